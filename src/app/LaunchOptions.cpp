@@ -1,0 +1,149 @@
+#include "app/LaunchOptions.h"
+
+#include <charconv>
+#include <cmath>
+#include <functional>
+#include <vector>
+
+namespace {
+
+struct OptionSpec {
+    std::string_view name;
+    std::string_view valueName;  // empty for a flag
+    std::string_view help;
+    // Applies the value; returns a fault text, empty when the value is good.
+    std::function<std::string(LaunchOptions&, std::string_view)> apply;
+};
+
+template <class T>
+bool ParseNumber(std::string_view text, T& value) {
+    if (text.empty()) {
+        return false;
+    }
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    return ec == std::errc() && ptr == end;
+}
+
+const std::vector<OptionSpec>& Specs() {
+    static const std::vector<OptionSpec> specs = {
+        {"--help", "", "show this help and exit",
+         [](LaunchOptions& o, std::string_view) {
+             o.help = true;
+             return std::string();
+         }},
+        {"--version", "", "print the version and exit",
+         [](LaunchOptions& o, std::string_view) {
+             o.version = true;
+             return std::string();
+         }},
+        {"--seed", "N", "seed the random numbers (a non-negative integer) for a repeatable run",
+         [](LaunchOptions& o, std::string_view v) {
+             std::uint64_t seed = 0;
+             if (!ParseNumber(v, seed)) {
+                 return std::string("needs a non-negative integer");
+             }
+             o.seed = seed;
+             return std::string();
+         }},
+        {"--data-dir", "DIR", "keep save data in DIR (also $BRAINFALL_DATA_DIR)",
+         [](LaunchOptions& o, std::string_view v) {
+             if (v.empty()) {
+                 return std::string("needs a folder");
+             }
+             o.dataDir = std::filesystem::path(v);
+             return std::string();
+         }},
+        {"--trace", "FILE", "write the match trace, one JSON object per line, to FILE",
+         [](LaunchOptions& o, std::string_view v) {
+             if (v.empty()) {
+                 return std::string("needs a file name");
+             }
+             o.traceFile = std::filesystem::path(v);
+             return std::string();
+         }},
+        {"--headless", "", "run without a window or sound card (offscreen video, dummy audio)",
+         [](LaunchOptions& o, std::string_view) {
+             o.headless = true;
+             return std::string();
+         }},
+        {"--frames", "N", "quit after N frames",
+         [](LaunchOptions& o, std::string_view v) {
+             long frames = 0;
+             if (!ParseNumber(v, frames) || frames < 0) {
+                 return std::string("needs a non-negative integer");
+             }
+             o.frames = frames;
+             return std::string();
+         }},
+        {"--fixed-dt", "S", "run frames of S seconds each instead of following the clock",
+         [](LaunchOptions& o, std::string_view v) {
+             float seconds = 0.0f;
+             if (!ParseNumber(v, seconds) || !std::isfinite(seconds) || seconds <= 0.0f || seconds > 10.0f) {
+                 return std::string("needs a number of seconds above 0 and at most 10");
+             }
+             o.fixedDeltaSeconds = seconds;
+             return std::string();
+         }},
+    };
+    return specs;
+}
+
+} // namespace
+
+LaunchOptionsResult ParseLaunchOptions(std::span<const std::string_view> arguments) {
+    LaunchOptionsResult result;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        std::string_view argument = arguments[i];
+        std::string_view name = argument;
+        std::optional<std::string_view> inlineValue;
+        if (const auto eq = argument.find('='); argument.starts_with("--") && eq != std::string_view::npos) {
+            name = argument.substr(0, eq);
+            inlineValue = argument.substr(eq + 1);
+        }
+        const OptionSpec* spec = nullptr;
+        for (const auto& candidate : Specs()) {
+            if (candidate.name == name) {
+                spec = &candidate;
+            }
+        }
+        if (spec == nullptr) {
+            result.error = argument.starts_with("-") ? "unknown option '" + std::string(argument) + "'"
+                                                     : "unexpected argument '" + std::string(argument) + "'";
+            return result;
+        }
+        std::string_view value;
+        if (spec->valueName.empty()) {
+            if (inlineValue) {
+                result.error = std::string(spec->name) + " takes no value";
+                return result;
+            }
+        } else if (inlineValue) {
+            value = *inlineValue;
+        } else if (i + 1 < arguments.size()) {
+            value = arguments[++i];
+        } else {
+            result.error = std::string(spec->name) + " needs a value (" + std::string(spec->valueName) + ")";
+            return result;
+        }
+        if (std::string fault = spec->apply(result.options, value); !fault.empty()) {
+            result.error = std::string(spec->name) + " " + fault + ", got '" + std::string(value) + "'";
+            return result;
+        }
+    }
+    return result;
+}
+
+std::string LaunchOptionsUsage() {
+    std::string text = "Usage: brainfall [OPTION]...\nA quiz game: answer right or drop through the floor.\n\n";
+    for (const auto& spec : Specs()) {
+        std::string left = "  " + std::string(spec.name);
+        if (!spec.valueName.empty()) {
+            left += " " + std::string(spec.valueName);
+        }
+        left.resize(std::max<std::size_t>(left.size() + 1, 20), ' ');
+        text += left + std::string(spec.help) + "\n";
+    }
+    text += "\nWith no display the game runs headless and says so.\n";
+    return text;
+}

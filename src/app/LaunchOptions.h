@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+// What the command line asks of this run.
+struct LaunchOptions {
+    bool help = false;
+    bool version = false;
+    bool headless = false;
+    std::optional<std::uint64_t> seed;
+    std::optional<std::filesystem::path> dataDir;
+    std::optional<std::filesystem::path> traceFile;
+    std::optional<long> frames;        // quit after this many frames
+    std::optional<float> fixedDeltaSeconds;  // frames of a fixed step instead of the clock
+};
+
+struct LaunchOptionsResult {
+    LaunchOptions options;
+    std::string error;  // empty when the command line was understood
+
+    bool Ok() const { return error.empty(); }
+};
+
+// Reads the arguments after the program name. Options take their value as the next argument
+// or after "=" ("--seed 7" or "--seed=7").
+LaunchOptionsResult ParseLaunchOptions(std::span<const std::string_view> arguments);
+
+// The --help text.
+std::string LaunchOptionsUsage();

@@ -1,0 +1,24 @@
+#include "app/GameLoop.h"
+#include "app/LaunchOptions.h"
+
+#include <cstdio>
+#include <string_view>
+#include <vector>
+
+int main(int argc, char** argv) {
+    const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+    const LaunchOptionsResult parsed = ParseLaunchOptions(arguments);
+    if (!parsed.Ok()) {
+        std::fprintf(stderr, "brainfall: %s\nTry 'brainfall --help' for the options.\n", parsed.error.c_str());
+        return 2;
+    }
+    if (parsed.options.help) {
+        std::fputs(LaunchOptionsUsage().c_str(), stdout);
+        return 0;
+    }
+    if (parsed.options.version) {
+        std::printf("brainfall %s\n", BRAINFALL_VERSION);
+        return 0;
+    }
+    return RunGame(parsed.options);
+}

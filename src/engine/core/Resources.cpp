@@ -1,0 +1,62 @@
+#include "engine/core/Resources.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace engine {
+
+std::optional<std::string> Resources::PathFault(std::string_view path) {
+    if (path.empty()) {
+        return "the resource path is empty";
+    }
+    if (path.front() == '/' || path.find('\\') != std::string_view::npos || path.find(':') != std::string_view::npos) {
+        return "a resource path must be relative and use '/'";
+    }
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        const std::size_t end = std::min(path.find('/', start), path.size());
+        const std::string_view part = path.substr(start, end - start);
+        if (part.empty() || part == "." || part == "..") {
+            return "a resource path may not hold empty, '.' or '..' parts";
+        }
+        start = end + 1;
+    }
+    return std::nullopt;
+}
+
+std::string Resources::AssetName(std::string_view path) {
+    const std::size_t slash = path.rfind('/');
+    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+AssetResult<std::filesystem::path> Resources::FindFile(std::string_view path, std::string_view extension) const {
+    if (auto fault = PathFault(path)) {
+        return AssetError{std::string(path), *fault};
+    }
+    std::filesystem::path file = _root / (std::string(path) + std::string(extension));
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        return AssetError{std::string(path), "no such asset (looked for " + file.string() + ")"};
+    }
+    return file;
+}
+
+AssetResult<DataAsset> Resources::LoadData(std::string_view path) const {
+    auto file = FindFile(path, ".json");
+    if (!file) {
+        return file.Error();
+    }
+    std::ifstream in(file.Value(), std::ios::binary);
+    if (!in) {
+        return AssetError{std::string(path), "cannot be read"};
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    try {
+        return DataAsset{std::string(path), AssetName(path), nlohmann::json::parse(text.str())};
+    } catch (const nlohmann::json::parse_error& error) {
+        return AssetError{std::string(path), std::string("malformed JSON: ") + error.what()};
+    }
+}
+
+} // namespace engine

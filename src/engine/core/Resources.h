@@ -1,0 +1,70 @@
+#pragma once
+
+#include "engine/core/Templates.h"
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace engine {
+
+// What went wrong loading an asset: the resource path and the fault.
+struct AssetError {
+    std::string path;
+    std::string fault;
+
+    std::string Message() const { return path + ": " + fault; }
+};
+
+// A data asset: its resource path ("Questions/7"), its name (the last part, "7") and its content.
+struct DataAsset {
+    std::string path;
+    std::string name;
+    nlohmann::json data;
+};
+
+// Either a value or the error that prevented it.
+template <class T>
+class AssetResult {
+public:
+    AssetResult(T value) : _value(std::move(value)) {}
+    AssetResult(AssetError error) : _value(std::move(error)) {}
+
+    bool Ok() const { return std::holds_alternative<T>(_value); }
+    explicit operator bool() const { return Ok(); }
+    const T& Value() const { return std::get<T>(_value); }
+    T& Value() { return std::get<T>(_value); }
+    const AssetError& Error() const { return std::get<AssetError>(_value); }
+
+private:
+    std::variant<T, AssetError> _value;
+};
+
+// The resources folder: data assets by path and object templates by name. Resource paths are
+// relative, use "/" and never leave the folder ("..", absolute paths and backslashes are refused).
+class Resources {
+public:
+    explicit Resources(std::filesystem::path root) : _root(std::move(root)) {}
+
+    const std::filesystem::path& Root() const { return _root; }
+    Templates& GetTemplates() { return _templates; }
+    const Templates& GetTemplates() const { return _templates; }
+
+    // The JSON data asset at path ("Questions/7" reads Questions/7.json).
+    AssetResult<DataAsset> LoadData(std::string_view path) const;
+    // The file of a resource with the given extension (".png", ".wav"), if the path is valid and it exists.
+    AssetResult<std::filesystem::path> FindFile(std::string_view path, std::string_view extension) const;
+    // Whether path is a well-formed resource path (see the class comment); the fault otherwise.
+    static std::optional<std::string> PathFault(std::string_view path);
+    // The last part of a resource path: its asset name.
+    static std::string AssetName(std::string_view path);
+
+private:
+    std::filesystem::path _root;
+    Templates _templates;
+};
+
+} // namespace engine

@@ -1,0 +1,149 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Routine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Templates.h"
+#include "engine/core/WeakRef.h"
+
+#include <cstdint>
+#include <functional>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Engine;
+
+// One loaded scene: owns its objects, their pending delayed calls and routines.
+// Destroying the scene destroys all of them; nothing of it runs afterwards.
+class Scene {
+public:
+    Scene(Engine& engine, std::string name);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& Name() const { return _name; }
+    Engine& GetEngine() const { return *_engine; }
+
+    // A new empty object under parent (null: top level), at the parent's origin.
+    SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
+    // A copy of the template under parent, keeping the template's local placement. The copy's
+    // creation steps run once the whole copy is built, so its components see each other.
+    SceneObject& Instantiate(const ObjectTemplate& objectTemplate, SceneObject* parent = nullptr);
+    // The same, placed at a world position and rotation.
+    SceneObject& Instantiate(const ObjectTemplate& objectTemplate, SceneObject* parent, glm::vec3 position,
+                             glm::quat rotation);
+
+    // Destroys the object and everything under it at the end of this frame, or after delaySeconds.
+    void Destroy(SceneObject& object, float delaySeconds = 0.0f);
+    // Destroys the component alone at the end of this frame.
+    void Destroy(Component& component);
+    // Destroys at once: weak references read as empty when this returns.
+    void DestroyImmediate(SceneObject& object);
+
+    // The first live object with this name, active or not, in creation order; or null.
+    SceneObject* FindOrNull(std::string_view name) const;
+    std::vector<SceneObject*> RootObjects() const;
+    std::size_t ObjectCount() const;
+    // Live components of type T in creation order.
+    template <class T>
+    std::vector<T*> FindComponents(bool includeInactive = false) const {
+        std::vector<T*> found;
+        for (Component* c : _components) {
+            if (auto* match = dynamic_cast<T*>(c);
+                match != nullptr && !c->IsDestroyed() && (includeInactive || c->IsActiveAndEnabled())) {
+                found.push_back(match);
+            }
+        }
+        return found;
+    }
+    template <class T>
+    T* FindComponent(bool includeInactive = false) const {
+        auto all = FindComponents<T>(includeInactive);
+        return all.empty() ? nullptr : all.front();
+    }
+
+    // While an assembly is open, creation steps wait; they run in creation order when the
+    // outermost assembly closes. Scene builders and Instantiate assemble.
+    class Assembly {
+    public:
+        explicit Assembly(Scene& scene) : _scene(scene) { ++_scene._assemblyDepth; }
+        ~Assembly() { _scene.EndAssembly(); }
+        Assembly(const Assembly&) = delete;
+        Assembly& operator=(const Assembly&) = delete;
+
+    private:
+        Scene& _scene;
+    };
+
+    // Frame steps, called by the engine's frame in its fixed order.
+    void RunFirstFrameSteps();
+    void RunFrameSteps();
+    void RunDelayedCalls();
+    void RunRoutines();
+    void FlushDestruction();
+
+    // Destroys every object, delayed call and routine of the scene; it stays usable, empty.
+    void Unload() { DestroyAll(); }
+
+    std::size_t PendingDelayedCalls() const { return _delayedCalls.size(); }
+    std::size_t RunningRoutines() const { return _routines.size(); }
+
+private:
+    friend class SceneObject;
+    friend class Component;
+
+    struct DelayedCall {
+        WeakRef<Component> target;
+        std::string name;
+        double dueTime;
+        std::uint64_t sequence;
+        std::function<void(Component&)> call;
+    };
+    struct RunningRoutine {
+        WeakRef<Component> owner;
+        Routine::Handle handle;
+        std::uint64_t dueFrame;
+        double dueTime;
+    };
+    struct PendingDestroy {
+        WeakRef<SceneObject> object;
+        double dueTime;
+    };
+
+    void EndAssembly();
+    void ComponentAttached(Component& component);
+    void ObjectActivated(SceneObject& object);
+    void RunCreation(Component& component);
+    void ScheduleCall(Component& target, std::string_view name, float delaySeconds,
+                      std::function<void(Component&)> call);
+    void StartRoutine(Component& owner, Routine routine);
+    // Resumes a routine; false once it has finished (its handle is then destroyed).
+    bool Resume(RunningRoutine& routine);
+    void DestroyNow(SceneObject& object);
+    void DestroyComponentNow(Component& component);
+    void DestroyAll();
+
+    Engine* _engine;
+    std::string _name;
+    std::vector<std::unique_ptr<SceneObject>> _objects;
+    std::vector<Component*> _components;
+    std::vector<WeakRef<Component>> _waitingForCreation;
+    std::vector<WeakRef<Component>> _waitingForFirstFrame;
+    std::vector<DelayedCall> _delayedCalls;
+    std::vector<RunningRoutine> _routines;
+    std::vector<PendingDestroy> _pendingDestroy;
+    std::vector<WeakRef<Component>> _pendingComponentDestroy;
+    std::vector<std::unique_ptr<SceneObject>> _destroyedObjects;
+    std::vector<std::unique_ptr<Component>> _destroyedComponents;
+    std::uint64_t _callSequence = 0;
+    int _assemblyDepth = 0;
+};
+
+} // namespace engine

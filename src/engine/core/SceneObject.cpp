@@ -1,0 +1,143 @@
+#include "engine/core/SceneObject.h"
+
+#include "engine/core/Component.h"
+#include "engine/core/EulerAngles.h"
+#include "engine/core/Scene.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace engine {
+
+SceneObject::SceneObject(Scene& scene, std::string name) : _scene(&scene), _name(std::move(name)) {}
+
+SceneObject::~SceneObject() = default;
+
+void SceneObject::DetachFromParent() {
+    if (_parent != nullptr) {
+        auto& siblings = _parent->_children;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+        _parent = nullptr;
+    }
+}
+
+void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
+    if (parent == _parent || parent == this || (parent != nullptr && parent->IsDescendantOf(*this))) {
+        return;
+    }
+    const bool wasActive = ActiveInHierarchy();
+    const glm::vec3 position = Position();
+    const glm::quat rotation = Rotation();
+    const glm::vec3 scale = LossyScale();
+    DetachFromParent();
+    _parent = parent;
+    if (parent != nullptr) {
+        parent->_children.push_back(this);
+    }
+    if (keepWorld) {
+        SetPosition(position);
+        SetRotation(rotation);
+        const glm::vec3 parentScale = parent != nullptr ? parent->LossyScale() : glm::vec3(1.0f);
+        _localScale = glm::vec3(parentScale.x != 0.0f ? scale.x / parentScale.x : scale.x,
+                                parentScale.y != 0.0f ? scale.y / parentScale.y : scale.y,
+                                parentScale.z != 0.0f ? scale.z / parentScale.z : scale.z);
+    }
+    if (!wasActive && ActiveInHierarchy()) {
+        _scene->ObjectActivated(*this);
+    }
+}
+
+SceneObject* SceneObject::FindChild(std::string_view name) const {
+    for (SceneObject* child : _children) {
+        if (child->_name == name) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+bool SceneObject::IsDescendantOf(const SceneObject& ancestor) const {
+    for (const SceneObject* p = _parent; p != nullptr; p = p->_parent) {
+        if (p == &ancestor) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void SceneObject::SetLocalRotation(glm::quat rotation) { _localRotation = glm::normalize(rotation); }
+
+glm::vec3 SceneObject::LocalEulerAngles() const { return EulerFromQuat(_localRotation); }
+
+void SceneObject::SetLocalEulerAngles(glm::vec3 degrees) { _localRotation = QuatFromEuler(degrees); }
+
+glm::mat4 SceneObject::LocalMatrix() const {
+    glm::mat4 m = glm::translate(glm::mat4(1.0f), _localPosition);
+    m *= glm::mat4_cast(_localRotation);
+    return glm::scale(m, _localScale);
+}
+
+glm::mat4 SceneObject::LocalToWorld() const {
+    return _parent != nullptr ? _parent->LocalToWorld() * LocalMatrix() : LocalMatrix();
+}
+
+glm::vec3 SceneObject::Position() const {
+    return _parent != nullptr ? glm::vec3(_parent->LocalToWorld() * glm::vec4(_localPosition, 1.0f))
+                              : _localPosition;
+}
+
+void SceneObject::SetPosition(glm::vec3 worldPosition) {
+    _localPosition = _parent != nullptr
+                         ? glm::vec3(glm::inverse(_parent->LocalToWorld()) * glm::vec4(worldPosition, 1.0f))
+                         : worldPosition;
+}
+
+glm::quat SceneObject::Rotation() const {
+    return _parent != nullptr ? glm::normalize(_parent->Rotation() * _localRotation) : _localRotation;
+}
+
+void SceneObject::SetRotation(glm::quat worldRotation) {
+    _localRotation = _parent != nullptr ? glm::normalize(glm::inverse(_parent->Rotation()) * worldRotation)
+                                        : glm::normalize(worldRotation);
+}
+
+glm::vec3 SceneObject::EulerAngles() const { return EulerFromQuat(Rotation()); }
+
+void SceneObject::SetEulerAngles(glm::vec3 degrees) { SetRotation(QuatFromEuler(degrees)); }
+
+glm::vec3 SceneObject::LossyScale() const {
+    return _parent != nullptr ? _parent->LossyScale() * _localScale : _localScale;
+}
+
+bool SceneObject::ActiveInHierarchy() const {
+    for (const SceneObject* o = this; o != nullptr; o = o->_parent) {
+        if (!o->_activeSelf) {
+            return false;
+        }
+    }
+    return !_destroyed;
+}
+
+void SceneObject::SetActive(bool active) {
+    if (active == _activeSelf) {
+        return;
+    }
+    const bool wasActive = ActiveInHierarchy();
+    _activeSelf = active;
+    if (!wasActive && ActiveInHierarchy()) {
+        _scene->ObjectActivated(*this);
+    }
+}
+
+void SceneObject::Attach(std::unique_ptr<Component> component) {
+    Component& ref = *component;
+    ref._object = this;
+    _components.push_back(std::move(component));
+    _scene->ComponentAttached(ref);
+}
+
+bool SceneObject::IsUsable(const Component& component) { return !component.IsDestroyed(); }
+
+void SceneObject::RemoveComponent(Component& component) { _scene->DestroyComponentNow(component); }
+
+} // namespace engine

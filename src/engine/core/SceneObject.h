@@ -1,0 +1,158 @@
+#pragma once
+
+#include "engine/core/WeakRef.h"
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+namespace engine {
+
+class Component;
+class Scene;
+
+// A node of the scene: a name, a place in the hierarchy, a transform and components.
+// Owned by its Scene; keep a WeakRef, not a raw pointer, across frames.
+class SceneObject : public Tracked {
+public:
+    SceneObject(Scene& scene, std::string name);
+    ~SceneObject() override;
+
+    const std::string& Name() const { return _name; }
+    void SetName(std::string name) { _name = std::move(name); }
+    Scene& GetScene() const { return *_scene; }
+
+    // Hierarchy. Children are kept in the order they were attached.
+    SceneObject* Parent() const { return _parent; }
+    const std::vector<SceneObject*>& Children() const { return _children; }
+    // Reattaches under parent (null: top level); keepWorld keeps the world position, rotation and scale.
+    void SetParent(SceneObject* parent, bool keepWorld = true);
+    // The first direct child with this name, or null.
+    SceneObject* FindChild(std::string_view name) const;
+    bool IsDescendantOf(const SceneObject& ancestor) const;
+
+    // Transform relative to the parent. Euler angles in degrees, applied about z, then x, then y.
+    glm::vec3 LocalPosition() const { return _localPosition; }
+    void SetLocalPosition(glm::vec3 position) { _localPosition = position; }
+    glm::quat LocalRotation() const { return _localRotation; }
+    void SetLocalRotation(glm::quat rotation);
+    glm::vec3 LocalEulerAngles() const;
+    void SetLocalEulerAngles(glm::vec3 degrees);
+    glm::vec3 LocalScale() const { return _localScale; }
+    void SetLocalScale(glm::vec3 scale) { _localScale = scale; }
+
+    // Transform in the world.
+    glm::vec3 Position() const;
+    void SetPosition(glm::vec3 worldPosition);
+    glm::quat Rotation() const;
+    void SetRotation(glm::quat worldRotation);
+    glm::vec3 EulerAngles() const;
+    void SetEulerAngles(glm::vec3 degrees);
+    // The product of the scales from the root down to this object (exact without rotated non-uniform scale).
+    glm::vec3 LossyScale() const;
+    glm::mat4 LocalToWorld() const;
+    glm::mat4 LocalMatrix() const;
+
+    // Activity: an object takes frame steps only while it and all its ancestors are active.
+    bool ActiveSelf() const { return _activeSelf; }
+    bool ActiveInHierarchy() const;
+    void SetActive(bool active);
+
+    // Components, in the order they were added. Creation runs at once on an active object
+    // (or when a scene assembly ends), else when the object first becomes active.
+    template <class T, class... Args>
+    T& AddComponent(Args&&... args) {
+        static_assert(std::is_base_of_v<Component, T>);
+        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *component;
+        Attach(std::move(component));
+        return ref;
+    }
+    template <class T>
+    T* GetComponent() const {
+        for (const auto& c : _components) {
+            if (auto* match = dynamic_cast<T*>(c.get()); match != nullptr && IsUsable(*c)) {
+                return match;
+            }
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> found;
+        for (const auto& c : _components) {
+            if (auto* match = dynamic_cast<T*>(c.get()); match != nullptr && IsUsable(*c)) {
+                found.push_back(match);
+            }
+        }
+        return found;
+    }
+    // This object and its descendants, depth first; inactive objects are skipped unless includeInactive.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        T* found = nullptr;
+        Walk(includeInactive, [&found](const SceneObject& object) {
+            found = object.GetComponent<T>();
+            return found == nullptr;
+        });
+        return found;
+    }
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> found;
+        Walk(includeInactive, [&found](const SceneObject& object) {
+            for (T* c : object.GetComponents<T>()) {
+                found.push_back(c);
+            }
+            return true;
+        });
+        return found;
+    }
+    const std::vector<std::unique_ptr<Component>>& AllComponents() const { return _components; }
+
+    // Removes a component at once (its destroyed step runs); used for joints and similar parts.
+    void RemoveComponent(Component& component);
+
+    bool IsDestroyed() const { return _destroyed; }
+
+private:
+    friend class Scene;
+
+    void Attach(std::unique_ptr<Component> component);
+    static bool IsUsable(const Component& component);
+    // Visits this object and its descendants depth first while visit returns true.
+    template <class Visit>
+    bool Walk(bool includeInactive, Visit&& visit) const {
+        if (!includeInactive && !ActiveInHierarchy()) {
+            return true;
+        }
+        if (!visit(*this)) {
+            return false;
+        }
+        for (const SceneObject* child : _children) {
+            if (!child->Walk(includeInactive, visit)) {
+                return false;
+            }
+        }
+        return true;
+    }
+    void DetachFromParent();
+
+    Scene* _scene;
+    std::string _name;
+    SceneObject* _parent = nullptr;
+    std::vector<SceneObject*> _children;
+    glm::vec3 _localPosition{0.0f};
+    glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 _localScale{1.0f};
+    bool _activeSelf = true;
+    bool _destroyed = false;
+    std::vector<std::unique_ptr<Component>> _components;
+};
+
+} // namespace engine

@@ -1,0 +1,61 @@
+#include "engine/core/Trace.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace engine {
+
+Trace::~Trace() {
+    if (_file != nullptr) {
+        std::fclose(_file);
+    }
+}
+
+bool Trace::Open(const std::filesystem::path& file, std::string& error) {
+    if (_file != nullptr) {
+        std::fclose(_file);
+    }
+    _file = std::fopen(file.c_str(), "w");
+    if (_file == nullptr) {
+        error = file.string() + ": " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+void Trace::Write(std::string_view event, const nlohmann::json& fields) {
+    if (!Enabled()) {
+        return;
+    }
+    nlohmann::json record = nlohmann::json::object();
+    if (_stamp) {
+        _stamp(record);
+    }
+    record["event"] = std::string(event);
+    if (fields.is_object()) {
+        for (auto it = fields.begin(); it != fields.end(); ++it) {
+            record[it.key()] = it.value();
+        }
+    }
+    if (_file != nullptr) {
+        const std::string line = record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        std::fprintf(_file, "%s\n", line.c_str());
+        // Flushed per line so a crash or a kill still leaves a readable trace.
+        std::fflush(_file);
+    }
+    if (_capture) {
+        _captured.push_back(std::move(record));
+    }
+}
+
+std::vector<nlohmann::json> Trace::Events(std::string_view event) const {
+    std::vector<nlohmann::json> found;
+    for (const auto& record : _captured) {
+        if (record.value("event", "") == event) {
+            found.push_back(record);
+        }
+    }
+    return found;
+}
+
+} // namespace engine

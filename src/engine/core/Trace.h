@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// The match trace: one JSON object per line with "t" (game seconds since launch), "frame",
+// "scene", "event" and the event's own fields. Off unless a file is opened or capture is on.
+class Trace {
+public:
+    Trace() = default;
+    ~Trace();
+    Trace(const Trace&) = delete;
+    Trace& operator=(const Trace&) = delete;
+
+    // False with a reason when the file cannot be created.
+    bool Open(const std::filesystem::path& file, std::string& error);
+    // Keeps every record in memory as well, for tests.
+    void SetCapture(bool capture) { _capture = capture; }
+    // Fills "t", "frame" and "scene" of a new record.
+    void SetStamp(std::function<void(nlohmann::json&)> stamp) { _stamp = std::move(stamp); }
+
+    bool Enabled() const { return _file != nullptr || _capture; }
+    void Write(std::string_view event, const nlohmann::json& fields = nlohmann::json::object());
+
+    const std::vector<nlohmann::json>& Captured() const { return _captured; }
+    // Captured records of one event, in order.
+    std::vector<nlohmann::json> Events(std::string_view event) const;
+
+private:
+    std::FILE* _file = nullptr;
+    bool _capture = false;
+    std::function<void(nlohmann::json&)> _stamp;
+    std::vector<nlohmann::json> _captured;
+};
+
+} // namespace engine
