@@ -9,14 +9,13 @@ namespace {
 
 struct OptionSpec {
     std::string_view name;
-    std::string_view valueName;  // empty for a flag
+    std::string_view valueName; // empty for a flag
     std::string_view help;
     // Applies the value; returns a fault text, empty when the value is good.
     std::function<std::string(LaunchOptions&, std::string_view)> apply;
 };
 
-template <class T>
-bool ParseNumber(std::string_view text, T& value) {
+template <class T> bool ParseNumber(std::string_view text, T& value) {
     if (text.empty()) {
         return false;
     }
@@ -135,7 +134,8 @@ LaunchOptionsResult ParseLaunchOptions(std::span<const std::string_view> argumen
 }
 
 std::string LaunchOptionsUsage() {
-    std::string text = "Usage: brainfall [OPTION]...\nA quiz game: answer right or drop through the floor.\n\n";
+    std::string text =
+        "Usage: brainfall [OPTION]...\nA quiz game: answer right or drop through the floor.\n\n";
     for (const auto& spec : Specs()) {
         std::string left = "  " + std::string(spec.name);
         if (!spec.valueName.empty()) {

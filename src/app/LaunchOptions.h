@@ -15,13 +15,13 @@ struct LaunchOptions {
     std::optional<std::uint64_t> seed;
     std::optional<std::filesystem::path> dataDir;
     std::optional<std::filesystem::path> traceFile;
-    std::optional<long> frames;        // quit after this many frames
-    std::optional<float> fixedDeltaSeconds;  // frames of a fixed step instead of the clock
+    std::optional<long> frames;             // quit after this many frames
+    std::optional<float> fixedDeltaSeconds; // frames of a fixed step instead of the clock
 };
 
 struct LaunchOptionsResult {
     LaunchOptions options;
-    std::string error;  // empty when the command line was understood
+    std::string error; // empty when the command line was understood
 
     bool Ok() const { return error.empty(); }
 };

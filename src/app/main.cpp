@@ -9,7 +9,8 @@ int main(int argc, char** argv) {
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
     const LaunchOptionsResult parsed = ParseLaunchOptions(arguments);
     if (!parsed.Ok()) {
-        std::fprintf(stderr, "brainfall: %s\nTry 'brainfall --help' for the options.\n", parsed.error.c_str());
+        std::fprintf(stderr, "brainfall: %s\nTry 'brainfall --help' for the options.\n",
+                     parsed.error.c_str());
         return 2;
     }
     if (parsed.options.help) {

@@ -1,7 +1,8 @@
 #include "scenes/GameScenes.h"
 
+#include "engine/core/Engine.h"
 #include "scenes/StartScene.h"
 
-#include "engine/core/Engine.h"
-
-void RegisterGameScenes(engine::Engine& engine) { engine.Scenes().Register(StartSceneName, BuildStartScene); }
+void RegisterGameScenes(engine::Engine& engine) {
+    engine.Scenes().Register(StartSceneName, BuildStartScene);
+}

@@ -26,4 +26,6 @@ private:
 
 } // namespace
 
-void BuildStartScene(engine::Scene& scene) { scene.CreateObject("SceneTransition").AddComponent<StartWait>(); }
+void BuildStartScene(engine::Scene& scene) {
+    scene.CreateObject("SceneTransition").AddComponent<StartWait>();
+}

@@ -2,4 +2,6 @@
 
 #include <gtest/gtest.h>
 
-TEST(LaunchOptions, Placeholder) { EXPECT_TRUE(true); }
+TEST(LaunchOptions, Placeholder) {
+    EXPECT_TRUE(true);
+}

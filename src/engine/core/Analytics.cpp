@@ -6,7 +6,9 @@
 
 namespace engine {
 
-void Analytics::GameStarted(std::string_view level) { Report("game_started", {{"level", std::string(level)}}); }
+void Analytics::GameStarted(std::string_view level) {
+    Report("game_started", {{"level", std::string(level)}});
+}
 
 void Analytics::GameFinished(bool levelCompleted, float score) {
     Report("game_finished", {{"level_completed", levelCompleted}, {"score", score}});

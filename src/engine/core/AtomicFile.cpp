@@ -26,7 +26,9 @@ bool WriteAll(int fd, std::string_view contents) {
     return true;
 }
 
-std::string Reason(const std::filesystem::path& path) { return path.string() + ": " + std::strerror(errno); }
+std::string Reason(const std::filesystem::path& path) {
+    return path.string() + ": " + std::strerror(errno);
+}
 
 } // namespace
 

@@ -48,10 +48,10 @@ protected:
 
     // Calls this component's own operation after delaySeconds of game time; dropped if the
     // component is destroyed first. Prefer the INVOKE macro, which keeps the operation's name.
-    template <class T>
-    void Invoke(void (T::*operation)(), std::string_view name, float delaySeconds) {
+    template <class T> void Invoke(void (T::*operation)(), std::string_view name, float delaySeconds) {
         static_assert(std::is_base_of_v<Component, T>);
-        ScheduleCall(name, delaySeconds, [operation](Component& self) { (static_cast<T&>(self).*operation)(); });
+        ScheduleCall(name, delaySeconds,
+                     [operation](Component& self) { (static_cast<T&>(self).*operation)(); });
     }
     // Runs the routine at once up to its first co_await; it is resumed on later frames and dropped
     // with this component.

@@ -43,7 +43,9 @@ void Engine::RunSystems(FramePhase phase, float deltaSeconds) {
     }
 }
 
-void Engine::LoadScene(std::string name) { _sceneRequests.push_back(std::move(name)); }
+void Engine::LoadScene(std::string name) {
+    _sceneRequests.push_back(std::move(name));
+}
 
 bool Engine::LoadSceneNow(const std::string& name) {
     const SceneBuilder* builder = _scenes.FindOrNull(name);

@@ -22,9 +22,9 @@
 namespace engine {
 
 struct FrameTime {
-    double time = 0.0;        // game seconds since launch, at this frame
-    float deltaTime = 0.0f;   // seconds this frame covers
-    std::uint64_t frame = 0;  // frames since launch; 0 before the first
+    double time = 0.0;       // game seconds since launch, at this frame
+    float deltaTime = 0.0f;  // seconds this frame covers
+    std::uint64_t frame = 0; // frames since launch; 0 before the first
 };
 
 // The steps of a frame that backends (input, physics, animation, drawing) plug into.
@@ -77,15 +77,13 @@ public:
     void AddSystem(FramePhase phase, std::function<void(float deltaSeconds)> step);
 
     // Services provided by backends (physics world, audio, renderer, input), one per type.
-    template <class S>
-    S& Provide(std::unique_ptr<S> service) {
+    template <class S> S& Provide(std::unique_ptr<S> service) {
         S& ref = *service;
         _services[std::type_index(typeid(S))] = std::shared_ptr<void>(std::move(service));
         _serviceOrder.push_back(std::type_index(typeid(S)));
         return ref;
     }
-    template <class S>
-    S* ServiceOrNull() const {
+    template <class S> S* ServiceOrNull() const {
         auto it = _services.find(std::type_index(typeid(S)));
         return it == _services.end() ? nullptr : static_cast<S*>(it->second.get());
     }

@@ -39,7 +39,8 @@ glm::vec3 EulerFromQuat(const glm::quat& rotation) {
         // Gimbal lock: only y + z (or y - z) is defined; put it all in y.
         y = std::atan2(-at(2, 0), at(0, 0));
     }
-    return glm::vec3(WrapDegrees(glm::degrees(x)), WrapDegrees(glm::degrees(y)), WrapDegrees(glm::degrees(z)));
+    return glm::vec3(WrapDegrees(glm::degrees(x)), WrapDegrees(glm::degrees(y)),
+                     WrapDegrees(glm::degrees(z)));
 }
 
 } // namespace engine

@@ -6,7 +6,9 @@ namespace engine {
 
 void Log::Write(LogLevel level, std::string_view text) {
     if (_echo) {
-        const char* prefix = level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "";
+        const char* prefix = level == LogLevel::Error     ? "error: "
+                             : level == LogLevel::Warning ? "warning: "
+                                                          : "";
         std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(text.size()), text.data());
     }
     if (_lines.size() >= MaxKeptLines) {
@@ -15,7 +17,9 @@ void Log::Write(LogLevel level, std::string_view text) {
     _lines.push_back({level, std::string(text)});
 }
 
-bool Log::Contains(std::string_view fragment) const { return Count(fragment) > 0; }
+bool Log::Contains(std::string_view fragment) const {
+    return Count(fragment) > 0;
+}
 
 std::size_t Log::Count(std::string_view fragment) const {
     std::size_t count = 0;

@@ -36,9 +36,9 @@ void PreferenceStore::Load() {
         }
     }
     // Keep the damaged file for inspection under a name no later failure overwrites.
-    const auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
-                           std::chrono::system_clock::now().time_since_epoch())
-                           .count();
+    const auto stamp =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
     std::filesystem::path aside = _file.string() + ".damaged-" + std::to_string(stamp);
     std::filesystem::rename(_file, aside, ec);
     if (ec) {
@@ -55,7 +55,8 @@ void PreferenceStore::Save() {
         return;
     }
     std::string error;
-    if (WriteFileAtomically(_file, _values.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n", error)) {
+    if (WriteFileAtomically(
+            _file, _values.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n", error)) {
         _saveFailureReported = false;
     } else if (!_saveFailureReported) {
         // One report per run of failures; the values stay in memory and the next change retries.
@@ -64,7 +65,9 @@ void PreferenceStore::Save() {
     }
 }
 
-bool PreferenceStore::HasKey(std::string_view key) const { return _values.contains(key); }
+bool PreferenceStore::HasKey(std::string_view key) const {
+    return _values.contains(key);
+}
 
 int PreferenceStore::GetInt(std::string_view key, int fallback) const {
     auto it = _values.find(key);

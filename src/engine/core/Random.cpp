@@ -20,7 +20,9 @@ float Random::Value() {
     return static_cast<float>(draw(_generator)) / static_cast<float>(steps);
 }
 
-float Random::Range(float a, float b) { return a + (b - a) * Value(); }
+float Random::Range(float a, float b) {
+    return a + (b - a) * Value();
+}
 
 glm::vec3 Random::OnUnitSphere() {
     // Uniform z and angle give a uniform point on the sphere (Archimedes).

@@ -9,7 +9,8 @@ std::optional<std::string> Resources::PathFault(std::string_view path) {
     if (path.empty()) {
         return "the resource path is empty";
     }
-    if (path.front() == '/' || path.find('\\') != std::string_view::npos || path.find(':') != std::string_view::npos) {
+    if (path.front() == '/' || path.find('\\') != std::string_view::npos ||
+        path.find(':') != std::string_view::npos) {
         return "a resource path must be relative and use '/'";
     }
     std::size_t start = 0;
@@ -29,7 +30,8 @@ std::string Resources::AssetName(std::string_view path) {
     return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
-AssetResult<std::filesystem::path> Resources::FindFile(std::string_view path, std::string_view extension) const {
+AssetResult<std::filesystem::path> Resources::FindFile(std::string_view path,
+                                                       std::string_view extension) const {
     if (auto fault = PathFault(path)) {
         return AssetError{std::string(path), *fault};
     }

@@ -27,8 +27,7 @@ struct DataAsset {
 };
 
 // Either a value or the error that prevented it.
-template <class T>
-class AssetResult {
+template <class T> class AssetResult {
 public:
     AssetResult(T value) : _value(std::move(value)) {}
     AssetResult(AssetError error) : _value(std::move(error)) {}

@@ -13,7 +13,9 @@ constexpr double TimeTolerance = 1e-6;
 
 Scene::Scene(Engine& engine, std::string name) : _engine(&engine), _name(std::move(name)) {}
 
-Scene::~Scene() { DestroyAll(); }
+Scene::~Scene() {
+    DestroyAll();
+}
 
 SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
     _objects.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
@@ -46,9 +48,13 @@ void Scene::Destroy(SceneObject& object, float delaySeconds) {
     _pendingDestroy.push_back({WeakRef<SceneObject>(object), _engine->Time().time + delaySeconds});
 }
 
-void Scene::Destroy(Component& component) { _pendingComponentDestroy.emplace_back(component); }
+void Scene::Destroy(Component& component) {
+    _pendingComponentDestroy.emplace_back(component);
+}
 
-void Scene::DestroyImmediate(SceneObject& object) { DestroyNow(object); }
+void Scene::DestroyImmediate(SceneObject& object) {
+    DestroyNow(object);
+}
 
 SceneObject* Scene::FindOrNull(std::string_view name) const {
     for (const auto& object : _objects) {
@@ -275,7 +281,8 @@ void Scene::DestroyComponentNow(Component& component) {
     }
     component.EndLifetime();
     auto& owned = component._object->_components;
-    auto it = std::find_if(owned.begin(), owned.end(), [&component](const auto& c) { return c.get() == &component; });
+    auto it = std::find_if(owned.begin(), owned.end(),
+                           [&component](const auto& c) { return c.get() == &component; });
     if (it != owned.end()) {
         _destroyedComponents.push_back(std::move(*it));
         owned.erase(it);
@@ -296,7 +303,8 @@ void Scene::DestroyNow(SceneObject& object) {
     object._destroyed = true;
     object.EndLifetime();
     object.DetachFromParent();
-    auto it = std::find_if(_objects.begin(), _objects.end(), [&object](const auto& o) { return o.get() == &object; });
+    auto it = std::find_if(_objects.begin(), _objects.end(),
+                           [&object](const auto& o) { return o.get() == &object; });
     if (it != _objects.end()) {
         _destroyedObjects.push_back(std::move(*it));
         _objects.erase(it);

@@ -52,8 +52,7 @@ public:
     std::vector<SceneObject*> RootObjects() const;
     std::size_t ObjectCount() const;
     // Live components of type T in creation order.
-    template <class T>
-    std::vector<T*> FindComponents(bool includeInactive = false) const {
+    template <class T> std::vector<T*> FindComponents(bool includeInactive = false) const {
         std::vector<T*> found;
         for (Component* c : _components) {
             if (auto* match = dynamic_cast<T*>(c);
@@ -63,8 +62,7 @@ public:
         }
         return found;
     }
-    template <class T>
-    T* FindComponent(bool includeInactive = false) const {
+    template <class T> T* FindComponent(bool includeInactive = false) const {
         auto all = FindComponents<T>(includeInactive);
         return all.empty() ? nullptr : all.front();
     }

@@ -65,11 +65,17 @@ bool SceneObject::IsDescendantOf(const SceneObject& ancestor) const {
     return false;
 }
 
-void SceneObject::SetLocalRotation(glm::quat rotation) { _localRotation = glm::normalize(rotation); }
+void SceneObject::SetLocalRotation(glm::quat rotation) {
+    _localRotation = glm::normalize(rotation);
+}
 
-glm::vec3 SceneObject::LocalEulerAngles() const { return EulerFromQuat(_localRotation); }
+glm::vec3 SceneObject::LocalEulerAngles() const {
+    return EulerFromQuat(_localRotation);
+}
 
-void SceneObject::SetLocalEulerAngles(glm::vec3 degrees) { _localRotation = QuatFromEuler(degrees); }
+void SceneObject::SetLocalEulerAngles(glm::vec3 degrees) {
+    _localRotation = QuatFromEuler(degrees);
+}
 
 glm::mat4 SceneObject::LocalMatrix() const {
     glm::mat4 m = glm::translate(glm::mat4(1.0f), _localPosition);
@@ -101,9 +107,13 @@ void SceneObject::SetRotation(glm::quat worldRotation) {
                                         : glm::normalize(worldRotation);
 }
 
-glm::vec3 SceneObject::EulerAngles() const { return EulerFromQuat(Rotation()); }
+glm::vec3 SceneObject::EulerAngles() const {
+    return EulerFromQuat(Rotation());
+}
 
-void SceneObject::SetEulerAngles(glm::vec3 degrees) { SetRotation(QuatFromEuler(degrees)); }
+void SceneObject::SetEulerAngles(glm::vec3 degrees) {
+    SetRotation(QuatFromEuler(degrees));
+}
 
 glm::vec3 SceneObject::LossyScale() const {
     return _parent != nullptr ? _parent->LossyScale() * _localScale : _localScale;
@@ -136,8 +146,12 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
     _scene->ComponentAttached(ref);
 }
 
-bool SceneObject::IsUsable(const Component& component) { return !component.IsDestroyed(); }
+bool SceneObject::IsUsable(const Component& component) {
+    return !component.IsDestroyed();
+}
 
-void SceneObject::RemoveComponent(Component& component) { _scene->DestroyComponentNow(component); }
+void SceneObject::RemoveComponent(Component& component) {
+    _scene->DestroyComponentNow(component);
+}
 
 } // namespace engine

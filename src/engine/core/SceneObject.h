@@ -65,16 +65,14 @@ public:
 
     // Components, in the order they were added. Creation runs at once on an active object
     // (or when a scene assembly ends), else when the object first becomes active.
-    template <class T, class... Args>
-    T& AddComponent(Args&&... args) {
+    template <class T, class... Args> T& AddComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>);
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *component;
         Attach(std::move(component));
         return ref;
     }
-    template <class T>
-    T* GetComponent() const {
+    template <class T> T* GetComponent() const {
         for (const auto& c : _components) {
             if (auto* match = dynamic_cast<T*>(c.get()); match != nullptr && IsUsable(*c)) {
                 return match;
@@ -82,8 +80,7 @@ public:
         }
         return nullptr;
     }
-    template <class T>
-    std::vector<T*> GetComponents() const {
+    template <class T> std::vector<T*> GetComponents() const {
         std::vector<T*> found;
         for (const auto& c : _components) {
             if (auto* match = dynamic_cast<T*>(c.get()); match != nullptr && IsUsable(*c)) {
@@ -93,8 +90,7 @@ public:
         return found;
     }
     // This object and its descendants, depth first; inactive objects are skipped unless includeInactive.
-    template <class T>
-    T* GetComponentInChildren(bool includeInactive = false) const {
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const {
         T* found = nullptr;
         Walk(includeInactive, [&found](const SceneObject& object) {
             found = object.GetComponent<T>();
@@ -102,8 +98,7 @@ public:
         });
         return found;
     }
-    template <class T>
-    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> found;
         Walk(includeInactive, [&found](const SceneObject& object) {
             for (T* c : object.GetComponents<T>()) {
@@ -126,8 +121,7 @@ private:
     void Attach(std::unique_ptr<Component> component);
     static bool IsUsable(const Component& component);
     // Visits this object and its descendants depth first while visit returns true.
-    template <class Visit>
-    bool Walk(bool includeInactive, Visit&& visit) const {
+    template <class Visit> bool Walk(bool includeInactive, Visit&& visit) const {
         if (!includeInactive && !ActiveInHierarchy()) {
             return true;
         }

@@ -16,7 +16,9 @@ using SceneBuilder = std::function<void(Scene&)>;
 // The scenes the game can load, by name.
 class SceneRegistry {
 public:
-    void Register(std::string name, SceneBuilder builder) { _builders.insert_or_assign(std::move(name), std::move(builder)); }
+    void Register(std::string name, SceneBuilder builder) {
+        _builders.insert_or_assign(std::move(name), std::move(builder));
+    }
     const SceneBuilder* FindOrNull(std::string_view name) const {
         auto it = _builders.find(name);
         return it == _builders.end() ? nullptr : &it->second;

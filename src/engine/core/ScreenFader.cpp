@@ -28,10 +28,10 @@ Colour ScreenFader::Cover() const {
     Colour cover{0.0f, 0.0f, 0.0f, 0.0f};
     for (const Fade& fade : _fades) {
         const float half = fade.duration * 0.5f;
-        const float coverage =
-            half <= 0.0f ? 1.0f
-                         : std::clamp(fade.loaded ? (fade.duration - fade.elapsed) / half : fade.elapsed / half,
-                                      0.0f, 1.0f);
+        const float coverage = half <= 0.0f ? 1.0f
+                                            : std::clamp(fade.loaded ? (fade.duration - fade.elapsed) / half
+                                                                     : fade.elapsed / half,
+                                                         0.0f, 1.0f);
         const float alpha = coverage * fade.colour.a;
         if (alpha >= cover.a) {
             cover = {fade.colour.r, fade.colour.g, fade.colour.b, alpha};

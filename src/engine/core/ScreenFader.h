@@ -1,23 +1,19 @@
 #pragma once
 
+#include "engine/core/Colour.h"
+
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace engine {
 
-struct Colour {
-    float r = 0.0f;
-    float g = 0.0f;
-    float b = 0.0f;
-    float a = 1.0f;
-};
-
 // Loads scenes behind a cover: over the first half of the duration the cover colour fades in,
 // then the scene loads, and over the second half it fades out. Callers return at once.
 class ScreenFader {
 public:
-    explicit ScreenFader(std::function<void(const std::string&)> loadScene) : _loadScene(std::move(loadScene)) {}
+    explicit ScreenFader(std::function<void(const std::string&)> loadScene)
+        : _loadScene(std::move(loadScene)) {}
 
     void FadeToScene(std::string scene, float durationSeconds, Colour colour);
     // Advances every running fade by deltaSeconds; a fade at its midpoint loads its scene.

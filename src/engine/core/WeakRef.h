@@ -26,8 +26,7 @@ private:
 
 // A reference that can outlive its target: Get() is null once the target is destroyed.
 // Safe to keep in statics and across scene changes.
-template <class T>
-class WeakRef {
+template <class T> class WeakRef {
 public:
     WeakRef() = default;
     WeakRef(std::nullptr_t) {}
@@ -38,8 +37,7 @@ public:
     }
     WeakRef(T& target) : WeakRef(&target) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    WeakRef(const WeakRef<U>& other) : WeakRef(other.Get()) {}
+    requires std::is_convertible_v<U*, T*> WeakRef(const WeakRef<U>& other) : WeakRef(other.Get()) {}
 
     T* Get() const { return _token.expired() ? nullptr : _target; }
     T* operator->() const { return Get(); }

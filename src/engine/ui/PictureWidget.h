@@ -1,0 +1,23 @@
+#pragma once
+
+#include "engine/core/Colour.h"
+#include "engine/core/Component.h"
+#include "engine/ui/Picture.h"
+
+namespace engine {
+
+// A picture on the interface, drawn multiplied by its tint colour.
+class PictureWidget : public Component {
+public:
+    const Picture& GetPicture() const { return _picture; }
+    void SetPicture(Picture picture) { _picture = std::move(picture); }
+    void ClearPicture() { _picture = {}; }
+    Colour Tint() const { return _tint; }
+    void SetTint(Colour tint) { _tint = tint; }
+
+private:
+    Picture _picture;
+    Colour _tint{1.0f, 1.0f, 1.0f, 1.0f};
+};
+
+} // namespace engine
