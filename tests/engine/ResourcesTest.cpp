@@ -1,0 +1,42 @@
+#include "engine/core/Resources.h"
+
+#include "TestEngine.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+
+TEST(Resources, DataAssetsByPathWithTheirNames) {
+    TempFolder folder;
+    std::filesystem::create_directories(folder.Path() / "Questions");
+    std::ofstream(folder.Path() / "Questions" / "7.json") << R"({"kind": "MathQuestion"})";
+    std::ofstream(folder.Path() / "Questions" / "8.json") << R"({"kind": )";
+    engine::Resources resources(folder.Path());
+
+    auto seven = resources.LoadData("Questions/7");
+    ASSERT_TRUE(seven.Ok());
+    EXPECT_EQ(seven.Value().name, "7");
+    EXPECT_EQ(seven.Value().data["kind"], "MathQuestion");
+
+    auto missing = resources.LoadData("Questions/9");
+    ASSERT_FALSE(missing.Ok());
+    EXPECT_EQ(missing.Error().path, "Questions/9");
+    EXPECT_NE(missing.Error().fault.find("no such asset"), std::string::npos);
+
+    auto malformed = resources.LoadData("Questions/8");
+    ASSERT_FALSE(malformed.Ok());
+    EXPECT_NE(malformed.Error().Message().find("Questions/8: malformed JSON"), std::string::npos);
+}
+
+TEST(Resources, PathsCannotLeaveTheFolder) {
+    TempFolder folder;
+    std::filesystem::create_directories(folder.Path() / "inner");
+    std::ofstream(folder.Path() / "secret.json") << "{}";
+    engine::Resources resources(folder.Path() / "inner");
+    for (const char* path : {"../secret", "/etc/passwd", "a//b", "./x", "a\\b", "", "C:x"}) {
+        SCOPED_TRACE(path);
+        auto result = resources.LoadData(path);
+        ASSERT_FALSE(result.Ok());
+        EXPECT_EQ(result.Error().path, path);
+    }
+    EXPECT_FALSE(engine::Resources::PathFault("Puzzles/apples_2").has_value());
+}

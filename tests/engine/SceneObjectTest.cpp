@@ -1,7 +1,0 @@
-#include "app/LaunchOptions.h"
-
-#include <gtest/gtest.h>
-
-TEST(LaunchOptions, Placeholder) {
-    EXPECT_TRUE(true);
-}
