@@ -1,6 +1,10 @@
 # Our own targets build with strict warnings; errors unless BRAINFALL_WERROR is off.
 function(brainfall_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wconversion)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+        # GCC 12 reports std::string concatenation at -O2 and above as overlapping memcpy (GCC bug 105651).
+        target_compile_options(${target} PRIVATE -Wno-restrict)
+    endif()
     if(BRAINFALL_WERROR)
         target_compile_options(${target} PRIVATE -Werror)
     endif()
