@@ -38,8 +38,8 @@ class Marker : public engine::Component {};
 } // namespace
 
 TEST(Lifecycle, StepsRunOnceEachInOrder) {
+    Journal journal;  // outlives the engine: destroyed steps still write to it
     auto engine = MakeTestEngine();
-    Journal journal;
     engine::SceneObject& object = engine->ActiveScene().CreateObject("o");
     object.AddComponent<Probe>(journal, "a");
     EXPECT_EQ(journal, (Journal{"a:create"}));
@@ -55,8 +55,8 @@ TEST(Lifecycle, StepsRunOnceEachInOrder) {
 }
 
 TEST(Lifecycle, InactiveObjectsWaitUntilActivated) {
+    Journal journal;  // outlives the engine: destroyed steps still write to it
     auto engine = MakeTestEngine();
-    Journal journal;
     engine::Scene& scene = engine->ActiveScene();
     engine::SceneObject& parent = scene.CreateObject("parent");
     engine::SceneObject& child = scene.CreateObject("child", &parent);
@@ -81,8 +81,8 @@ TEST(Lifecycle, InactiveObjectsWaitUntilActivated) {
 }
 
 TEST(Lifecycle, DisabledComponentSkipsFrames) {
+    Journal journal;  // outlives the engine: destroyed steps still write to it
     auto engine = MakeTestEngine();
-    Journal journal;
     auto& probe = engine->ActiveScene().CreateObject("o").AddComponent<Probe>(journal, "p");
     probe.SetEnabled(false);
     engine->Frame(0.1f);
@@ -93,8 +93,8 @@ TEST(Lifecycle, DisabledComponentSkipsFrames) {
 }
 
 TEST(Lifecycle, TemplateCopyCreatesOnceWholeCopyIsBuilt) {
+    Journal journal;  // outlives the engine: destroyed steps still write to it
     auto engine = MakeTestEngine();
-    Journal journal;
     engine->GetTemplates().Register("Pair", [&journal](engine::Scene& scene) -> engine::SceneObject& {
         engine::SceneObject& root = scene.CreateObject("Pair");
         root.SetLocalPosition({0, 1, 0});
@@ -148,8 +148,8 @@ TEST(Lifecycle, LookupsOnObjectAndChildren) {
 }
 
 TEST(Lifecycle, DestructionAndWeakReferences) {
+    Journal journal;  // outlives the engine: destroyed steps still write to it
     auto engine = MakeTestEngine();
-    Journal journal;
     engine::Scene& scene = engine->ActiveScene();
     engine::SceneObject& parent = scene.CreateObject("parent");
     parent.AddComponent<Probe>(journal, "parent");
@@ -180,8 +180,8 @@ TEST(Lifecycle, DestructionAndWeakReferences) {
 }
 
 TEST(Lifecycle, ComponentDestroyedAloneLeavesItsObject) {
+    Journal journal;  // outlives the engine: destroyed steps still write to it
     auto engine = MakeTestEngine();
-    Journal journal;
     engine::SceneObject& object = engine->ActiveScene().CreateObject("o");
     Probe& probe = object.AddComponent<Probe>(journal, "p");
     object.AddComponent<Marker>();
@@ -196,8 +196,8 @@ TEST(Lifecycle, ComponentDestroyedAloneLeavesItsObject) {
 }
 
 TEST(Lifecycle, ObjectsMadeDuringAFrameStartNextFrame) {
+    Journal journal;  // outlives the engine: destroyed steps still write to it
     auto engine = MakeTestEngine();
-    Journal journal;
 
     class Spawner : public engine::Component {
     public:

@@ -67,8 +67,8 @@ TEST(DelayedCalls, FireInFirstFrameAtOrPastTheDelay) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "step " << c.step << " delay " << c.delay);
-        auto engine = MakeTestEngine();
         Journal journal;
+        auto engine = MakeTestEngine();
         auto& timed = engine->ActiveScene().CreateObject("t").AddComponent<Timed>(journal);
         timed.ScheduleFire(c.delay);
         engine->RunFrames(100, c.step);
@@ -77,8 +77,8 @@ TEST(DelayedCalls, FireInFirstFrameAtOrPastTheDelay) {
 }
 
 TEST(DelayedCalls, CallScheduledByACallRunsNextFrame) {
+    Journal journal;  // outlives the engine: destroyed steps still write to it
     auto engine = MakeTestEngine();
-    Journal journal;
     auto& timed = engine->ActiveScene().CreateObject("t").AddComponent<Timed>(journal);
     timed.ScheduleChain();
     engine->RunFrames(3, 0.1f);
@@ -87,8 +87,8 @@ TEST(DelayedCalls, CallScheduledByACallRunsNextFrame) {
 }
 
 TEST(DelayedCalls, DieWithTheirComponent) {
+    Journal journal;  // outlives the engine: destroyed steps still write to it
     auto engine = MakeTestEngine();
-    Journal journal;
     engine::SceneObject& object = engine->ActiveScene().CreateObject("t");
     auto& timed = object.AddComponent<Timed>(journal);
     timed.ScheduleFire(0.5f);
@@ -103,8 +103,8 @@ TEST(DelayedCalls, DieWithTheirComponent) {
 }
 
 TEST(Routines, RunAtOnceThenResumeOncePerFrame) {
+    Journal journal;  // outlives the engine: destroyed steps still write to it
     auto engine = MakeTestEngine();
-    Journal journal;
     auto& timed = engine->ActiveScene().CreateObject("t").AddComponent<Timed>(journal);
     timed.BeginCounting();
     EXPECT_EQ(journal, (Journal{"routine0@0"}));
@@ -121,8 +121,8 @@ TEST(Routines, RunAtOnceThenResumeOncePerFrame) {
 // The documented order: first-frame steps, per-frame steps, delayed calls, routines, destruction,
 // then the scene switch.
 TEST(FrameOrder, StepsOfOneFrameRunInTheDocumentedOrder) {
+    Journal journal;  // outlives the engine: destroyed steps still write to it
     auto engine = MakeTestEngine();
-    Journal journal;
     engine->AddSystem(engine::FramePhase::Input, [&](float) { journal.push_back("input"); });
     engine->AddSystem(engine::FramePhase::Physics, [&](float) { journal.push_back("physics"); });
     engine->AddSystem(engine::FramePhase::Animation, [&](float) { journal.push_back("animation"); });
