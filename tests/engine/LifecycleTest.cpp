@@ -38,7 +38,7 @@ class Marker : public engine::Component {};
 } // namespace
 
 TEST(Lifecycle, StepsRunOnceEachInOrder) {
-    Journal journal;  // outlives the engine: destroyed steps still write to it
+    Journal journal; // outlives the engine: destroyed steps still write to it
     auto engine = MakeTestEngine();
     engine::SceneObject& object = engine->ActiveScene().CreateObject("o");
     object.AddComponent<Probe>(journal, "a");
@@ -55,7 +55,7 @@ TEST(Lifecycle, StepsRunOnceEachInOrder) {
 }
 
 TEST(Lifecycle, InactiveObjectsWaitUntilActivated) {
-    Journal journal;  // outlives the engine: destroyed steps still write to it
+    Journal journal; // outlives the engine: destroyed steps still write to it
     auto engine = MakeTestEngine();
     engine::Scene& scene = engine->ActiveScene();
     engine::SceneObject& parent = scene.CreateObject("parent");
@@ -81,7 +81,7 @@ TEST(Lifecycle, InactiveObjectsWaitUntilActivated) {
 }
 
 TEST(Lifecycle, DisabledComponentSkipsFrames) {
-    Journal journal;  // outlives the engine: destroyed steps still write to it
+    Journal journal; // outlives the engine: destroyed steps still write to it
     auto engine = MakeTestEngine();
     auto& probe = engine->ActiveScene().CreateObject("o").AddComponent<Probe>(journal, "p");
     probe.SetEnabled(false);
@@ -93,7 +93,7 @@ TEST(Lifecycle, DisabledComponentSkipsFrames) {
 }
 
 TEST(Lifecycle, TemplateCopyCreatesOnceWholeCopyIsBuilt) {
-    Journal journal;  // outlives the engine: destroyed steps still write to it
+    Journal journal; // outlives the engine: destroyed steps still write to it
     auto engine = MakeTestEngine();
     engine->GetTemplates().Register("Pair", [&journal](engine::Scene& scene) -> engine::SceneObject& {
         engine::SceneObject& root = scene.CreateObject("Pair");
@@ -148,7 +148,7 @@ TEST(Lifecycle, LookupsOnObjectAndChildren) {
 }
 
 TEST(Lifecycle, DestructionAndWeakReferences) {
-    Journal journal;  // outlives the engine: destroyed steps still write to it
+    Journal journal; // outlives the engine: destroyed steps still write to it
     auto engine = MakeTestEngine();
     engine::Scene& scene = engine->ActiveScene();
     engine::SceneObject& parent = scene.CreateObject("parent");
@@ -180,7 +180,7 @@ TEST(Lifecycle, DestructionAndWeakReferences) {
 }
 
 TEST(Lifecycle, ComponentDestroyedAloneLeavesItsObject) {
-    Journal journal;  // outlives the engine: destroyed steps still write to it
+    Journal journal; // outlives the engine: destroyed steps still write to it
     auto engine = MakeTestEngine();
     engine::SceneObject& object = engine->ActiveScene().CreateObject("o");
     Probe& probe = object.AddComponent<Probe>(journal, "p");
@@ -196,7 +196,7 @@ TEST(Lifecycle, ComponentDestroyedAloneLeavesItsObject) {
 }
 
 TEST(Lifecycle, ObjectsMadeDuringAFrameStartNextFrame) {
-    Journal journal;  // outlives the engine: destroyed steps still write to it
+    Journal journal; // outlives the engine: destroyed steps still write to it
     auto engine = MakeTestEngine();
 
     class Spawner : public engine::Component {

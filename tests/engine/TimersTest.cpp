@@ -77,7 +77,7 @@ TEST(DelayedCalls, FireInFirstFrameAtOrPastTheDelay) {
 }
 
 TEST(DelayedCalls, CallScheduledByACallRunsNextFrame) {
-    Journal journal;  // outlives the engine: destroyed steps still write to it
+    Journal journal; // outlives the engine: destroyed steps still write to it
     auto engine = MakeTestEngine();
     auto& timed = engine->ActiveScene().CreateObject("t").AddComponent<Timed>(journal);
     timed.ScheduleChain();
@@ -87,7 +87,7 @@ TEST(DelayedCalls, CallScheduledByACallRunsNextFrame) {
 }
 
 TEST(DelayedCalls, DieWithTheirComponent) {
-    Journal journal;  // outlives the engine: destroyed steps still write to it
+    Journal journal; // outlives the engine: destroyed steps still write to it
     auto engine = MakeTestEngine();
     engine::SceneObject& object = engine->ActiveScene().CreateObject("t");
     auto& timed = object.AddComponent<Timed>(journal);
@@ -103,7 +103,7 @@ TEST(DelayedCalls, DieWithTheirComponent) {
 }
 
 TEST(Routines, RunAtOnceThenResumeOncePerFrame) {
-    Journal journal;  // outlives the engine: destroyed steps still write to it
+    Journal journal; // outlives the engine: destroyed steps still write to it
     auto engine = MakeTestEngine();
     auto& timed = engine->ActiveScene().CreateObject("t").AddComponent<Timed>(journal);
     timed.BeginCounting();
@@ -121,7 +121,7 @@ TEST(Routines, RunAtOnceThenResumeOncePerFrame) {
 // The documented order: first-frame steps, per-frame steps, delayed calls, routines, destruction,
 // then the scene switch.
 TEST(FrameOrder, StepsOfOneFrameRunInTheDocumentedOrder) {
-    Journal journal;  // outlives the engine: destroyed steps still write to it
+    Journal journal; // outlives the engine: destroyed steps still write to it
     auto engine = MakeTestEngine();
     engine->AddSystem(engine::FramePhase::Input, [&](float) { journal.push_back("input"); });
     engine->AddSystem(engine::FramePhase::Physics, [&](float) { journal.push_back("physics"); });
