@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Makes sure the content checker rejects the mistakes it is there to catch.
 
-Run: python3 -m unittest tools/puzzles/test_check_questions.py
+Run: python3 tools/puzzles/test_check_questions.py
 """
 import contextlib
 import importlib.util
