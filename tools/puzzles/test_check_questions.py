@@ -4,10 +4,10 @@
 Run: python3 tools/puzzles/test_check_questions.py
 """
 import contextlib
-import importlib.util
 import io
 import json
 import shutil
+import sys
 import tempfile
 import unittest
 from fractions import Fraction
@@ -15,9 +15,9 @@ from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
 QUESTIONS = HERE.parent.parent / "assets" / "Questions"
-spec = importlib.util.spec_from_file_location("check_questions", HERE / "check_questions.py")
-cq = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(cq)
+sys.dont_write_bytecode = True  # keep the source folder clean
+sys.path.insert(0, str(HERE))
+import check_questions as cq  # noqa: E402  (needs the path above)
 
 
 def run_checker(folder, drawn=None):
