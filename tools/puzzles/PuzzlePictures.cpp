@@ -10,15 +10,20 @@
 #include "Pictures.hpp"
 #include "QuestionFiles.hpp"
 
+#include <algorithm>
 #include <cairo.h>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <iostream>
 #include <map>
 #include <memory>
+#include <numbers>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -219,10 +224,11 @@ constexpr double kColumn = kLabel + 5.0 * (kThumb + kGap) + 2.0 * kSign + 2.0 * 
 
 void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
     cairo_new_sub_path(cr);
-    cairo_arc(cr, x + w - r, y + r, r, -1.5708, 0.0);
-    cairo_arc(cr, x + w - r, y + h - r, r, 0.0, 1.5708);
-    cairo_arc(cr, x + r, y + h - r, r, 1.5708, 3.14159);
-    cairo_arc(cr, x + r, y + r, r, 3.14159, 4.71239);
+    constexpr double kQuarter = std::numbers::pi / 2.0;
+    cairo_arc(cr, x + w - r, y + r, r, -kQuarter, 0.0);
+    cairo_arc(cr, x + w - r, y + h - r, r, 0.0, kQuarter);
+    cairo_arc(cr, x + r, y + h - r, r, kQuarter, 2.0 * kQuarter);
+    cairo_arc(cr, x + r, y + r, r, 2.0 * kQuarter, 3.0 * kQuarter);
     cairo_close_path(cr);
 }
 
