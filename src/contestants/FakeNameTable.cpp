@@ -444,7 +444,7 @@ constexpr std::string_view kNames[] = {
     "lost_my_keys_again",
     "cardboard_castle",
     "error_404_brain", // twice
-    "bubble_wrap_popper",
+    "bubble_popper_pro",
     "sandcastle_architect",
     "the_last_crayon",
     "left_sock_finder",
