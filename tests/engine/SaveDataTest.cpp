@@ -101,12 +101,7 @@ TEST(Analytics, EventsAreAppendedAsJsonLinesAndKept) {
     EXPECT_EQ(events[0].values["level"], "12");
     EXPECT_EQ(events[1].values["level_completed"], true);
 
-    std::ifstream in(folder.Path() / "analytics.jsonl");
-    std::string line;
-    std::vector<nlohmann::json> lines;
-    while (std::getline(in, line)) {
-        lines.push_back(nlohmann::json::parse(line));
-    }
+    const auto lines = ReadJsonLines(folder.Path() / "analytics.jsonl");
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0]["event"], "game_started");
     EXPECT_EQ(lines[1]["event"], "game_finished");

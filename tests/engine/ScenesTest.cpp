@@ -102,12 +102,7 @@ TEST(Trace, RecordsCarryTimeFrameSceneAndFields) {
     engine->RunFrames(3, 0.25f);
     engine->GetTrace().Write("banner", {{"text", "Zoë's"}});
 
-    std::ifstream in(folder.Path() / "trace.jsonl");
-    std::string line;
-    std::vector<nlohmann::json> records;
-    while (std::getline(in, line)) {
-        records.push_back(nlohmann::json::parse(line));
-    }
+    const auto records = ReadJsonLines(folder.Path() / "trace.jsonl");
     ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(records[0]["event"], "scene_loaded");
     EXPECT_EQ(records[1],

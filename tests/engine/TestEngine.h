@@ -3,9 +3,12 @@
 #include "engine/core/Engine.h"
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <random>
 #include <string>
+#include <vector>
 
 // A fresh engine per test, with a throwaway data folder and a quiet log.
 class TempFolder {
@@ -35,4 +38,15 @@ inline std::unique_ptr<engine::Engine> MakeTestEngine(const std::filesystem::pat
     config.assetsFolder = assetsFolder;
     config.echoLog = false;
     return std::make_unique<engine::Engine>(config);
+}
+
+// Every line of a JSON-lines file, parsed.
+inline std::vector<nlohmann::json> ReadJsonLines(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::string line;
+    std::vector<nlohmann::json> records;
+    while (std::getline(in, line)) {
+        records.push_back(nlohmann::json::parse(line));
+    }
+    return records;
 }
