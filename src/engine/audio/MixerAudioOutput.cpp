@@ -8,6 +8,7 @@
 #include <SDL_mixer.h>
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 namespace engine {
 
@@ -28,6 +29,17 @@ void PauseChannels(int which) {
         SDL_Delay(1);
     }
     Mix_Pause(which);
+}
+
+// The file is closed here: SDL_mixer left it open when it did not recognise the format.
+Mix_Chunk* LoadChunk(const std::filesystem::path& file) {
+    SDL_RWops* stream = SDL_RWFromFile(file.string().c_str(), "rb");
+    if (stream == nullptr) {
+        return nullptr;
+    }
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(stream, 0);
+    SDL_RWclose(stream);
+    return chunk;
 }
 
 } // namespace
@@ -92,7 +104,7 @@ AudioClipPtr MixerAudioOutput::LoadClip(const std::string& path) {
     auto file = _resources.FindFile(path, ".wav");
     if (!file) {
         _log.Warning("Cannot load sound " + file.Error().Message());
-    } else if (Mix_Chunk* chunk = Mix_LoadWAV(file.Value().string().c_str()); chunk == nullptr) {
+    } else if (Mix_Chunk* chunk = LoadChunk(file.Value()); chunk == nullptr) {
         _log.Warning("Cannot load sound " + path + ": " + Mix_GetError());
     } else {
         const double seconds = static_cast<double>(chunk->alen / static_cast<Uint32>(_frameBytes)) /
