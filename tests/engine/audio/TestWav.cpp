@@ -17,7 +17,10 @@ void Put32(std::vector<unsigned char>& out, std::uint32_t value) {
 }
 
 void PutTag(std::vector<unsigned char>& out, const char* tag) {
-    out.insert(out.end(), tag, tag + 4);
+    // Byte by byte: g++ 12 at -O2 warns wrongly about a ranged insert into an empty vector.
+    for (int i = 0; i < 4; ++i) {
+        out.push_back(static_cast<unsigned char>(tag[i]));
+    }
 }
 
 } // namespace
