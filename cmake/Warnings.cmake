@@ -16,6 +16,9 @@ function(brainfall_test name)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
     brainfall_warnings(${name})
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120
-        ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;BRAINFALL_ASSETS_DIR=${BRAINFALL_ASSETS_OUT}")
+    # The environment goes through `cmake -E env`: gtest_discover_tests splits a property's list,
+    # so an ENVIRONMENT of several variables would keep only the first.
+    set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR ${CMAKE_COMMAND} -E env
+        SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy BRAINFALL_ASSETS_DIR=${BRAINFALL_ASSETS_OUT})
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
 endfunction()

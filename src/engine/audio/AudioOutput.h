@@ -13,7 +13,7 @@ struct PlayedSound {
     std::string clip;
     double startTime = 0.0; // game seconds
     float volume = 1.0f;
-    bool loop = false;
+    bool loop = false; // as it stands now: SetLoop on the voice updates it
 };
 
 // The audio device as the engine sees it. Implementations: the SDL_mixer backend, and the
@@ -25,11 +25,17 @@ public:
     virtual AudioClipPtr LoadClip(const std::string& path) = 0;
     // Starts a clip and returns its voice (never 0).
     virtual std::uint64_t Play(const AudioClip& clip, float volume, bool loop, double gameTime) = 0;
+    // Turning the loop on keeps the current pass going and repeats it from its end; turning it off
+    // lets the current pass finish. Neither restarts the sound.
     virtual void SetLoop(std::uint64_t voice, bool loop) = 0;
     virtual void Stop(std::uint64_t voice) = 0;
     // Silences or resumes everything (minimised window, app in the background).
     virtual void SetPaused(bool paused) = 0;
-    // Every sound started so far, oldest first.
+    // Whether the voice is still sounding (paused counts) by the output's clock; false for an unknown voice.
+    virtual bool IsPlaying(std::uint64_t voice) const = 0;
+    // Once a frame, after the frame's game steps, with the frame's game time.
+    virtual void Advance(double gameTime) = 0;
+    // Every sound started so far, oldest first; voice v is entry v - 1.
     virtual const std::vector<PlayedSound>& Played() const = 0;
 };
 

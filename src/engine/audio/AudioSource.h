@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace engine {
 

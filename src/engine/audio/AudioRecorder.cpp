@@ -1,0 +1,92 @@
+#include "engine/audio/AudioRecorder.h"
+
+#include "engine/audio/WavFormat.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+
+#include <cmath>
+
+namespace engine {
+
+AudioRecorder::AudioRecorder(const Resources& resources, Log& log) : _resources(resources), _log(log) {}
+
+AudioClipPtr AudioRecorder::LoadClip(const std::string& path) {
+    if (auto it = _clips.find(path); it != _clips.end()) {
+        return it->second;
+    }
+    AudioClipPtr clip;
+    auto file = _resources.FindFile(path, ".wav");
+    if (!file) {
+        _log.Warning("Cannot load sound " + file.Error().Message());
+    } else if (auto format = ReadWavFormat(file.Value(), path); !format) {
+        _log.Warning("Cannot load sound " + format.Error().Message());
+    } else {
+        clip =
+            std::make_shared<AudioClip>(AudioClip{path, static_cast<float>(format.Value().LengthSeconds())});
+    }
+    // Failures are kept too, so a missing sound is reported once, not at every request.
+    _clips.emplace(path, clip);
+    return clip;
+}
+
+std::uint64_t AudioRecorder::Play(const AudioClip& clip, float volume, bool loop, double gameTime) {
+    Advance(gameTime);
+    const double length = std::max(0.0, static_cast<double>(clip.lengthSeconds));
+    Voice voice{length, loop ? std::numeric_limits<double>::infinity() : gameTime + length};
+    _played.push_back(PlayedSound{clip.path, gameTime, volume, loop});
+    _voices.push_back(voice);
+    return _played.size();
+}
+
+AudioRecorder::Voice* AudioRecorder::Find(std::uint64_t voice) {
+    return voice == 0 || voice > _voices.size() ? nullptr : &_voices[voice - 1];
+}
+
+void AudioRecorder::SetLoop(std::uint64_t voice, bool loop) {
+    Voice* found = Find(voice);
+    if (found == nullptr || !IsPlaying(voice, _now)) {
+        // A sound that has ended stays ended: the flag is only noted.
+        if (found != nullptr) {
+            _played[voice - 1].loop = loop;
+        }
+        return;
+    }
+    PlayedSound& played = _played[voice - 1];
+    played.loop = loop;
+    if (loop) {
+        found->endTime = std::numeric_limits<double>::infinity();
+    } else if (found->lengthSeconds <= 0.0) {
+        found->endTime = _now;
+    } else {
+        // The pass under way finishes.
+        const double passes = std::ceil((_now - played.startTime) / found->lengthSeconds);
+        found->endTime = played.startTime + std::max(1.0, passes) * found->lengthSeconds;
+    }
+}
+
+void AudioRecorder::Stop(std::uint64_t voice) {
+    if (Voice* found = Find(voice)) {
+        found->endTime = std::min(found->endTime, _now);
+    }
+}
+
+void AudioRecorder::Advance(double gameTime) {
+    _now = std::max(_now, gameTime);
+}
+
+bool AudioRecorder::IsPlaying(std::uint64_t voice, double t) const {
+    if (voice == 0 || voice > _voices.size()) {
+        return false;
+    }
+    return _played[voice - 1].startTime <= t && t < _voices[voice - 1].endTime;
+}
+
+std::size_t AudioRecorder::PlayingCount() const {
+    std::size_t count = 0;
+    for (std::uint64_t voice = 1; voice <= _voices.size(); ++voice) {
+        count += IsPlaying(voice) ? 1 : 0;
+    }
+    return count;
+}
+
+} // namespace engine

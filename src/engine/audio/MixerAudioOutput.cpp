@@ -1,0 +1,276 @@
+#include "engine/audio/MixerAudioOutput.h"
+
+#include "engine/audio/AudioRecorder.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+namespace engine {
+
+namespace {
+
+constexpr int Frequency = 44100;
+constexpr int OutputChannels = 2;
+constexpr int BufferFrames = 1024;
+constexpr int FirstChannelCount = 16;
+
+// SDL_mixer keeps one device for the whole process.
+bool s_mixerOpen = false;
+
+// SDL_mixer marks a paused channel with the tick count, and a mark of 0 reads as "not paused":
+// a pause within the first millisecond after SDL starts its clock would not hold.
+void PauseChannels(int which) {
+    while (SDL_GetTicks() == 0) {
+        SDL_Delay(1);
+    }
+    Mix_Pause(which);
+}
+
+// The file is closed here: SDL_mixer left it open when it did not recognise the format.
+Mix_Chunk* LoadChunk(const std::filesystem::path& file) {
+    SDL_RWops* stream = SDL_RWFromFile(file.string().c_str(), "rb");
+    if (stream == nullptr) {
+        return nullptr;
+    }
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(stream, 0);
+    SDL_RWclose(stream);
+    return chunk;
+}
+
+} // namespace
+
+MixerAudioOutput::MixerAudioOutput(const Resources& resources, Log& log) : _resources(resources), _log(log) {}
+
+std::unique_ptr<MixerAudioOutput> MixerAudioOutput::TryOpen(const Resources& resources, Log& log,
+                                                            std::string& error) {
+    if (s_mixerOpen) {
+        error = "the mixer is already open";
+        return nullptr;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    if (Mix_OpenAudio(Frequency, MIX_DEFAULT_FORMAT, OutputChannels, BufferFrames) < 0) {
+        error = Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    s_mixerOpen = true;
+    std::unique_ptr<MixerAudioOutput> output(new MixerAudioOutput(resources, log));
+    // The device may differ from what was asked for; clip lengths follow what it decodes to.
+    int frequency = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    if (Mix_QuerySpec(&frequency, &format, &channels) != 0) {
+        output->_frequency = frequency;
+        output->_frameBytes = static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8) * channels;
+    }
+    output->_channelOwner.assign(static_cast<std::size_t>(Mix_AllocateChannels(FirstChannelCount)), 0);
+    return output;
+}
+
+std::unique_ptr<AudioOutput> MixerAudioOutput::Create(const Resources& resources, Log& log) {
+    std::string error;
+    if (auto mixer = TryOpen(resources, log, error)) {
+        return mixer;
+    }
+    log.Warning("No sound device (" + error + "): sounds are recorded, not heard");
+    return std::make_unique<AudioRecorder>(resources, log);
+}
+
+MixerAudioOutput::~MixerAudioOutput() {
+    Mix_HaltChannel(-1);
+    for (auto& [path, loaded] : _clips) {
+        if (loaded.chunk != nullptr) {
+            Mix_FreeChunk(loaded.chunk);
+        }
+    }
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    s_mixerOpen = false;
+}
+
+AudioClipPtr MixerAudioOutput::LoadClip(const std::string& path) {
+    if (auto it = _clips.find(path); it != _clips.end()) {
+        return it->second.clip;
+    }
+    LoadedClip loaded;
+    auto file = _resources.FindFile(path, ".wav");
+    if (!file) {
+        _log.Warning("Cannot load sound " + file.Error().Message());
+    } else if (Mix_Chunk* chunk = LoadChunk(file.Value()); chunk == nullptr) {
+        _log.Warning("Cannot load sound " + path + ": " + Mix_GetError());
+    } else {
+        const double seconds = static_cast<double>(chunk->alen / static_cast<Uint32>(_frameBytes)) /
+                               static_cast<double>(_frequency);
+        loaded.chunk = chunk;
+        loaded.clip = std::make_shared<AudioClip>(AudioClip{path, static_cast<float>(seconds)});
+    }
+    // Failures are kept too, so a missing sound is reported once, not at every request.
+    AudioClipPtr clip = loaded.clip;
+    _clips.emplace(path, std::move(loaded));
+    return clip;
+}
+
+std::uint64_t MixerAudioOutput::Play(const AudioClip& clip, float volume, bool loop, double gameTime) {
+    _played.push_back(PlayedSound{clip.path, gameTime, volume, loop});
+    Voice voice;
+    LoadClip(clip.path);
+    if (auto it = _clips.find(clip.path); it != _clips.end() && it->second.chunk != nullptr) {
+        voice.chunk = it->second.chunk;
+        voice.lengthSeconds = static_cast<double>(it->second.clip->lengthSeconds);
+    } else {
+        // Recorded, but there is nothing to hear.
+        voice.state = VoiceState::Ended;
+    }
+    _voices.push_back(voice);
+    const std::uint64_t id = _played.size();
+    if (voice.state == VoiceState::Queued) {
+        _queued.push_back(id);
+    }
+    return id;
+}
+
+MixerAudioOutput::Voice* MixerAudioOutput::Find(std::uint64_t voice) {
+    return voice == 0 || voice > _voices.size() ? nullptr : &_voices[voice - 1];
+}
+
+const MixerAudioOutput::Voice* MixerAudioOutput::Find(std::uint64_t voice) const {
+    return voice == 0 || voice > _voices.size() ? nullptr : &_voices[voice - 1];
+}
+
+bool MixerAudioOutput::OwnsChannel(std::uint64_t voice, const Voice& state) const {
+    return state.state == VoiceState::Started && state.channel >= 0 &&
+           _channelOwner[static_cast<std::size_t>(state.channel)] == voice;
+}
+
+void MixerAudioOutput::SetLoop(std::uint64_t voice, bool loop) {
+    Voice* state = Find(voice);
+    if (state == nullptr) {
+        return;
+    }
+    _played[voice - 1].loop = loop;
+    if (!OwnsChannel(voice, *state) || !state->looping) {
+        // Queued voices start with the new flag; a one-shot under way is continued by Advance.
+        return;
+    }
+    if (loop) {
+        Mix_ExpireChannel(state->channel, 0); // undoes an earlier turn-off
+        return;
+    }
+    const auto passMs = static_cast<std::uint32_t>(std::lround(state->lengthSeconds * 1000.0));
+    if (passMs == 0) {
+        Mix_HaltChannel(state->channel);
+        return;
+    }
+    const std::uint32_t elapsed = SDL_GetTicks() - state->startTicks;
+    Mix_ExpireChannel(state->channel, static_cast<int>(passMs - elapsed % passMs));
+}
+
+void MixerAudioOutput::Stop(std::uint64_t voice) {
+    Voice* state = Find(voice);
+    if (state == nullptr) {
+        return;
+    }
+    if (OwnsChannel(voice, *state)) {
+        Mix_HaltChannel(state->channel);
+    }
+    state->state = VoiceState::Ended;
+    std::erase(_queued, voice);
+}
+
+void MixerAudioOutput::SetPaused(bool paused) {
+    _paused = paused;
+    if (paused) {
+        PauseChannels(-1);
+    } else {
+        Mix_Resume(-1);
+    }
+}
+
+bool MixerAudioOutput::IsPlaying(std::uint64_t voice) const {
+    const Voice* state = Find(voice);
+    if (state == nullptr || state->state == VoiceState::Ended) {
+        return false;
+    }
+    if (state->state == VoiceState::Queued) {
+        return true;
+    }
+    if (!OwnsChannel(voice, *state)) {
+        return false;
+    }
+    // A pass that has ended but is to be repeated still counts: Advance restarts it.
+    return Mix_Playing(state->channel) != 0 || (_played[voice - 1].loop && !state->looping);
+}
+
+int MixerAudioOutput::FreeChannel() {
+    // A channel is free once its sound has ended; the voices that still want it were
+    // restarted before any new one asks.
+    const int free = Mix_GroupAvailable(-1);
+    if (free >= 0) {
+        return free;
+    }
+    const int count = Mix_AllocateChannels(-1);
+    const int grown = Mix_AllocateChannels(count * 2);
+    _channelOwner.resize(static_cast<std::size_t>(grown), 0);
+    return grown > count ? count : -1;
+}
+
+void MixerAudioOutput::Start(std::uint64_t voice, Voice& state, int channel, bool loop) {
+    const float volume = std::clamp(_played[voice - 1].volume, 0.0f, 1.0f);
+    Mix_Volume(channel, static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)));
+    if (Mix_PlayChannel(channel, state.chunk, loop ? -1 : 0) < 0) {
+        _log.Warning("Cannot play sound " + _played[voice - 1].clip + ": " + Mix_GetError());
+        state.state = VoiceState::Ended;
+        return;
+    }
+    if (_paused) {
+        PauseChannels(channel);
+    }
+    state.state = VoiceState::Started;
+    state.channel = channel;
+    state.looping = loop;
+    state.startTicks = SDL_GetTicks();
+    _channelOwner[static_cast<std::size_t>(channel)] = voice;
+}
+
+void MixerAudioOutput::Advance(double /*gameTime*/) {
+    // One-shots turned into loops whose first pass has ended go on, on their own channel.
+    std::erase_if(_started, [this](std::uint64_t voice) {
+        Voice& state = _voices[voice - 1];
+        if (!OwnsChannel(voice, state)) {
+            return true;
+        }
+        if (Mix_Playing(state.channel) != 0) {
+            return false;
+        }
+        if (_played[voice - 1].loop && !state.looping) {
+            Start(voice, state, state.channel, true);
+            return state.state != VoiceState::Started;
+        }
+        state.state = VoiceState::Ended;
+        return true;
+    });
+    for (std::uint64_t voice : _queued) {
+        Voice& state = _voices[voice - 1];
+        const int channel = FreeChannel();
+        if (channel < 0) {
+            _log.Warning("Cannot play sound " + _played[voice - 1].clip + ": no mixer channel");
+            state.state = VoiceState::Ended;
+            continue;
+        }
+        Start(voice, state, channel, _played[voice - 1].loop);
+        if (state.state == VoiceState::Started) {
+            _started.push_back(voice);
+        }
+    }
+    _queued.clear();
+}
+
+} // namespace engine

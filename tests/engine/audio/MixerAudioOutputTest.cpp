@@ -1,0 +1,191 @@
+#include "engine/audio/MixerAudioOutput.h"
+
+#include "TestWav.h"
+#include "engine/audio/AudioRecorder.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+
+#include <chrono>
+#include <functional>
+#include <gtest/gtest.h>
+#include <thread>
+
+// These run on SDL's dummy audio driver (set for every test by the build), which consumes
+// samples at the real rate: sounds take their real time to end.
+namespace {
+
+using namespace std::chrono_literals;
+
+TestWav Tone(std::uint16_t channels, std::uint32_t rate, double seconds) {
+    TestWav wav;
+    wav.channels = channels;
+    wav.sampleRate = rate;
+    wav.frames = static_cast<std::uint32_t>(seconds * rate);
+    return wav;
+}
+
+class MixerTest : public testing::Test {
+protected:
+    void SetUp() override {
+        log.SetEcho(false);
+        folder.Write("Sounds/Long.wav", Tone(1, 22050, 0.6).Bytes());
+        folder.Write("Sounds/Short.wav", Tone(2, 44100, 0.2).Bytes());
+        std::string error;
+        mixer = engine::MixerAudioOutput::TryOpen(resources, log, error);
+        ASSERT_NE(mixer, nullptr) << error;
+    }
+
+    engine::AudioClipPtr Clip(const std::string& path) {
+        engine::AudioClipPtr clip = mixer->LoadClip(path);
+        EXPECT_NE(clip, nullptr) << path;
+        return clip;
+    }
+
+    // Advances the mixer as the frame loop would until done() holds or the time runs out.
+    bool AdvanceUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 3000ms) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < end) {
+            mixer->Advance(0.0);
+            if (done()) {
+                return true;
+            }
+            std::this_thread::sleep_for(10ms);
+        }
+        return false;
+    }
+
+    void AdvanceFor(std::chrono::milliseconds duration) {
+        AdvanceUntil([] { return false; }, duration);
+    }
+
+    TempResources folder;
+    engine::Resources resources{folder.Root()};
+    engine::Log log;
+    std::unique_ptr<engine::MixerAudioOutput> mixer;
+};
+
+TEST_F(MixerTest, ReportsClipLengthsAfterDecoding) {
+    EXPECT_NEAR(Clip("Sounds/Long")->lengthSeconds, 0.6, 0.005);
+    EXPECT_NEAR(Clip("Sounds/Short")->lengthSeconds, 0.2, 0.005);
+    EXPECT_EQ(mixer->LoadClip("Sounds/Long"), mixer->LoadClip("Sounds/Long"));
+}
+
+TEST_F(MixerTest, OverlappingOneShotsPlayAndEndOnTheirOwn) {
+    const std::uint64_t longVoice = mixer->Play(*Clip("Sounds/Long"), 1.0f, false, 0.0);
+    const std::uint64_t shortVoice = mixer->Play(*Clip("Sounds/Short"), 0.5f, false, 0.0);
+    mixer->Advance(0.0);
+    EXPECT_TRUE(mixer->IsPlaying(longVoice));
+    EXPECT_TRUE(mixer->IsPlaying(shortVoice));
+
+    ASSERT_TRUE(AdvanceUntil([&] { return !mixer->IsPlaying(shortVoice); }));
+    EXPECT_TRUE(mixer->IsPlaying(longVoice)) << "the longer clip ended with the shorter one";
+    EXPECT_TRUE(AdvanceUntil([&] { return !mixer->IsPlaying(longVoice); }));
+
+    ASSERT_EQ(mixer->Played().size(), 2u);
+    EXPECT_EQ(mixer->Played()[1].clip, "Sounds/Short");
+    EXPECT_FLOAT_EQ(mixer->Played()[1].volume, 0.5f);
+}
+
+TEST_F(MixerTest, LoopPlaysPastItsLengthUntilStopped) {
+    const std::uint64_t voice = mixer->Play(*Clip("Sounds/Short"), 0.3f, true, 0.0);
+    AdvanceFor(700ms);
+    EXPECT_TRUE(mixer->IsPlaying(voice));
+    mixer->Stop(voice);
+    EXPECT_FALSE(mixer->IsPlaying(voice));
+}
+
+TEST_F(MixerTest, LoopSetBeforeTheFrameEndsMakesAOneShotLoop) {
+    const std::uint64_t voice = mixer->Play(*Clip("Sounds/Short"), 1.0f, false, 0.0);
+    mixer->SetLoop(voice, true);
+    AdvanceFor(700ms);
+    EXPECT_TRUE(mixer->IsPlaying(voice));
+    EXPECT_TRUE(mixer->Played()[0].loop);
+}
+
+TEST_F(MixerTest, LoopTurnedOnWhilePlayingContinuesAfterThePass) {
+    const std::uint64_t voice = mixer->Play(*Clip("Sounds/Short"), 1.0f, false, 0.0);
+    mixer->Advance(0.0);
+    mixer->SetLoop(voice, true);
+    AdvanceFor(700ms);
+    EXPECT_TRUE(mixer->IsPlaying(voice));
+}
+
+TEST_F(MixerTest, LoopTurnedOffFinishesThePass) {
+    const std::uint64_t voice = mixer->Play(*Clip("Sounds/Short"), 1.0f, true, 0.0);
+    AdvanceFor(300ms);
+    mixer->SetLoop(voice, false);
+    EXPECT_TRUE(AdvanceUntil([&] { return !mixer->IsPlaying(voice); }, 1000ms));
+}
+
+TEST_F(MixerTest, StoppingAnEndedVoiceLeavesTheNextSoundOnItsChannel) {
+    const std::uint64_t first = mixer->Play(*Clip("Sounds/Short"), 1.0f, false, 0.0);
+    ASSERT_TRUE(AdvanceUntil([&] { return !mixer->IsPlaying(first); }));
+    const std::uint64_t second = mixer->Play(*Clip("Sounds/Long"), 1.0f, false, 0.0);
+    mixer->Advance(0.0);
+    mixer->Stop(first);
+    EXPECT_TRUE(mixer->IsPlaying(second));
+}
+
+TEST_F(MixerTest, ChannelsGrowSoAnyNumberPlayAtOnce) {
+    constexpr int Count = 40;
+    const int before = mixer->ChannelCount();
+    ASSERT_LT(before, Count);
+    std::vector<std::uint64_t> voices;
+    for (int i = 0; i < Count; ++i) {
+        voices.push_back(mixer->Play(*Clip("Sounds/Long"), 0.1f, false, 0.0));
+    }
+    mixer->Advance(0.0);
+    EXPECT_GE(mixer->ChannelCount(), Count);
+    for (std::uint64_t voice : voices) {
+        EXPECT_TRUE(mixer->IsPlaying(voice)) << "voice " << voice;
+    }
+}
+
+TEST_F(MixerTest, PausedVoicesHoldTheirPlace) {
+    const std::uint64_t voice = mixer->Play(*Clip("Sounds/Short"), 1.0f, false, 0.0);
+    mixer->Advance(0.0);
+    mixer->SetPaused(true);
+    // A sound asked for while paused waits too.
+    const std::uint64_t later = mixer->Play(*Clip("Sounds/Short"), 1.0f, false, 0.0);
+    AdvanceFor(400ms);
+    EXPECT_TRUE(mixer->IsPlaying(voice));
+    EXPECT_TRUE(mixer->IsPlaying(later));
+    mixer->SetPaused(false);
+    EXPECT_TRUE(AdvanceUntil([&] { return !mixer->IsPlaying(voice) && !mixer->IsPlaying(later); }));
+}
+
+TEST_F(MixerTest, UnreadableClipIsLoggedOnceAndSilent) {
+    folder.Write("Sounds/Junk.wav", {'n', 'o', 'p', 'e'});
+    EXPECT_EQ(mixer->LoadClip("Sounds/Junk"), nullptr);
+    EXPECT_EQ(mixer->LoadClip("Sounds/Junk"), nullptr);
+    EXPECT_EQ(mixer->LoadClip("Sounds/Missing"), nullptr);
+    EXPECT_EQ(log.Count("Sounds/Junk"), 1u);
+    EXPECT_EQ(log.Count("Sounds/Missing"), 1u);
+    // Asked for anyway (a clip made by hand): recorded, never heard.
+    const std::uint64_t voice = mixer->Play(engine::AudioClip{"Sounds/Junk", 1.0f}, 1.0f, false, 0.0);
+    mixer->Advance(0.0);
+    EXPECT_FALSE(mixer->IsPlaying(voice));
+    EXPECT_EQ(mixer->Played().size(), 1u);
+}
+
+TEST_F(MixerTest, WithoutADeviceCreateFallsBackToTheRecorder) {
+    // The open mixer holds the process's one device.
+    std::unique_ptr<engine::AudioOutput> output = engine::MixerAudioOutput::Create(resources, log);
+    EXPECT_NE(dynamic_cast<engine::AudioRecorder*>(output.get()), nullptr);
+    EXPECT_EQ(log.Lines().size(), 1u);
+    EXPECT_TRUE(log.Contains("No sound device"));
+}
+
+TEST(MixerAudioOutput, CreateOpensTheDeviceWhenItCan) {
+    TempResources folder;
+    engine::Resources resources(folder.Root());
+    engine::Log log;
+    log.SetEcho(false);
+    for (int round = 0; round < 2; ++round) {
+        std::unique_ptr<engine::AudioOutput> output = engine::MixerAudioOutput::Create(resources, log);
+        EXPECT_NE(dynamic_cast<engine::MixerAudioOutput*>(output.get()), nullptr) << "round " << round;
+    }
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+} // namespace
