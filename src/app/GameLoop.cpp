@@ -1,6 +1,8 @@
 #include "app/GameLoop.h"
 
 #include "app/AssetsFolder.h"
+#include "engine/audio/MixerAudioOutput.h"
+#include "engine/audio/ProvideAudio.h"
 #include "engine/core/DataFolder.h"
 #include "engine/core/Engine.h"
 #include "scenes/GameScenes.h"
@@ -44,6 +46,8 @@ int RunGame(const LaunchOptions& options) {
         }
     }
 
+    // The mixer when a sound device opens (the dummy driver headless), else a recorder.
+    engine::ProvideAudio(engine, engine::MixerAudioOutput::Create(engine.GetResources(), engine.GetLog()));
     RegisterGameScenes(engine);
     if (!engine.LoadSceneNow(StartSceneName)) {
         return 1;
