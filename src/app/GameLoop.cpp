@@ -3,6 +3,7 @@
 #include "app/AssetsFolder.h"
 #include "engine/core/DataFolder.h"
 #include "engine/core/Engine.h"
+#include "match/MatchTrace.h"
 #include "scenes/GameScenes.h"
 
 #include <chrono>
@@ -42,6 +43,7 @@ int RunGame(const LaunchOptions& options) {
             std::fprintf(stderr, "brainfall: cannot write the trace: %s\n", error.c_str());
             return 1;
         }
+        TraceAnalyticsReports(engine);
     }
 
     RegisterGameScenes(engine);
