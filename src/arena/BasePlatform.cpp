@@ -1,7 +1,7 @@
 #include "arena/BasePlatform.h"
 
-#include "engine/core/Engine.h"
 #include "contestants/Character.h"
+#include "engine/core/Engine.h"
 #include "match/GameManager.h"
 
 void BasePlatform::SetCharacter(Character& value) {

@@ -19,7 +19,8 @@ void CheckMath(const MathQuestion& question, const std::string& file, std::vecto
     std::string fault;
     const auto expected = EvaluateArithmetic(question.Expression, fault);
     if (!expected) {
-        faults.push_back(file + ": the expression \"" + question.Expression + "\" cannot be evaluated: " + fault);
+        faults.push_back(file + ": the expression \"" + question.Expression +
+                         "\" cannot be evaluated: " + fault);
     }
     for (int k = 1; k <= 3; ++k) {
         const std::string& answer = question.AnswerStr(k);
@@ -40,8 +41,9 @@ void CheckMath(const MathQuestion& question, const std::string& file, std::vecto
         }
         const bool right = k == question.RightAnswerNo;
         if (right && !SameNumber(*value, *expected)) {
-            faults.push_back(file + ": answer " + std::to_string(k) + " \"" + answer + "\" is marked right, but \"" +
-                             question.Expression + "\" gives " + std::to_string(*expected));
+            faults.push_back(file + ": answer " + std::to_string(k) + " \"" + answer +
+                             "\" is marked right, but \"" + question.Expression + "\" gives " +
+                             std::to_string(*expected));
         } else if (!right && SameNumber(*value, *expected)) {
             faults.push_back(file + ": answer " + std::to_string(k) + " \"" + answer +
                              "\" is also right, but answer " + std::to_string(question.RightAnswerNo) +
@@ -59,7 +61,8 @@ void CheckImage(const ImageQuestion& question, const engine::Resources& resource
     };
     for (const auto& [role, picture] : pictures) {
         if (auto found = resources.FindFile(picture->path, ".png"); !found) {
-            faults.push_back(file + ": " + role + " \"" + picture->path + "\" is missing: " + found.Error().fault);
+            faults.push_back(file + ": " + role + " \"" + picture->path +
+                             "\" is missing: " + found.Error().fault);
         }
     }
     for (int k = 2; k <= 3; ++k) {

@@ -69,8 +69,8 @@ void GameManager::RegisterListener(IGameListener& listener) {
         }
     }
     auto* tracked = dynamic_cast<engine::Tracked*>(&listener);
-    _listeners.push_back({&listener, tracked != nullptr ? tracked->Token() : std::weak_ptr<const char>(),
-                          tracked != nullptr});
+    _listeners.push_back(
+        {&listener, tracked != nullptr ? tracked->Token() : std::weak_ptr<const char>(), tracked != nullptr});
 }
 
 void GameManager::UnregisterListener(IGameListener& listener) {
@@ -138,8 +138,9 @@ void GameManager::NextChallenger() {
     const auto it = std::find(_challengerList.begin(), _challengerList.end(), _nextChallenger);
     // A challenger no longer in the list restarts the order at entry 0, as the last one wraps to it.
     const bool restart = it == _challengerList.end() || it + 1 == _challengerList.end();
-    _nextChallenger = restart ? (_challengerList.empty() ? engine::WeakRef<Character>() : _challengerList.front())
-                              : *(it + 1);
+    _nextChallenger = restart
+                          ? (_challengerList.empty() ? engine::WeakRef<Character>() : _challengerList.front())
+                          : *(it + 1);
 }
 
 void GameManager::EliminateChallenger(Character& character) {

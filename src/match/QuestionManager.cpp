@@ -17,7 +17,8 @@ void QuestionManager::Init() {
     auto& store = _engine.Preferences();
     for (int n = 1; n < _questionCount; ++n) {
         const int state = store.GetInt(StateKey(std::to_string(n)), 0);
-        if (state == static_cast<int>(QuestionState::None) || state == static_cast<int>(QuestionState::Incomplate)) {
+        if (state == static_cast<int>(QuestionState::None) ||
+            state == static_cast<int>(QuestionState::Incomplate)) {
             _incomplatedQuestions.push_back(n);
         } else if (state == static_cast<int>(QuestionState::Complate)) {
             _complatedQuestions.push_back(n);
@@ -76,7 +77,8 @@ void QuestionManager::SetQuestionState(QuestionState state) {
         return;
     }
     std::erase(_incomplatedQuestions, number);
-    if (std::find(_complatedQuestions.begin(), _complatedQuestions.end(), number) == _complatedQuestions.end()) {
+    if (std::find(_complatedQuestions.begin(), _complatedQuestions.end(), number) ==
+        _complatedQuestions.end()) {
         _complatedQuestions.push_back(number);
     }
 }

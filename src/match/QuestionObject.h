@@ -48,7 +48,9 @@ public:
     // The arithmetic behind the right answer, for the content checker ("7+5").
     std::string Expression;
 
-    const std::string& AnswerStr(int k) const { return k == 1 ? Answer1Str : k == 2 ? Answer2Str : Answer3Str; }
+    const std::string& AnswerStr(int k) const {
+        return k == 1 ? Answer1Str : k == 2 ? Answer2Str : Answer3Str;
+    }
 };
 
 class ImageQuestion : public QuestionObject {
