@@ -5,11 +5,18 @@
 #include "match/QuestionObject.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
 constexpr int FirstQuestion = 1;
 constexpr int LastQuestion = 53;
+
+std::string Show(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.10g", value);
+    return text;
+}
 
 bool SameNumber(double a, double b) {
     return std::abs(a - b) <= 1e-9 * std::max({1.0, std::abs(a), std::abs(b)});
@@ -43,7 +50,7 @@ void CheckMath(const MathQuestion& question, const std::string& file, std::vecto
         if (right && !SameNumber(*value, *expected)) {
             faults.push_back(file + ": answer " + std::to_string(k) + " \"" + answer +
                              "\" is marked right, but \"" + question.Expression + "\" gives " +
-                             std::to_string(*expected));
+                             Show(*expected));
         } else if (!right && SameNumber(*value, *expected)) {
             faults.push_back(file + ": answer " + std::to_string(k) + " \"" + answer +
                              "\" is also right, but answer " + std::to_string(question.RightAnswerNo) +

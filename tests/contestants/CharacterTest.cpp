@@ -1,6 +1,7 @@
+#include "contestants/Character.h"
+
 #include "MatchWorld.h"
 #include "contestants/AI.h"
-#include "contestants/Character.h"
 #include "ui/CharacterInfoUI.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,8 @@ namespace {
 class CharacterTest : public ::testing::Test {
 protected:
     // A contestant built like a level's, in its own assembly; label made after the first frame.
-    Character& Make(bool opponent, glm::vec3 position = {0, 0, 0}, float scaleY = 1.0f, float offsetY = 0.0f) {
+    Character& Make(bool opponent, glm::vec3 position = {0, 0, 0}, float scaleY = 1.0f,
+                    float offsetY = 0.0f) {
         engine::Scene& scene = world.Engine().ActiveScene();
         Character* character = nullptr;
         {

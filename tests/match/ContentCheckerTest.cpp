@@ -1,7 +1,8 @@
+#include "match/ContentChecker.h"
+
 #include "MatchWorld.h"
 #include "engine/core/Resources.h"
 #include "match/ArithmeticExpression.h"
-#include "match/ContentChecker.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -148,17 +149,18 @@ nlohmann::json SamePictures() {
 
 INSTANTIATE_TEST_SUITE_P(
     EachKind, ContentFaults,
-    ::testing::Values(FaultCase{"Missing", 53, nullptr, "no such asset"},
-                      FaultCase{"RightAnswerOutOfRange", 20, RightAnswerOutOfRange, "must be 1, 2 or 3"},
-                      FaultCase{"SameAnswers", 20, SameAnswers, "answers 1 and 3 are the same (\"20\")"},
-                      FaultCase{"WrongOneMarkedRight", 20, WrongOneMarkedRight, "is marked right, but \"20+1\""},
-                      FaultCase{"TwoRightAnswers", 20, TwoRightAnswers, "answer 1 \"21.0\" is also right"},
-                      FaultCase{"AnswerNotANumber", 20, AnswerNotANumber, "\"twenty\" is not a number"},
-                      FaultCase{"BadExpression", 20, BadExpression, "cannot be evaluated"},
-                      FaultCase{"UnknownKind", 20, UnknownKind, "unknown kind \"TextQuestion\""},
-                      FaultCase{"UnknownLevel", 20, UnknownLevel, "unknown level \"Impossible\""},
-                      FaultCase{"MissingPicture", 11, MissingPicture, "answer picture 2 \"Puzzles/zebra\" is missing"},
-                      FaultCase{"SamePictures", 10, SamePictures, "answers 1 and 3 are the same picture"}),
+    ::testing::Values(
+        FaultCase{"Missing", 53, nullptr, "no such asset"},
+        FaultCase{"RightAnswerOutOfRange", 20, RightAnswerOutOfRange, "must be 1, 2 or 3"},
+        FaultCase{"SameAnswers", 20, SameAnswers, "answers 1 and 3 are the same (\"20\")"},
+        FaultCase{"WrongOneMarkedRight", 20, WrongOneMarkedRight, "is marked right, but \"20+1\""},
+        FaultCase{"TwoRightAnswers", 20, TwoRightAnswers, "answer 1 \"21.0\" is also right"},
+        FaultCase{"AnswerNotANumber", 20, AnswerNotANumber, "\"twenty\" is not a number"},
+        FaultCase{"BadExpression", 20, BadExpression, "cannot be evaluated"},
+        FaultCase{"UnknownKind", 20, UnknownKind, "unknown kind \"TextQuestion\""},
+        FaultCase{"UnknownLevel", 20, UnknownLevel, "unknown level \"Impossible\""},
+        FaultCase{"MissingPicture", 11, MissingPicture, "answer picture 2 \"Puzzles/zebra\" is missing"},
+        FaultCase{"SamePictures", 10, SamePictures, "answers 1 and 3 are the same picture"}),
     [](const ::testing::TestParamInfo<FaultCase>& param) { return std::string(param.param.name); });
 
 TEST_F(ContentCheck, MalformedJsonIsAFault) {

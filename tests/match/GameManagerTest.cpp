@@ -1,7 +1,8 @@
+#include "match/GameManager.h"
+
 #include "MatchWorld.h"
 #include "contestants/AI.h"
 #include "contestants/Character.h"
-#include "match/GameManager.h"
 #include "match/MatchTrace.h"
 
 #include <gtest/gtest.h>
@@ -148,7 +149,8 @@ TEST_F(GameManagerTest, ListenersAreToldOnceInRegistrationOrder) {
     gm.NextQuestion();
     EXPECT_EQ(level.recorder->Events.size(), 2u);
 
-    auto& late = world.Engine().ActiveScene().CreateObject("Late").AddComponent<test_support::RecordingListener>();
+    auto& late =
+        world.Engine().ActiveScene().CreateObject("Late").AddComponent<test_support::RecordingListener>();
     gm.UnregisterListener(*level.recorder);
     gm.UnregisterListener(*level.recorder);
     EXPECT_EQ(gm.ListenerCount(), registered);

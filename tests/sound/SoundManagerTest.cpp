@@ -1,6 +1,7 @@
+#include "sound/SoundManager.h"
+
 #include "MatchWorld.h"
 #include "sound/GameAssets.h"
-#include "sound/SoundManager.h"
 
 #include <gtest/gtest.h>
 
@@ -97,17 +98,18 @@ TEST_F(SoundTest, ATypeWithoutAClipLeavesASilentObject) {
 }
 
 TEST_F(SoundTest, TheFirstEntryOfATypeWins) {
-    world.Engine().GetTemplates().Register(GameAssetsTemplateName, [](engine::Scene& scene) -> engine::SceneObject& {
-        engine::SceneObject& object = scene.CreateObject("GameAssets");
-        auto& registry = object.AddComponent<GameAssets>();
-        for (const char* path : {"Sounds/First", "Sounds/Second"}) {
-            GameAssets::SoundAudioClip entry;
-            entry.soundType = SoundType::Scream;
-            entry.audioClip = std::make_shared<engine::AudioClip>(engine::AudioClip{path, 1.0f});
-            registry.SoundAudioClips.push_back(entry);
-        }
-        return object;
-    });
+    world.Engine().GetTemplates().Register(
+        GameAssetsTemplateName, [](engine::Scene& scene) -> engine::SceneObject& {
+            engine::SceneObject& object = scene.CreateObject("GameAssets");
+            auto& registry = object.AddComponent<GameAssets>();
+            for (const char* path : {"Sounds/First", "Sounds/Second"}) {
+                GameAssets::SoundAudioClip entry;
+                entry.soundType = SoundType::Scream;
+                entry.audioClip = std::make_shared<engine::AudioClip>(engine::AudioClip{path, 1.0f});
+                registry.SoundAudioClips.push_back(entry);
+            }
+            return object;
+        });
     SoundManager::PlaySound(Scene(), SoundType::Scream);
     SoundManager::PlaySound(Scene(), SoundType::Scream);
     EXPECT_EQ(world.Audio().PlayCount("Sounds/First"), 2);

@@ -95,7 +95,8 @@ void MatchWorld::Start() {
         scene.CreateObject("Name", &root).AddComponent<engine::TextLabel>();
         info._flag = scene.CreateObject("Flag", &root).AddComponent<engine::PictureWidget>();
         for (const char* name : {"CrossLeft", "CrossRight"}) {
-            info._crossAnimators.emplace_back(scene.CreateObject(name, &root).AddComponent<engine::Animator>());
+            info._crossAnimators.emplace_back(
+                scene.CreateObject(name, &root).AddComponent<engine::Animator>());
         }
         return root;
     });
