@@ -46,13 +46,11 @@ TEST_F(SoundTest, ASceneMakesOneRegistryAndTheNextSceneItsOwn) {
     SoundManager::PlaySound(Scene(), SoundType::Flop);
     SoundManager::PlaySound(Scene(), SoundType::Scream);
     EXPECT_EQ(Count("GameAssets"), 1u);
-    GameAssets* first = GameAssets::Instance(Scene());
     world.Engine().LoadSceneNow("Quiet");
     EXPECT_EQ(Count("GameAssets"), 0u);
     SoundManager::PlaySound(Scene(), SoundType::Flop);
     EXPECT_EQ(Count("GameAssets"), 1u);
     EXPECT_EQ(&GameAssets::Instance(Scene())->GetScene(), &Scene());
-    (void)first;
 }
 
 TEST_F(SoundTest, TwoRequestsInOneFrameOverlapOnTwoObjects) {
@@ -62,7 +60,7 @@ TEST_F(SoundTest, TwoRequestsInOneFrameOverlapOnTwoObjects) {
     EXPECT_EQ(Count("Sound"), 2u);
 }
 
-TEST_F(SoundTest, AOneShotGoesAFifthOfAStepAfterItsClip) {
+TEST_F(SoundTest, AOneShotGoesATenthOfASecondAfterItsClip) {
     world.Audio().LengthSeconds["Sounds/IceBreak"] = 0.4f;
     SoundManager::PlaySound(Scene(), SoundType::IceBreak);
     const auto& played = world.Audio().Played().back();
