@@ -5,6 +5,7 @@
 #include "engine/audio/ProvideAudio.h"
 #include "engine/core/DataFolder.h"
 #include "engine/core/Engine.h"
+#include "match/MatchTrace.h"
 #include "scenes/GameScenes.h"
 
 #include <chrono>
@@ -44,6 +45,7 @@ int RunGame(const LaunchOptions& options) {
             std::fprintf(stderr, "brainfall: cannot write the trace: %s\n", error.c_str());
             return 1;
         }
+        TraceAnalyticsReports(engine);
     }
 
     // The mixer when a sound device opens (the dummy driver headless), else a recorder.

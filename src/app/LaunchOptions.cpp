@@ -61,6 +61,11 @@ const std::vector<OptionSpec>& Specs() {
              o.traceFile = std::filesystem::path(v);
              return std::string();
          }},
+        {"--check-content", "", "check the question assets, print one line per fault and exit (1 on faults)",
+         [](LaunchOptions& o, std::string_view) {
+             o.checkContent = true;
+             return std::string();
+         }},
         {"--headless", "", "run without a window or sound card (offscreen video, dummy audio)",
          [](LaunchOptions& o, std::string_view) {
              o.headless = true;

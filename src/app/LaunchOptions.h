@@ -12,6 +12,7 @@ struct LaunchOptions {
     bool help = false;
     bool version = false;
     bool headless = false;
+    bool checkContent = false; // check the question assets and exit
     std::optional<std::uint64_t> seed;
     std::optional<std::filesystem::path> dataDir;
     std::optional<std::filesystem::path> traceFile;

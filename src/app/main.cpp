@@ -1,5 +1,8 @@
+#include "app/AssetsFolder.h"
 #include "app/GameLoop.h"
 #include "app/LaunchOptions.h"
+#include "engine/core/Resources.h"
+#include "match/ContentChecker.h"
 
 #include <cstdio>
 #include <string_view>
@@ -20,6 +23,14 @@ int main(int argc, char** argv) {
     if (parsed.options.version) {
         std::printf("brainfall %s\n", BRAINFALL_VERSION);
         return 0;
+    }
+    if (parsed.options.checkContent) {
+        const engine::Resources resources(ResolveAssetsFolder());
+        const std::vector<std::string> faults = CheckQuestionContent(resources);
+        for (const std::string& fault : faults) {
+            std::printf("%s\n", fault.c_str());
+        }
+        return faults.empty() ? 0 : 1;
     }
     return RunGame(parsed.options);
 }

@@ -1,8 +1,10 @@
 #include "scenes/GameScenes.h"
 
 #include "engine/core/Engine.h"
+#include "scenes/GameAssetsTemplate.h"
 #include "scenes/StartScene.h"
 
 void RegisterGameScenes(engine::Engine& engine) {
+    RegisterGameAssetsTemplate(engine);
     engine.Scenes().Register(StartSceneName, BuildStartScene);
 }

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Evaluates integers and decimals with + - * / ^ (right-associative power), unary minus,
+// parentheses and sqrt(). Empty, with fault set, when the text is not such an expression or
+// its value is not a finite number (a division by zero, the root of a negative number).
+std::optional<double> EvaluateArithmetic(std::string_view text, std::string& fault);

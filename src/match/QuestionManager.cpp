@@ -1,0 +1,84 @@
+#include "match/QuestionManager.h"
+
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace {
+
+std::string StateKey(std::string_view number) {
+    return "Q" + std::string(number);
+}
+
+} // namespace
+
+void QuestionManager::Init() {
+    auto& store = _engine.Preferences();
+    for (int n = 1; n < _questionCount; ++n) {
+        const int state = store.GetInt(StateKey(std::to_string(n)), 0);
+        if (state == static_cast<int>(QuestionState::None) ||
+            state == static_cast<int>(QuestionState::Incomplate)) {
+            _incomplatedQuestions.push_back(n);
+        } else if (state == static_cast<int>(QuestionState::Complate)) {
+            _complatedQuestions.push_back(n);
+        }
+        // Any other value takes the question out of play.
+    }
+}
+
+QuestionPtr QuestionManager::DrawFrom(std::vector<int>& list) {
+    while (!list.empty()) {
+        const int count = static_cast<int>(list.size());
+        // Range excludes its upper bound, so the last entry is out of reach while there are two or more.
+        const int index = count >= 2 ? _engine.GetRandom().Range(0, count - 1) : 0;
+        const int number = list[static_cast<std::size_t>(index)];
+        auto loaded = LoadQuestion(_engine.GetResources(), "Questions/" + std::to_string(number));
+        if (loaded) {
+            return loaded.Value();
+        }
+        _engine.GetLog().Error("Question left out of this level: " + loaded.Error().Message());
+        list.erase(list.begin() + index);
+    }
+    return nullptr;
+}
+
+QuestionPtr QuestionManager::GetNewQuestion() {
+    QuestionPtr drawn = DrawFrom(_incomplatedQuestions);
+    if (drawn == nullptr) {
+        drawn = DrawFrom(_complatedQuestions);
+    }
+    if (drawn == nullptr) {
+        // Nothing in play (every stored state unreadable, or every asset broken): rather than hand
+        // the turn an empty question, ask from all of them; the stored states stay as they are.
+        _engine.GetLog().Warning("No question is in play; drawing from every question");
+        std::vector<int> all;
+        for (int n = 1; n < _questionCount; ++n) {
+            all.push_back(n);
+        }
+        drawn = DrawFrom(all);
+    }
+    if (drawn != nullptr) {
+        _currentQuestion = std::move(drawn);
+    }
+    return _currentQuestion;
+}
+
+void QuestionManager::SetQuestionState(QuestionState state) {
+    if (_currentQuestion == nullptr) {
+        return;
+    }
+    const std::string& name = _currentQuestion->AssetName;
+    _engine.Preferences().SetInt(StateKey(name), static_cast<int>(state));
+    int number = 0;
+    auto [ptr, ec] = std::from_chars(name.data(), name.data() + name.size(), number);
+    _engine.GetTrace().Write("question_state", {{"question", number}, {"state", static_cast<int>(state)}});
+    if (state != QuestionState::Complate || ec != std::errc() || ptr != name.data() + name.size()) {
+        return;
+    }
+    std::erase(_incomplatedQuestions, number);
+    if (std::find(_complatedQuestions.begin(), _complatedQuestions.end(), number) ==
+        _complatedQuestions.end()) {
+        _complatedQuestions.push_back(number);
+    }
+}

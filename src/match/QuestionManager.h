@@ -1,0 +1,45 @@
+#pragma once
+
+#include "match/QuestionObject.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+class Engine;
+}
+
+// The question bank of one level: prefers questions never answered right and records newly
+// completed ones in the preference store ("Q" + number), so the preference outlives the level.
+class QuestionManager {
+public:
+    enum class QuestionState : std::int32_t { None = 0, Complate = 1, Incomplate = 2 };
+
+    // The engine outlives the bank (the bank lives in a component of its scene).
+    explicit QuestionManager(engine::Engine& engine) : _engine(engine) {}
+
+    // Fills the two lists from the preference store; once per level.
+    void Init();
+    // Draws, loads and returns the next question, which becomes the current one. Never-completed
+    // questions come first; the last entry of a list of two or more is never drawn. An asset that
+    // cannot be loaded is logged and left out for the rest of the level. With nothing in play,
+    // every question is drawn from, so a turn never gets an empty question; when not a single
+    // asset loads, the current question stays (null before the first draw).
+    QuestionPtr GetNewQuestion();
+    // Stores state for the current question; Complate also moves it to the complete list.
+    void SetQuestionState(QuestionState state);
+
+    const QuestionPtr& CurrentQuestion() const { return _currentQuestion; }
+    const std::vector<int>& ComplatedQuestions() const { return _complatedQuestions; }
+    const std::vector<int>& IncomplatedQuestions() const { return _incomplatedQuestions; }
+
+private:
+    // Draws from list until an asset loads; removes those that do not. Null if none loads.
+    QuestionPtr DrawFrom(std::vector<int>& list);
+
+    engine::Engine& _engine;
+    std::int32_t _questionCount = 54;
+    std::vector<int> _complatedQuestions;
+    std::vector<int> _incomplatedQuestions;
+    QuestionPtr _currentQuestion;
+};

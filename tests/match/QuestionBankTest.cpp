@@ -1,0 +1,170 @@
+#include "MatchWorld.h"
+#include "match/QuestionManager.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <set>
+
+using test_support::MatchWorld;
+using State = QuestionManager::QuestionState;
+
+namespace {
+
+int Number(const QuestionPtr& question) {
+    return question ? std::stoi(question->AssetName) : 0;
+}
+
+// Every question number drawn in count draws, answering none.
+std::set<int> Draws(QuestionManager& bank, int count) {
+    std::set<int> drawn;
+    for (int i = 0; i < count; ++i) {
+        drawn.insert(Number(bank.GetNewQuestion()));
+    }
+    return drawn;
+}
+
+void StoreStates(MatchWorld& world, int from, int to, int state) {
+    for (int n = from; n <= to; ++n) {
+        world.Preferences().SetInt("Q" + std::to_string(n), state);
+    }
+}
+
+class QuestionBank : public ::testing::Test {
+protected:
+    MatchWorld world;
+};
+
+TEST_F(QuestionBank, FirstRunDrawsFromAllButTheLastQuestion) {
+    QuestionManager bank(world.Engine());
+    bank.Init();
+    ASSERT_EQ(bank.IncomplatedQuestions().size(), 53u);
+    const std::set<int> drawn = Draws(bank, 2000);
+    EXPECT_EQ(drawn.size(), 52u);
+    EXPECT_EQ(*drawn.begin(), 1);
+    EXPECT_EQ(*drawn.rbegin(), 52);
+}
+
+TEST_F(QuestionBank, NeverCompletedQuestionsComeFirst) {
+    StoreStates(world, 1, 50, 1);
+    world.Preferences().SetInt("Q52", 2); // Incomplate reads like None
+    QuestionManager bank(world.Engine());
+    bank.Init();
+    // In play: 51, 52, 53; 53 is the last entry, so only 51 and 52 come up.
+    EXPECT_EQ(Draws(bank, 300), (std::set<int>{51, 52}));
+}
+
+TEST_F(QuestionBank, TheOneQuestionLeftIsDrawnUntilAnsweredRight) {
+    StoreStates(world, 1, 52, 1);
+    QuestionManager bank(world.Engine());
+    bank.Init();
+    EXPECT_EQ(Draws(bank, 20), (std::set<int>{53}));
+    bank.SetQuestionState(State::Complate);
+    // Now all are complete: drawn from the complete list, whose last entry is 53 itself.
+    const std::set<int> drawn = Draws(bank, 2000);
+    EXPECT_FALSE(drawn.contains(53));
+    EXPECT_EQ(drawn.size(), 52u);
+}
+
+TEST_F(QuestionBank, CompletedQuestionsPersistToTheNextLevelAndAcrossRestarts) {
+    // Only 3 and 8 in play (other stored values take a question out of play), so the draws are known.
+    StoreStates(world, 1, 53, 9);
+    StoreStates(world, 3, 3, 0);
+    world.Preferences().DeleteKey("Q8");
+    {
+        QuestionManager bank(world.Engine());
+        bank.Init();
+        ASSERT_EQ(Number(bank.GetNewQuestion()), 3);
+        bank.SetQuestionState(State::Complate);
+        ASSERT_EQ(Number(bank.GetNewQuestion()), 8);
+        bank.SetQuestionState(State::Complate);
+        EXPECT_TRUE(bank.IncomplatedQuestions().empty());
+    }
+    EXPECT_EQ(world.Preferences().GetInt("Q3"), 1);
+    EXPECT_EQ(world.Preferences().GetInt("Q8"), 1);
+
+    QuestionManager nextLevel(world.Engine());
+    nextLevel.Init();
+    EXPECT_EQ(nextLevel.ComplatedQuestions(), (std::vector<int>{3, 8}));
+
+    world.Restart();
+    QuestionManager afterRestart(world.Engine());
+    afterRestart.Init();
+    EXPECT_EQ(afterRestart.ComplatedQuestions(), (std::vector<int>{3, 8}));
+    EXPECT_TRUE(afterRestart.IncomplatedQuestions().empty());
+}
+
+TEST_F(QuestionBank, AWrongAnswerStoresNothingAndLeavesTheQuestionInPlay) {
+    QuestionManager bank(world.Engine());
+    bank.Init();
+    const int drawn = Number(bank.GetNewQuestion());
+    EXPECT_FALSE(world.Preferences().HasKey("Q" + std::to_string(drawn)));
+    EXPECT_EQ(bank.IncomplatedQuestions().size(), 53u);
+}
+
+TEST_F(QuestionBank, CompletingTwiceKeepsOneEntry) {
+    StoreStates(world, 2, 53, 1);
+    QuestionManager bank(world.Engine());
+    bank.Init();
+    ASSERT_EQ(Number(bank.GetNewQuestion()), 1);
+    bank.SetQuestionState(State::Complate);
+    bank.SetQuestionState(State::Complate);
+    EXPECT_EQ(std::count(bank.ComplatedQuestions().begin(), bank.ComplatedQuestions().end(), 1), 1);
+    // Completions go to the end, so 1 is now the entry left out of the draw.
+    EXPECT_EQ(bank.ComplatedQuestions().back(), 1);
+    EXPECT_FALSE(Draws(bank, 500).contains(1));
+}
+
+TEST_F(QuestionBank, WithEveryStoredStateInvalidTheDrawStillGivesAQuestion) {
+    StoreStates(world, 1, 53, 7);
+    QuestionManager bank(world.Engine());
+    bank.Init();
+    ASSERT_TRUE(bank.IncomplatedQuestions().empty() && bank.ComplatedQuestions().empty());
+    const std::set<int> drawn = Draws(bank, 500);
+    EXPECT_FALSE(drawn.contains(0));
+    EXPECT_GT(drawn.size(), 10u);
+    EXPECT_TRUE(world.Engine().GetLog().Contains("No question is in play"));
+    // The stored states are left as they were.
+    EXPECT_EQ(world.Preferences().GetInt("Q1"), 7);
+}
+
+TEST_F(QuestionBank, ABrokenAssetIsLoggedAndLeftOut) {
+    StoreStates(world, 1, 53, 9);
+    StoreStates(world, 5, 7, 0);
+    std::filesystem::remove(world.Assets() / "Questions/5.json");
+    std::ofstream(world.Assets() / "Questions/6.json") << "{\"kind\": \"MathQuestion\", ";
+    QuestionManager bank(world.Engine());
+    bank.Init();
+    // In play 5, 6, 7: 5 is missing and 6 malformed, so 7 comes up though it is the last entry.
+    EXPECT_EQ(Number(bank.GetNewQuestion()), 7);
+    const auto& log = world.Engine().GetLog();
+    EXPECT_TRUE(log.Contains("Questions/5: no such asset"));
+    EXPECT_TRUE(log.Contains("Questions/6: malformed JSON"));
+    EXPECT_EQ(bank.IncomplatedQuestions(), (std::vector<int>{7}));
+}
+
+TEST_F(QuestionBank, WhenNoAssetLoadsTheCurrentQuestionStays) {
+    StoreStates(world, 2, 53, 1);
+    QuestionManager bank(world.Engine());
+    bank.Init();
+    ASSERT_EQ(Number(bank.GetNewQuestion()), 1);
+    std::filesystem::remove_all(world.Assets() / "Questions");
+    EXPECT_EQ(Number(bank.GetNewQuestion()), 1);
+
+    QuestionManager fresh(world.Engine());
+    fresh.Init();
+    EXPECT_EQ(fresh.GetNewQuestion(), nullptr);
+}
+
+TEST_F(QuestionBank, QuestionNumbersCountUpFromTheRunWideCounter) {
+    const std::int32_t before = QuestionObject::_sQuestionNumber;
+    MathQuestion first;
+    ImageQuestion second;
+    EXPECT_EQ(first.QuestionNumber, before);
+    EXPECT_EQ(second.QuestionNumber, before + 1);
+    EXPECT_EQ(first.Category, QuestionCategories::Math);
+    EXPECT_EQ(second.Category, QuestionCategories::Image);
+}
+
+} // namespace

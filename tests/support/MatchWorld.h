@@ -1,0 +1,102 @@
+#pragma once
+
+#include "FakeAudioOutput.h"
+#include "engine/core/Engine.h"
+#include "match/IGameListener.h"
+
+#include <filesystem>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+class Character;
+class GameManager;
+class LevelManager;
+
+namespace test_support {
+
+// A folder under the system's temporary folder, removed with its content at the end.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::filesystem::path& Path() const { return _path; }
+
+private:
+    std::filesystem::path _path;
+};
+
+// Writes a question asset (Questions/<number>.json under assets).
+void WriteQuestion(const std::filesystem::path& assets, int number, const nlohmann::json& content);
+// A right maths question for number n: "n + 1", answers n, n + 1, n + 2, the second right.
+nlohmann::json MathQuestionJson(int n, const char* level = "Easy");
+// Questions 1 to 53, all right maths questions.
+void WriteQuestionBank(const std::filesystem::path& assets);
+
+// Records the notifications it gets, as "challenger:<name>" and "question:<asset name>".
+class RecordingListener : public engine::Component, public IGameListener {
+public:
+    std::vector<std::string> Events;
+    std::vector<QuestionPtr> Questions;
+
+    void QuestionChanged(QuestionPtr currentQuestion) override;
+    void ChallengerChanged(Character& character) override;
+
+protected:
+    void OnCreate() override;
+    void OnDestroyed() override;
+};
+
+struct LevelSetup {
+    int opponents = 2;
+    bool levelManager = true;
+    bool recorder = true;
+};
+
+// The level a test plays: pointers stay valid while the scene is loaded.
+struct Level {
+    GameManager* manager = nullptr;
+    LevelManager* levelManager = nullptr;
+    RecordingListener* recorder = nullptr;
+    // The player first, then the opponents "Bot1", "Bot2", ... in turn order.
+    std::vector<Character*> challengers;
+    engine::SceneObject* winPage = nullptr;
+    engine::SceneObject* losePage = nullptr;
+};
+
+// An engine for game-logic tests: log echo off, trace captured, a fake audio output, the clip
+// registry's template, a label template "TestLabel", 53 questions in a temporary resources
+// folder and save data in a temporary data folder that outlives Restart.
+class MatchWorld {
+public:
+    MatchWorld();
+    ~MatchWorld();
+
+    engine::Engine& Engine() { return *_engine; }
+    FakeAudioOutput& Audio() { return *_audio; }
+    const std::filesystem::path& Assets() const { return _assets.Path(); }
+    engine::PreferenceStore& Preferences() { return _engine->Preferences(); }
+    // A new engine on the same data and resources folders, as after quitting and launching again.
+    void Restart();
+
+    // Loads a level scene: a level manager, the game manager, a recording listener, the player and
+    // setup.opponents opponents, each standing on a platform, and hidden end screens. Its creation
+    // steps have run; its first frame has not.
+    Level LoadLevel(const LevelSetup& setup = {});
+    // Plays the ChallengerChange sound count so far.
+    int ChallengerChangeSounds() const;
+
+private:
+    void Start();
+
+    TempFolder _data;
+    TempFolder _assets;
+    std::unique_ptr<engine::Engine> _engine;
+    FakeAudioOutput* _audio = nullptr;
+    int _levelsLoaded = 0;
+};
+
+} // namespace test_support
