@@ -358,6 +358,8 @@ UiSystem& InstallUi(Engine& engine) {
     if (engine.ServiceOrNull<DrawList2D>() == nullptr) {
         engine.Provide(std::make_unique<DrawList2D>());
     }
+    // Buttons and fields read the input of the frame, so its step must come first.
+    InstallInput(engine);
     UiSystem& ui = engine.Provide(std::make_unique<UiSystem>(engine));
     engine.AddSystem(FramePhase::Input, [&engine, &ui](float) { ui.HandleInput(engine.ActiveScene()); });
     engine.AddSystem(FramePhase::Animation, [&engine, &ui](float) {

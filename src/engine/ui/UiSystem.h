@@ -58,7 +58,7 @@ private:
 };
 
 // Provides the UiSystem (and a DrawList2D if no one has) and registers its steps: pointer routing
-// in FramePhase::Input, after the input step (call InstallInput first), and layout and drawing at
+// in FramePhase::Input, after the input step (installed here if it is not yet), and layout and drawing at
 // the end of FramePhase::Animation, after the animators (call InstallAnimation first), so the
 // list is complete before any FramePhase::Draw step renders it.
 UiSystem& InstallUi(Engine& engine);
