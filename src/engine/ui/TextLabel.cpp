@@ -1,7 +1,7 @@
 #include "engine/ui/TextLabel.h"
 
 #include "engine/core/Engine.h"
-#include "engine/ui/TextRasteriser.h"
+#include "engine/ui/UiSystem.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,10 +9,11 @@
 namespace engine {
 
 float TextLabel::MeasuredWidth() const {
-    TextRasteriser* text = GetEngine().ServiceOrNull<TextRasteriser>();
-    if (text == nullptr) {
+    UiSystem* ui = GetEngine().ServiceOrNull<UiSystem>();
+    if (ui == nullptr) {
         return 0.0f;
     }
+    TextRasteriser* text = &ui->Text();
     const int pixels = std::max(1, static_cast<int>(std::lround(_fontSize)));
     float widest = 0.0f;
     for (const std::string& line : text->Lines(_text, pixels, 0.0f)) {
