@@ -133,9 +133,8 @@ void AddUiShowcase(engine::Scene& scene) {
               30.0f, ink);
     }
 
-    // An animated badge, spun by the button.
-    engine::SceneObject& badge =
-        Element(scene, root, "Badge", {1.0f, 0.5f}, {-60.0f, 200.0f}, {72.0f, 72.0f});
+    // An animated badge in the bottom corner, spun by the button.
+    engine::SceneObject& badge = Element(scene, root, "Badge", {1.0f, 0.0f}, {-60.0f, 60.0f}, {72.0f, 72.0f});
     auto& badgeImage = badge.AddComponent<engine::ImageElement>();
     badgeImage.image = disc;
     badgeImage.colour = {1.0f, 0.8f, 0.2f, 1.0f};
