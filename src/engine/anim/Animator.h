@@ -1,15 +1,22 @@
 #pragma once
 
+#include "engine/anim/AnimatorGraph.h"
 #include "engine/core/Component.h"
+#include "engine/core/WeakRef.h"
 
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
+class Engine;
+class SceneObject;
+
 // An animation controller: named bool and trigger parameters that drive its clips.
 // Switched off (SetEnabled(false)) it stops moving anything; parameters still take values.
+// It plays the state machine of its graph, advanced in FramePhase::Animation (InstallAnimation).
 class Animator : public Component {
 public:
     void SetBool(std::string_view name, bool value) { _bools[std::string(name)] = value; }
@@ -34,9 +41,34 @@ public:
         return true;
     }
 
+    // The state machine to play; it starts in the graph's first state at the next advance.
+    void SetGraph(AnimatorGraphPtr graph);
+    const AnimatorGraph* Graph() const { return _graph.get(); }
+    // "" before the first advance or without a graph.
+    const std::string& CurrentState() const { return _state; }
+    // Seconds played in the current state.
+    float StateTime() const { return _stateTime; }
+
+    // One step: takes at most one transition, then plays the current state's clip on by dt.
+    void Advance(float deltaSeconds);
+
 private:
+    void Enter(const AnimState& state);
+    bool ConditionsHold(const AnimTransition& transition) const;
+    void Apply(const AnimClip& clip, float time);
+    SceneObject* ResolveTarget(std::size_t track, const std::string& path);
+
     std::map<std::string, bool, std::less<>> _bools;
     std::map<std::string, bool, std::less<>> _triggers;
+    AnimatorGraphPtr _graph;
+    const AnimState* _current = nullptr;
+    std::string _state;
+    float _stateTime = 0.0f;
+    std::vector<WeakRef<SceneObject>> _targets; // per track of the current clip, resolved on entry
 };
+
+// Registers the step that advances every active, enabled animator of the active scene in
+// FramePhase::Animation. Call before InstallUi, so the interface draws this frame's poses.
+void InstallAnimation(Engine& engine);
 
 } // namespace engine

@@ -6,7 +6,8 @@
 
 namespace engine {
 
-// A picture on the interface, drawn multiplied by its tint colour.
+// A picture on the interface, drawn multiplied by its tint colour over its element's UiRect.
+// Without a picture it draws a plain rectangle of the tint colour (panels, backgrounds).
 class PictureWidget : public Component {
 public:
     const Picture& GetPicture() const { return _picture; }

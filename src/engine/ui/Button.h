@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/core/Colour.h"
+#include "engine/core/Component.h"
+
+#include <functional>
+
+namespace engine {
+
+// A pressable element: a touch that begins on it (or on a child) and ends still over it clicks.
+// While held and over it, the element and its children draw with pressedTint multiplied in and
+// scaled by pressedScale about the pivot. onClick runs in FramePhase::Input, after the input step.
+class Button : public Component {
+public:
+    std::function<void()> onClick;
+    Colour pressedTint{0.78f, 0.78f, 0.78f, 1.0f};
+    float pressedScale = 0.94f;
+    bool interactable = true;
+
+    // Held down and over the button (set by the interface step).
+    bool IsPressed() const { return _pressed; }
+    void SetPressedState(bool pressed) { _pressed = pressed; }
+
+private:
+    bool _pressed = false;
+};
+
+} // namespace engine

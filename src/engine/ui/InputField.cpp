@@ -1,0 +1,84 @@
+#include "engine/ui/InputField.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Utf8.h"
+
+#include <cmath>
+
+namespace engine {
+
+void InputField::SetText(std::string_view text) {
+    _text = std::string(text);
+    Refresh();
+}
+
+void InputField::SetFocused(bool focused, double now) {
+    if (focused == _focused) {
+        return;
+    }
+    _focused = focused;
+    _focusTime = now;
+    _composition.clear();
+    if (!focused && onEndEdit) {
+        onEndEdit(_text);
+    }
+    Refresh();
+}
+
+void InputField::ApplyInput(const Input& input) {
+    if (!_focused) {
+        return;
+    }
+    const std::string before = _text;
+    bool endEdit = false;
+    for (const InputEvent& event : input.FrameEvents()) {
+        if (event.type == InputEventType::TextInput) {
+            for (std::size_t i = 0; i < event.text.size();) {
+                // Whole code points only, so a limit never cuts a character in half.
+                std::size_t next = i + 1;
+                while (next < event.text.size() &&
+                       (static_cast<unsigned char>(event.text[next]) & 0xC0u) == 0x80u) {
+                    ++next;
+                }
+                if (characterLimit <= 0 || Utf8Length(_text) < static_cast<std::size_t>(characterLimit)) {
+                    _text.append(event.text, i, next - i);
+                }
+                i = next;
+            }
+        } else if (event.type == InputEventType::KeyDown && event.key == Key::Backspace) {
+            // A composition in progress takes its own backspaces inside the input method.
+            if (input.CompositionText().empty()) {
+                Utf8PopBack(_text);
+            }
+        } else if (event.type == InputEventType::KeyDown && event.key == Key::Return && !event.repeat) {
+            endEdit = true;
+        }
+    }
+    _composition = input.CompositionText();
+    if (_text != before && onValueChanged) {
+        onValueChanged(_text);
+    }
+    Refresh();
+    if (endEdit) {
+        SetFocused(false, _focusTime);
+    }
+}
+
+bool InputField::CaretVisible(double now) const {
+    return _focused && std::fmod(now - _focusTime, 1.0) < 0.5;
+}
+
+void InputField::Refresh() {
+    if (TextLabel* label = textLabel.Get()) {
+        label->SetText(_text + _composition);
+    }
+    if (TextLabel* hint = placeholder.Get()) {
+        const bool show = _text.empty() && _composition.empty();
+        if (hint->Object().ActiveSelf() != show) {
+            hint->Object().SetActive(show);
+        }
+    }
+}
+
+} // namespace engine

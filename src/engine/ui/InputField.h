@@ -1,0 +1,48 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/WeakRef.h"
+#include "engine/ui/TextLabel.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class Input;
+
+// A one-line text field: a tap on it focuses it (and asks the platform for text input, so input
+// methods and on-screen keyboards work); typed UTF-8 is appended, Backspace removes the last code
+// point, Return or a tap elsewhere ends editing. The text shows on textLabel, with the input
+// method's composition after it and a blinking caret while focused; placeholder (optional) shows
+// while the text is empty.
+class InputField : public Component {
+public:
+    WeakRef<TextLabel> textLabel;
+    WeakRef<TextLabel> placeholder;
+    int characterLimit = 0; // code points; 0: no limit
+    std::function<void(const std::string&)> onValueChanged;
+    std::function<void(const std::string&)> onEndEdit;
+
+    const std::string& Text() const { return _text; }
+    void SetText(std::string_view text);
+
+    bool IsFocused() const { return _focused; }
+    // Called by the interface step when focus moves; the time is when focus came, for the caret.
+    void SetFocused(bool focused, double now);
+    // Applies this frame's typed text and editing keys, in the order they came.
+    void ApplyInput(const Input& input);
+    // Caret shown now (blinks at 1 Hz from the moment of focus).
+    bool CaretVisible(double now) const;
+    // Pushes text, composition and placeholder to the labels.
+    void Refresh();
+
+private:
+    std::string _text;
+    std::string _composition;
+    bool _focused = false;
+    double _focusTime = 0.0;
+};
+
+} // namespace engine

@@ -1,0 +1,161 @@
+#include "engine/ui/TextRasteriser.h"
+
+#include "engine/core/Log.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace engine {
+
+namespace {
+// Typed text makes a new line image per keystroke; the cache is dropped whole past this size.
+constexpr std::size_t MaxCachedLines = 512;
+} // namespace
+
+std::filesystem::path TextRasteriser::FontPath() {
+    if (const char* custom = std::getenv("BRAINFALL_FONT"); custom != nullptr && *custom != '\0') {
+        return custom;
+    }
+    return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+}
+
+TextRasteriser::TextRasteriser(Log& log) : _log(log), _path(FontPath()) {
+    if (TTF_Init() != 0) {
+        _log.Error(std::string("Text: cannot start SDL_ttf: ") + TTF_GetError());
+        return;
+    }
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(_path, error)) {
+        _log.Error("Text: no font at " + _path.string() + " (set BRAINFALL_FONT to a .ttf file)");
+        TTF_Quit();
+        return;
+    }
+    _ready = true;
+}
+
+TextRasteriser::~TextRasteriser() {
+    if (!_ready) {
+        return;
+    }
+    _lines.clear();
+    for (auto& [size, font] : _fonts) {
+        if (font != nullptr) {
+            TTF_CloseFont(font);
+        }
+    }
+    TTF_Quit();
+}
+
+_TTF_Font* TextRasteriser::Font(int pixelSize) {
+    if (!_ready) {
+        return nullptr;
+    }
+    pixelSize = std::clamp(pixelSize, 1, 512);
+    auto it = _fonts.find(pixelSize);
+    if (it != _fonts.end()) {
+        return it->second;
+    }
+    TTF_Font* font = TTF_OpenFont(_path.c_str(), pixelSize);
+    if (font == nullptr) {
+        _log.Error("Text: cannot open " + _path.string() + ": " + TTF_GetError());
+        _ready = false;
+    }
+    _fonts.emplace(pixelSize, font);
+    return font;
+}
+
+float TextRasteriser::LineWidth(std::string_view line, int pixelSize) {
+    TTF_Font* font = Font(pixelSize);
+    if (font == nullptr || line.empty()) {
+        return 0.0f;
+    }
+    int w = 0, h = 0;
+    const std::string text(line);
+    if (TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) {
+        return 0.0f;
+    }
+    return static_cast<float>(w);
+}
+
+int TextRasteriser::LineHeight(int pixelSize) {
+    TTF_Font* font = Font(pixelSize);
+    return font == nullptr ? 0 : TTF_FontLineSkip(font);
+}
+
+ImagePtr TextRasteriser::RenderLine(std::string_view line, int pixelSize) {
+    TTF_Font* font = Font(pixelSize);
+    if (font == nullptr || line.empty()) {
+        return nullptr;
+    }
+    std::string key = std::to_string(pixelSize);
+    key += '\n';
+    key += line;
+    if (auto it = _lines.find(key); it != _lines.end()) {
+        return it->second;
+    }
+    const std::string text(line);
+    SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+    if (rendered == nullptr) {
+        return nullptr;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(rendered);
+    if (rgba == nullptr) {
+        return nullptr;
+    }
+    auto image = std::make_shared<Image>(rgba->w, rgba->h);
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h; ++y) {
+        std::memcpy(image->Pixels() + static_cast<std::size_t>(y * rgba->w) * 4,
+                    static_cast<const std::uint8_t*>(rgba->pixels) +
+                        static_cast<std::size_t>(y * rgba->pitch),
+                    static_cast<std::size_t>(rgba->w) * 4);
+    }
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    image->Touch();
+    if (_lines.size() >= MaxCachedLines) {
+        _lines.clear();
+    }
+    _lines.emplace(std::move(key), image);
+    return image;
+}
+
+std::vector<std::string> TextRasteriser::Lines(std::string_view text, int pixelSize, float maxWidth) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t newline = std::min(text.find('\n', start), text.size());
+        const std::string_view paragraph = text.substr(start, newline - start);
+        if (maxWidth <= 0.0f || LineWidth(paragraph, pixelSize) <= maxWidth) {
+            lines.emplace_back(paragraph);
+        } else {
+            std::string current;
+            std::size_t wordStart = 0;
+            while (wordStart <= paragraph.size()) {
+                const std::size_t space = std::min(paragraph.find(' ', wordStart), paragraph.size());
+                const std::string_view word = paragraph.substr(wordStart, space - wordStart);
+                std::string candidate =
+                    current.empty() ? std::string(word) : current + " " + std::string(word);
+                if (!current.empty() && LineWidth(candidate, pixelSize) > maxWidth) {
+                    lines.push_back(current);
+                    current = std::string(word);
+                } else {
+                    current = std::move(candidate);
+                }
+                wordStart = space + 1;
+            }
+            lines.push_back(current);
+        }
+        if (newline >= text.size()) {
+            break;
+        }
+        start = newline + 1;
+    }
+    return lines;
+}
+
+} // namespace engine

@@ -1,0 +1,378 @@
+#include "engine/ui/UiSystem.h"
+
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/render/DrawList2D.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/ImageElement.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/PictureWidget.h"
+#include "engine/ui/TextLabel.h"
+#include "engine/ui/UiRect.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/mat4x4.hpp>
+
+namespace engine {
+
+namespace {
+
+void LayoutChildren(SceneObject& object, glm::vec2 min, glm::vec2 size) {
+    for (SceneObject* child : object.Children()) {
+        glm::vec2 childMin{0.0f}, childSize{0.0f};
+        if (UiRect* rect = child->GetComponent<UiRect>()) {
+            rect->Place(min, size);
+            childMin = rect->RectMin();
+            childSize = rect->RectSize();
+        }
+        LayoutChildren(*child, childMin, childSize);
+    }
+}
+
+bool TakesHits(const SceneObject& object, const UiRect& rect) {
+    if (!rect.raycastTarget || !rect.Enabled()) {
+        return false;
+    }
+    auto enabled = [](const Component* c) { return c != nullptr && c->Enabled(); };
+    return enabled(object.GetComponent<PictureWidget>()) || enabled(object.GetComponent<ImageElement>()) ||
+           enabled(object.GetComponent<TextLabel>());
+}
+
+bool Contains(const SceneObject& object, const UiRect& rect, glm::vec2 point) {
+    const glm::mat4 toLocal = glm::inverse(object.LocalToWorld());
+    const glm::vec4 local = toLocal * glm::vec4(point, 0.0f, 1.0f);
+    const glm::vec2 min = rect.RectMin();
+    const glm::vec2 max = min + rect.RectSize();
+    return local.x >= min.x && local.x <= max.x && local.y >= min.y && local.y <= max.y;
+}
+
+// Walks active objects back to front (parents before children, siblings in order).
+template <class Visit> void WalkBackToFront(SceneObject& object, Visit& visit) {
+    if (!object.ActiveSelf()) {
+        return;
+    }
+    visit(object);
+    for (SceneObject* child : object.Children()) {
+        WalkBackToFront(*child, visit);
+    }
+}
+
+template <class T> T* FindInParents(SceneObject* object) {
+    for (; object != nullptr; object = object->Parent()) {
+        if (T* found = object->GetComponent<T>(); found != nullptr && found->Enabled()) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+Colour Multiply(Colour a, Colour b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
+// Turns a rect in an element's units into a window quad (origin top left, y down).
+struct QuadMaker {
+    float screenHeight;
+    glm::mat4 toWorld;
+
+    Quad2D Make(glm::vec2 min, glm::vec2 size) const {
+        const glm::vec4 centre = toWorld * glm::vec4(min + size * 0.5f, 0.0f, 1.0f);
+        const glm::vec2 axisX = glm::vec2(toWorld * glm::vec4(size.x, 0.0f, 0.0f, 0.0f));
+        const glm::vec2 axisY = glm::vec2(toWorld * glm::vec4(0.0f, size.y, 0.0f, 0.0f));
+        Quad2D quad;
+        quad.width = glm::length(axisX);
+        quad.height = glm::length(axisY);
+        quad.x = centre.x - quad.width * 0.5f;
+        quad.y = (screenHeight - centre.y) - quad.height * 0.5f;
+        // Counter-clockwise on screen in y-up space is negative in the list's y-down space.
+        quad.rotationDegrees = -glm::degrees(std::atan2(axisX.y, axisX.x));
+        return quad;
+    }
+    // Pixels per element unit along y: the size text is rasterised at.
+    float PixelScale() const { return glm::length(glm::vec2(toWorld * glm::vec4(0.0f, 1.0f, 0.0f, 0.0f))); }
+};
+
+} // namespace
+
+UiSystem::UiSystem(Engine& engine)
+    : _engine(engine), _text(engine.GetLog()), _pictures(engine.GetResources(), engine.GetLog()) {}
+
+glm::ivec2 UiSystem::ScreenSize() const {
+    if (const Input* input = _engine.ServiceOrNull<Input>()) {
+        const glm::ivec2 size = input->WindowSize();
+        if (size.x > 0 && size.y > 0) {
+            return size;
+        }
+    }
+    return {540, 960};
+}
+
+std::vector<Canvas*> UiSystem::SortedCanvases(Scene& scene) const {
+    std::vector<Canvas*> canvases = scene.FindComponents<Canvas>();
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    return canvases;
+}
+
+void UiSystem::Layout(Scene& scene, glm::ivec2 screen) {
+    for (Canvas* canvas : scene.FindComponents<Canvas>(true)) {
+        SceneObject& root = canvas->Object();
+        const float scale = canvas->ScaleFor(screen);
+        const glm::vec2 size = glm::vec2(screen) / scale;
+        root.SetLocalPosition(glm::vec3(0.0f));
+        root.SetLocalScale({scale, scale, 1.0f});
+        canvas->SetLaidOutSize(size);
+        LayoutChildren(root, glm::vec2(0.0f), size);
+    }
+}
+
+std::vector<UiHit> UiSystem::Raycast(Scene& scene, glm::vec2 screenPoint) {
+    Layout(scene, ScreenSize());
+    std::vector<UiHit> hits;
+    auto visit = [&](SceneObject& object) {
+        const UiRect* rect = object.GetComponent<UiRect>();
+        if (rect != nullptr && TakesHits(object, *rect) && Contains(object, *rect, screenPoint)) {
+            hits.push_back({WeakRef<SceneObject>(object), object.Name()});
+        }
+    };
+    for (Canvas* canvas : SortedCanvases(scene)) {
+        WalkBackToFront(canvas->Object(), visit);
+    }
+    std::reverse(hits.begin(), hits.end());
+    return hits;
+}
+
+void UiSystem::HandleInput(Scene& scene) {
+    Input* input = _engine.ServiceOrNull<Input>();
+    if (input == nullptr) {
+        return;
+    }
+    const double now = _engine.Time().time;
+    Button* pressed = _pressed.Get();
+    if (pressed != nullptr && !pressed->IsActiveAndEnabled()) {
+        pressed->SetPressedState(false);
+        _pressed.Reset();
+        pressed = nullptr;
+    }
+    if (InputField* field = _focused.Get(); field != nullptr && !field->IsActiveAndEnabled()) {
+        field->SetFocused(false, now);
+        _focused.Reset();
+    }
+    if (input->TouchCount() > 0) {
+        const Touch& touch = input->GetTouch(0);
+        auto frontButton = [&]() -> Button* {
+            const std::vector<UiHit> hits = Raycast(scene, touch.position);
+            return hits.empty() ? nullptr : FindInParents<Button>(hits.front().object.Get());
+        };
+        if (touch.phase == TouchPhase::Began) {
+            const std::vector<UiHit> hits = Raycast(scene, touch.position);
+            SceneObject* front = hits.empty() ? nullptr : hits.front().object.Get();
+            Button* button = FindInParents<Button>(front);
+            if (button != nullptr && button->interactable) {
+                _pressed = button;
+                button->SetPressedState(true);
+            }
+            InputField* field = FindInParents<InputField>(front);
+            if (field != _focused.Get()) {
+                if (InputField* old = _focused.Get()) {
+                    old->SetFocused(false, now);
+                }
+                _focused = field;
+                if (field != nullptr) {
+                    field->SetFocused(true, now);
+                }
+            }
+        } else if (pressed != nullptr &&
+                   (touch.phase == TouchPhase::Moved || touch.phase == TouchPhase::Stationary)) {
+            // Feedback follows the finger: sliding off the button releases it visually.
+            pressed->SetPressedState(frontButton() == pressed);
+        } else if (pressed != nullptr && touch.phase == TouchPhase::Ended) {
+            const bool over = frontButton() == pressed;
+            pressed->SetPressedState(false);
+            _pressed.Reset();
+            if (over && pressed->interactable && pressed->onClick) {
+                // A copy: the handler may destroy the button, and its function with it.
+                auto onClick = pressed->onClick;
+                onClick();
+            }
+        } else if (pressed != nullptr && touch.phase == TouchPhase::Canceled) {
+            pressed->SetPressedState(false);
+            _pressed.Reset();
+        }
+    }
+    InputField* field = _focused.Get();
+    if (field != nullptr) {
+        field->ApplyInput(*input);
+        if (!field->IsFocused()) {
+            _focused.Reset();
+            field = nullptr;
+        }
+    }
+    if (field != nullptr) {
+        const UiRect* rect = field->Object().GetComponent<UiRect>();
+        const glm::vec3 origin = field->Object().Position();
+        const glm::vec3 scale = field->Object().LossyScale();
+        const glm::vec2 min =
+            rect ? glm::vec2(origin) + rect->RectMin() * glm::vec2(scale) : glm::vec2(origin);
+        const glm::vec2 size = rect ? rect->RectSize() * glm::vec2(scale) : glm::vec2(0.0f);
+        input->RequestTextInput(true, min, size);
+    } else {
+        input->RequestTextInput(false);
+    }
+}
+
+void UiSystem::Draw(Scene& scene, DrawList2D& list) {
+    const glm::ivec2 screen = ScreenSize();
+    Layout(scene, screen);
+    list.quads.clear();
+    const double now = _engine.Time().time;
+    const float screenHeight = static_cast<float>(screen.y);
+
+    struct Frame {
+        glm::mat4 extra;
+        float alpha;
+        Colour tint;
+    };
+    std::vector<Frame> stack;
+
+    auto drawText = [&](const TextLabel& label, const UiRect& rect, const QuadMaker& maker, Colour colour,
+                        const InputField* caretOf) {
+        const float pixelScale = maker.PixelScale();
+        if (pixelScale <= 0.0f) {
+            return;
+        }
+        const int pixels = std::max(1, static_cast<int>(std::lround(label.FontSize() * pixelScale)));
+        const float toUnits = 1.0f / pixelScale;
+        const glm::vec2 min = rect.RectMin();
+        const glm::vec2 size = rect.RectSize();
+        const std::vector<std::string> lines =
+            _text.Lines(label.Text(), pixels, label.Wrap() ? size.x * pixelScale : 0.0f);
+        const float lineHeight = static_cast<float>(_text.LineHeight(pixels)) * toUnits;
+        const float total = lineHeight * static_cast<float>(lines.size());
+        float top = min.y + size.y;
+        if (label.VerticalAlign() == TextVerticalAlign::Middle) {
+            top = min.y + (size.y + total) * 0.5f;
+        } else if (label.VerticalAlign() == TextVerticalAlign::Bottom) {
+            top = min.y + total;
+        }
+        float caretX = 0.0f;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const float width = _text.LineWidth(lines[i], pixels) * toUnits;
+            float left = min.x;
+            if (label.Align() == TextAlign::Center) {
+                left = min.x + (size.x - width) * 0.5f;
+            } else if (label.Align() == TextAlign::Right) {
+                left = min.x + size.x - width;
+            }
+            caretX = left + width;
+            const float lineTop = top - lineHeight * static_cast<float>(i);
+            if (ImagePtr image = _text.RenderLine(lines[i], pixels)) {
+                const glm::vec2 quadSize = glm::vec2(image->Width(), image->Height()) * toUnits;
+                Quad2D quad = maker.Make({left, lineTop - quadSize.y}, quadSize);
+                quad.image = image;
+                quad.colour = colour;
+                list.quads.push_back(std::move(quad));
+            }
+        }
+        if (caretOf != nullptr && caretOf->CaretVisible(now)) {
+            if (lines.empty() || lines.back().empty()) {
+                caretX = label.Align() == TextAlign::Left    ? min.x
+                         : label.Align() == TextAlign::Right ? min.x + size.x
+                                                             : min.x + size.x * 0.5f;
+            }
+            const float lineTop = top - lineHeight * static_cast<float>(lines.empty() ? 0 : lines.size() - 1);
+            Quad2D caret =
+                maker.Make({caretX + 1.0f * toUnits, lineTop - lineHeight}, {2.0f * toUnits, lineHeight});
+            caret.colour = colour;
+            list.quads.push_back(std::move(caret));
+        }
+    };
+
+    std::vector<const InputField*> focusedLabels;
+    auto visit = [&](auto& self, SceneObject& object, Frame frame) -> void {
+        if (!object.ActiveSelf()) {
+            return;
+        }
+        const UiRect* rect = object.GetComponent<UiRect>();
+        if (rect != nullptr) {
+            frame.alpha *= rect->alpha;
+        }
+        if (const Button* button = object.GetComponent<Button>(); button != nullptr && button->IsPressed()) {
+            const glm::vec3 pivot = object.Position();
+            frame.extra =
+                frame.extra * glm::translate(glm::mat4(1.0f), pivot) *
+                glm::scale(glm::mat4(1.0f), glm::vec3(button->pressedScale, button->pressedScale, 1.0f)) *
+                glm::translate(glm::mat4(1.0f), -pivot);
+            frame.tint = Multiply(frame.tint, button->pressedTint);
+        }
+        if (rect != nullptr && rect->Enabled() && frame.alpha > 0.0f) {
+            const QuadMaker maker{screenHeight, frame.extra * object.LocalToWorld()};
+            const Colour fade{frame.tint.r, frame.tint.g, frame.tint.b, frame.tint.a * frame.alpha};
+            if (const PictureWidget* picture = object.GetComponent<PictureWidget>();
+                picture && picture->Enabled()) {
+                Quad2D quad = maker.Make(rect->RectMin(), rect->RectSize());
+                quad.image = _pictures.Load(picture->GetPicture());
+                quad.colour = Multiply(picture->Tint(), fade);
+                list.quads.push_back(std::move(quad));
+            }
+            if (const ImageElement* element = object.GetComponent<ImageElement>();
+                element && element->Enabled()) {
+                Quad2D quad = maker.Make(rect->RectMin(), rect->RectSize());
+                quad.image = element->image;
+                quad.u0 = element->uv.x;
+                quad.v0 = element->uv.y;
+                quad.u1 = element->uv.z;
+                quad.v1 = element->uv.w;
+                quad.colour = Multiply(element->colour, fade);
+                list.quads.push_back(std::move(quad));
+            }
+            if (const TextLabel* label = object.GetComponent<TextLabel>(); label && label->Enabled()) {
+                const InputField* caretOf = nullptr;
+                for (const InputField* field : focusedLabels) {
+                    if (field->textLabel.Get() == label) {
+                        caretOf = field;
+                    }
+                }
+                drawText(*label, *rect, maker, Multiply(label->TextColour(), fade), caretOf);
+            }
+        }
+        for (SceneObject* child : object.Children()) {
+            self(self, *child, frame);
+        }
+    };
+    if (InputField* field = _focused.Get()) {
+        focusedLabels.push_back(field);
+    }
+    for (Canvas* canvas : SortedCanvases(scene)) {
+        visit(visit, canvas->Object(), Frame{glm::mat4(1.0f), 1.0f, Colour{1.0f, 1.0f, 1.0f, 1.0f}});
+    }
+}
+
+UiSystem& InstallUi(Engine& engine) {
+    if (UiSystem* existing = engine.ServiceOrNull<UiSystem>()) {
+        return *existing;
+    }
+    if (engine.ServiceOrNull<DrawList2D>() == nullptr) {
+        engine.Provide(std::make_unique<DrawList2D>());
+    }
+    // Buttons and fields read the input of the frame, so its step must come first.
+    InstallInput(engine);
+    UiSystem& ui = engine.Provide(std::make_unique<UiSystem>(engine));
+    engine.AddSystem(FramePhase::Input, [&engine, &ui](float) { ui.HandleInput(engine.ActiveScene()); });
+    engine.AddSystem(FramePhase::Animation, [&engine, &ui](float) {
+        if (DrawList2D* list = engine.ServiceOrNull<DrawList2D>()) {
+            ui.Draw(engine.ActiveScene(), *list);
+        }
+    });
+    return ui;
+}
+
+std::vector<UiHit> RaycastUi(Scene& scene, glm::vec2 screenPoint) {
+    UiSystem* ui = scene.GetEngine().ServiceOrNull<UiSystem>();
+    return ui == nullptr ? std::vector<UiHit>() : ui->Raycast(scene, screenPoint);
+}
+
+} // namespace engine

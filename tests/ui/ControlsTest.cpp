@@ -1,0 +1,144 @@
+#include "DrawListRaster.h"
+#include "UiFixture.h"
+#include "engine/render/DrawList2D.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/PictureCache.h"
+#include "engine/ui/TextLabel.h"
+#include "engine/ui/Utf8.h"
+
+#include <filesystem>
+
+using engine::InputEvent;
+using engine::InputEventType;
+
+// A button centred at window (270, 480), 200 x 100, and a text field near the bottom.
+class Controls : public UiFixture {
+protected:
+    Controls() {
+        engine::SceneObject& object = Add("Button", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {200, 100});
+        button = &object.AddComponent<engine::Button>();
+        button->onClick = [this] { ++clicks; };
+        engine::SceneObject& fieldObject = Add("Field", nullptr, {0.5f, 0}, {0.5f, 0}, {0, 100}, {400, 80});
+        field = &fieldObject.AddComponent<engine::InputField>();
+        field->textLabel = &Add("Text", &fieldObject, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {380, 60}, false)
+                                .AddComponent<engine::TextLabel>();
+        field->onEndEdit = [this](const std::string& text) { ended = text; };
+    }
+    // Window coordinates, y down, as the platform sends them.
+    void Mouse(InputEventType type, float x, float y) {
+        input.Push(InputEvent::Mouse(type, x, y));
+        engine.Frame(0.1f);
+    }
+    void Send(InputEvent event) {
+        input.Push(std::move(event));
+        engine.Frame(0.1f);
+    }
+
+    engine::Button* button = nullptr;
+    engine::InputField* field = nullptr;
+    int clicks = 0;
+    std::string ended = "(none)";
+};
+
+TEST_F(Controls, ClickNeedsPressAndReleaseOverTheButton) {
+    Mouse(InputEventType::MouseDown, 270, 480);
+    EXPECT_TRUE(button->IsPressed());
+    Mouse(InputEventType::MouseUp, 280, 470);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(button->IsPressed());
+
+    // Slid off before release: no click.
+    Mouse(InputEventType::MouseDown, 270, 480);
+    Mouse(InputEventType::MouseMove, 500, 480);
+    EXPECT_FALSE(button->IsPressed());
+    Mouse(InputEventType::MouseUp, 500, 480);
+    // Pressed elsewhere, released over it: no click either.
+    Mouse(InputEventType::MouseDown, 10, 10);
+    Mouse(InputEventType::MouseMove, 270, 480);
+    Mouse(InputEventType::MouseUp, 270, 480);
+    EXPECT_EQ(clicks, 1);
+
+    button->Object().SetActive(false);
+    Mouse(InputEventType::MouseDown, 270, 480);
+    Mouse(InputEventType::MouseUp, 270, 480);
+    EXPECT_EQ(clicks, 1) << "a switched-off button takes no clicks";
+}
+
+TEST_F(Controls, PressedButtonDrawsTintedAndSmaller) {
+    engine.Frame(0.1f);
+    const engine::Quad2D before = engine.ServiceOrNull<engine::DrawList2D>()->quads.at(0);
+    Mouse(InputEventType::MouseDown, 270, 480);
+    const engine::Quad2D held = engine.ServiceOrNull<engine::DrawList2D>()->quads.at(0);
+    EXPECT_NEAR(held.width, before.width * button->pressedScale, 1e-3f);
+    EXPECT_NEAR(held.x + held.width / 2, before.x + before.width / 2, 1e-3f) << "scaled about its pivot";
+    EXPECT_NEAR(held.colour.r, button->pressedTint.r, 1e-4f);
+}
+
+TEST_F(Controls, FieldEditsUtf8AndEndsOnReturn) {
+    // The field spans window y 780..860 (screen y 100..180).
+    Mouse(InputEventType::MouseDown, 270, 820);
+    Mouse(InputEventType::MouseUp, 270, 820);
+    ASSERT_TRUE(field->IsFocused());
+    EXPECT_TRUE(input.TextInputWanted());
+
+    Send(InputEvent::Text(InputEventType::TextInput, "Zo\u00eb\u2019"));
+    EXPECT_EQ(field->Text(), "Zo\u00eb\u2019");
+    Send(InputEvent::KeyEvent(InputEventType::KeyDown, engine::Key::Backspace));
+    EXPECT_EQ(field->Text(), "Zo\u00eb") << "one backspace removes the whole three-byte apostrophe";
+    Send(InputEvent::KeyEvent(InputEventType::KeyDown, engine::Key::Backspace, true));
+    EXPECT_EQ(field->Text(), "Zo") << "held backspace repeats";
+
+    // An input method's composition shows after the text but is not part of it.
+    Send(InputEvent::Text(InputEventType::TextEditing, "\u304b"));
+    EXPECT_EQ(field->textLabel->Text(), "Zo\u304b");
+    EXPECT_EQ(field->Text(), "Zo");
+    Send(InputEvent::Text(InputEventType::TextInput, "\u6f22"));
+    EXPECT_EQ(field->Text(), "Zo\u6f22");
+    EXPECT_EQ(field->textLabel->Text(), "Zo\u6f22");
+
+    Send(InputEvent::KeyEvent(InputEventType::KeyDown, engine::Key::Return));
+    EXPECT_FALSE(field->IsFocused());
+    EXPECT_EQ(ended, "Zo\u6f22");
+    engine.Frame(0.1f);
+    EXPECT_FALSE(input.TextInputWanted());
+    Send(InputEvent::Text(InputEventType::TextInput, "x"));
+    EXPECT_EQ(field->Text(), "Zo\u6f22") << "typing goes nowhere without focus";
+}
+
+TEST_F(Controls, TapElsewhereUnfocusesAndLimitCountsCodePoints) {
+    field->characterLimit = 3;
+    Mouse(InputEventType::MouseDown, 270, 820);
+    Mouse(InputEventType::MouseUp, 270, 820);
+    Send(InputEvent::Text(InputEventType::TextInput, "\u00e9\u00e9\u00e9\u00e9"));
+    EXPECT_EQ(field->Text(), "\u00e9\u00e9\u00e9");
+    EXPECT_EQ(engine::Utf16Length(field->Text()), 3u);
+    Mouse(InputEventType::MouseDown, 20, 20);
+    EXPECT_FALSE(field->IsFocused());
+    EXPECT_EQ(ended, "\u00e9\u00e9\u00e9");
+}
+
+TEST(PictureCacheTest, LoadsPngOncePerPathAndReportsMissingOnce) {
+    const auto folder = std::filesystem::temp_directory_path() / "brainfall_picture_test";
+    std::filesystem::create_directories(folder / "Flags");
+    engine::Image red(4, 2);
+    for (int i = 0; i < 8; ++i) {
+        red.Pixels()[i * 4] = 255;
+        red.Pixels()[i * 4 + 3] = 255;
+    }
+    ASSERT_TRUE(SavePng(red, (folder / "Flags" / "Red.png").string()));
+    engine::Resources resources(folder);
+    engine::Log log;
+    log.SetEcho(false);
+    engine::PictureCache cache(resources, log);
+    const engine::ImagePtr first = cache.Load({"Flags/Red"});
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->Width(), 4);
+    EXPECT_EQ(PixelAt(*first, 3, 1).r, 255);
+    EXPECT_EQ(PixelAt(*first, 3, 1).g, 0);
+    EXPECT_EQ(cache.Load({"Flags/Red"}), first);
+    EXPECT_EQ(cache.Load({"Flags/Blue"}), nullptr);
+    EXPECT_EQ(cache.Load({"Flags/Blue"}), nullptr);
+    EXPECT_EQ(log.Count("Flags/Blue"), 1u);
+    std::filesystem::remove_all(folder);
+}

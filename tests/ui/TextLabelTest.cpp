@@ -1,0 +1,76 @@
+#include "engine/ui/TextLabel.h"
+
+#include "UiFixture.h"
+#include "engine/render/DrawList2D.h"
+
+#include <filesystem>
+
+class TextMeasure : public UiFixture {
+protected:
+    float Width(std::string_view text, float size = 32.0f) {
+        label->SetText(text);
+        label->SetFontSize(size);
+        return label->MeasuredWidth();
+    }
+    engine::TextLabel* label = &Add("Label", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {500, 100}, false)
+                                    .AddComponent<engine::TextLabel>();
+};
+
+TEST_F(TextMeasure, FontIsFound) {
+    ASSERT_TRUE(ui.Text().Ready()) << engine::TextRasteriser::FontPath() << " missing";
+}
+
+TEST_F(TextMeasure, NonAsciiTextHasRealGlyphWidths) {
+    ASSERT_TRUE(ui.Text().Ready());
+    // Each of these would measure as if its characters were missing, or bytes, if decoding went wrong.
+    const float ab = Width("ab");
+    EXPECT_GT(Width("a\u2019b"), ab + 3.0f) << "the apostrophe U+2019 has a glyph";
+    EXPECT_LT(Width("a\u2019b"), Width("a\u2019\u2019b"));
+    // One two-byte letter is one glyph: about as wide as its ASCII look-alike, not two.
+    EXPECT_NEAR(Width("\u00eb"), Width("e"), 2.0f);
+    EXPECT_NEAR(Width("\u0410"), Width("A"), 2.0f) << "Cyrillic A";
+    EXPECT_NEAR(Width("\u0391"), Width("A"), 2.0f) << "Greek Alpha";
+    // Twice the size, twice the width (within rounding of the hinted glyphs).
+    const float greek = Width("\u039a\u03b1\u03bb\u03b7\u03bc\u03ad\u03c1\u03b1", 20.0f);
+    EXPECT_GT(greek, 40.0f);
+    EXPECT_NEAR(Width("\u039a\u03b1\u03bb\u03b7\u03bc\u03ad\u03c1\u03b1", 40.0f), 2.0f * greek, 4.0f);
+    // The widest line counts.
+    EXPECT_NEAR(Width("ab\n\u041f\u0440\u0438\u0432\u0435\u0442"),
+                Width("\u041f\u0440\u0438\u0432\u0435\u0442"), 0.01f);
+}
+
+TEST_F(TextMeasure, AlignmentAndWrappingPlaceLinesInTheRect) {
+    ASSERT_TRUE(ui.Text().Ready());
+    label->SetText("one two three four five six");
+    label->SetFontSize(30.0f);
+    label->SetAlign(engine::TextAlign::Right);
+    engine.Frame(0.1f);
+    auto* list = engine.ServiceOrNull<engine::DrawList2D>();
+    ASSERT_EQ(list->quads.size(), 1u) << "too narrow? the rect is 500 wide";
+    // The rect spans x 20..520 of the window; right alignment ends the line at 520.
+    EXPECT_NEAR(list->quads[0].x + list->quads[0].width, 520.0f, 1.0f);
+
+    label->SetWrap(true);
+    label->Object().GetComponent<engine::UiRect>()->sizeDelta = {200, 300};
+    engine.Frame(0.1f);
+    ASSERT_GE(list->quads.size(), 2u);
+    for (const engine::Quad2D& quad : list->quads) {
+        EXPECT_LE(quad.width, 200.0f);
+        EXPECT_NEAR(quad.x + quad.width, 370.0f, 1.0f);
+    }
+    EXPECT_GT(list->quads[1].y, list->quads[0].y) << "later lines lower on screen";
+}
+
+TEST(TextRasteriserFont, MissingFontIsReportedAndMeasuresNothing) {
+    setenv("BRAINFALL_FONT", "/nonexistent/font.ttf", 1);
+    engine::Log log;
+    log.SetEcho(false);
+    {
+        engine::TextRasteriser text(log);
+        EXPECT_FALSE(text.Ready());
+        EXPECT_EQ(text.LineWidth("abc", 20), 0.0f);
+        EXPECT_EQ(text.RenderLine("abc", 20), nullptr);
+    }
+    unsetenv("BRAINFALL_FONT");
+    EXPECT_TRUE(log.Contains("/nonexistent/font.ttf"));
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/PictureWidget.h"
+#include "engine/ui/UiRect.h"
+#include "engine/ui/UiSystem.h"
+
+#include <gtest/gtest.h>
+
+// An engine with input and the interface installed, a canvas "Canvas" and helpers to add elements.
+class UiFixture : public ::testing::Test {
+protected:
+    UiFixture() : engine(Config()), input(engine::InstallInput(engine)), ui(engine::InstallUi(engine)) {
+        canvasObject = &Scene().CreateObject("Canvas");
+        canvas = &canvasObject->AddComponent<engine::Canvas>();
+    }
+    static engine::EngineConfig Config() {
+        engine::EngineConfig config;
+        config.echoLog = false;
+        return config;
+    }
+    engine::Scene& Scene() { return engine.ActiveScene(); }
+
+    // An element with fixed anchors; a plain picture unless picture is false.
+    engine::SceneObject& Add(std::string name, engine::SceneObject* parent, glm::vec2 anchor, glm::vec2 pivot,
+                             glm::vec2 position, glm::vec2 size, bool picture = true) {
+        engine::SceneObject& object = Scene().CreateObject(std::move(name), parent ? parent : canvasObject);
+        auto& rect = object.AddComponent<engine::UiRect>();
+        rect.anchorMin = rect.anchorMax = anchor;
+        rect.pivot = pivot;
+        rect.sizeDelta = size;
+        rect.SetAnchoredPosition(position);
+        if (picture) {
+            object.AddComponent<engine::PictureWidget>();
+        }
+        return object;
+    }
+    void Resize(int width, int height) {
+        input.Push(engine::InputEvent::Resize(width, height));
+        engine.Frame(1.0f / 60.0f);
+    }
+    std::vector<std::string> HitNames(glm::vec2 point) {
+        std::vector<std::string> names;
+        for (const engine::UiHit& hit : engine::RaycastUi(Scene(), point)) {
+            names.push_back(hit.name);
+        }
+        return names;
+    }
+
+    engine::Engine engine;
+    engine::Input& input;
+    engine::UiSystem& ui;
+    engine::SceneObject* canvasObject = nullptr;
+    engine::Canvas* canvas = nullptr;
+};
