@@ -30,6 +30,9 @@ int main(int argc, char** argv) {
         for (const std::string& fault : faults) {
             std::printf("%s\n", fault.c_str());
         }
+        if (faults.empty()) {
+            std::printf("Question content in %s: no faults.\n", resources.Root().c_str());
+        }
         return faults.empty() ? 0 : 1;
     }
     return RunGame(parsed.options);

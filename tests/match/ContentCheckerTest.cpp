@@ -4,6 +4,7 @@
 #include "engine/core/Resources.h"
 #include "match/ArithmeticExpression.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
 
@@ -178,3 +179,13 @@ TEST_F(ContentCheck, EveryFaultGetsItsOwnLine) {
 }
 
 } // namespace
+
+// The questions the game ships, with the pictures the build drew for them.
+TEST(ShippedContent, HasNoFaults) {
+    const char* assets = std::getenv("BRAINFALL_ASSETS_DIR");
+    ASSERT_NE(assets, nullptr) << "the test runner sets BRAINFALL_ASSETS_DIR to the built assets";
+    const std::vector<std::string> faults = CheckQuestionContent(engine::Resources(assets));
+    for (const auto& fault : faults) {
+        ADD_FAILURE() << fault;
+    }
+}
