@@ -112,14 +112,18 @@ Audio makeFlop() {
         // Impact: dull lowpassed noise that closes quickly.
         thumpNoise.set(150.0 + 1400.0 * std::exp(-t / 0.015), 0.7);
         const double impact = 0.8 * thumpNoise.process(rng.uniform()).low * attackDecay(t, 0.001, 0.03);
+        // Phone speakers barely reproduce the body, so a short mid "thump" carries the hit on them.
+        const double thump = 0.4 *
+                             std::sin(kTwoPi * (170.0 * t + 70.0 * 0.02 * (1.0 - std::exp(-t / 0.02)))) *
+                             attackDecay(t, 0.002, 0.03);
         // A small second bounce keeps it cartoonish.
         const double tb = t - 0.15;
         double bounce = 0.0;
         if (tb >= 0.0) {
             bouncePhase += (60.0 + 60.0 * std::exp(-tb / 0.03)) / kSampleRate;
-            bounce = 0.3 * std::sin(kTwoPi * bouncePhase) * attackDecay(tb, 0.002, 0.05);
+            bounce = 0.3 * std::sin(kTwoPi * bouncePhase) * attackDecay(tb, 0.006, 0.05);
         }
-        s[i] = std::tanh(1.6 * (body + impact + bounce));
+        s[i] = std::tanh(1.8 * (body + thump + impact + bounce));
     }
     return finishEffect(std::move(s), 0.05);
 }
@@ -191,7 +195,7 @@ Audio makeCatapultActive() {
         // Boing: pitch wobbles fast at first and settles, drifting up as the spring unloads.
         const double wobble = 1.0 + 0.2 * std::exp(-t / 0.18) * std::sin(kTwoPi * 11.0 * t);
         const double drift = 1.0 + 0.25 * (1.0 - std::exp(-t / 0.15));
-        const double f = 140.0 * wobble * drift;
+        const double f = 180.0 * wobble * drift;
         boingPhase += f / kSampleRate;
         boingPhase -= std::floor(boingPhase);
         const double tri = 4.0 * std::abs(boingPhase - 0.5) - 1.0;

@@ -317,12 +317,12 @@ Audio makeIceSceneMusic() {
             loop.add(ins::glassBell(hz(tone + 24)), b0 + k + 0.5, 0.08, k % 2 == 0 ? -0.5 : 0.5, 0.9);
         }
         // Light waltz pulse: soft kick on one, ticks on two and three, a whisper of shaker.
-        loop.add(ins::kick(0.12), b0, 0.55, 0.0, 0.05);
+        loop.add(ins::kick(0.12), b0, 0.75, 0.0, 0.05);
         for (double at : {1.0, 2.0}) {
-            loop.add(ins::rimTick(1900.0), b0 + at, 0.12, 0.3, 0.3);
+            loop.add(ins::rimTick(1900.0), b0 + at, 0.3, 0.3, 0.3);
         }
         for (int e = 0; e < 6; ++e) {
-            loop.add(ins::shaker(seed++), b0 + 0.5 * e, e % 2 == 0 ? 0.05 : 0.08, -0.3, 0.2);
+            loop.add(ins::shaker(seed++), b0 + 0.5 * e, e % 2 == 0 ? 0.12 : 0.18, -0.3, 0.2);
         }
     }
     loop.echo(0.75, 0.4, 0.35);
