@@ -86,15 +86,17 @@ Audio makeFailAnswer() {
     Signal s(samplesFor(0.60));
     Oscillator sq1(Oscillator::Shape::Square), sq2(Oscillator::Shape::Square, 0.21),
         saw(Oscillator::Shape::Saw);
-    Svf lp(1600.0, 0.8);
-    const Segments env{{0.0, 0.0}, {0.015, 1.0}, {0.12, 0.85}, {0.48, 0.8}, {0.6, 0.0}};
+    Svf lp(1400.0, 0.8);
+    // Two buzzes, the second lower and longer: "bzz-bzzzt". The gap and the decaying tail also keep
+    // it from being far louder than the other effects at the same peak level.
+    const Segments env{{0.0, 0.0},   {0.012, 1.0}, {0.14, 0.9},  {0.16, 0.0}, {0.20, 0.0},
+                       {0.212, 1.0}, {0.30, 0.8},  {0.52, 0.45}, {0.6, 0.0}};
     for (std::size_t i = 0; i < s.size(); ++i) {
         const double t = timeOf(i);
-        // Slight sag in pitch makes it sound deflated rather than like an alarm.
-        const double f = 104.0 - 10.0 * t / 0.6;
+        const double f = t < 0.18 ? 110.0 : 92.0 - 8.0 * (t - 0.2) / 0.4;
         // A semitone-ish pair beats against itself: the classic "wrong" buzz.
         const double raw = sq1.next(f) + 0.8 * sq2.next(f * 1.059) + 0.5 * saw.next(f * 0.5);
-        s[i] = std::tanh(1.4 * env.at(t) * lp.process(raw).low);
+        s[i] = std::tanh(0.8 * env.at(t) * lp.process(raw).low);
     }
     return finishEffect(std::move(s), 0.03);
 }
