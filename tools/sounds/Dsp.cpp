@@ -69,9 +69,6 @@ double Oscillator::next(double freqHz) {
         out = (t < 0.5 ? 1.0 : -1.0) + polyBlep(t, dt) - polyBlep(half, dt);
         break;
     }
-    case Shape::Triangle:
-        out = 4.0 * std::abs(t - 0.5) - 1.0;
-        break;
     }
     phase_ += dt;
     phase_ -= std::floor(phase_);
@@ -169,15 +166,6 @@ void fadeOut(Signal& s, double seconds) {
     for (std::size_t i = 0; i < n; ++i) {
         // i counts back from the last sample, which lands exactly on zero.
         s[s.size() - 1 - i] *= smoothRamp(static_cast<double>(i), static_cast<double>(n));
-    }
-}
-
-void mixInto(Signal& dst, const Signal& src, std::size_t offset, double gain) {
-    if (dst.size() < offset + src.size()) {
-        dst.resize(offset + src.size(), 0.0);
-    }
-    for (std::size_t i = 0; i < src.size(); ++i) {
-        dst[offset + i] += gain * src[i];
     }
 }
 

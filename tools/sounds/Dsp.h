@@ -36,7 +36,7 @@ private:
 // Phase-accumulating oscillator. Saw and square use polyBLEP so high notes don't alias into hiss.
 class Oscillator {
 public:
-    enum class Shape { Sine, Saw, Square, Triangle };
+    enum class Shape { Sine, Saw, Square };
 
     explicit Oscillator(Shape shape, double startPhase = 0.0) : shape_(shape), phase_(startPhase) {}
     double next(double freqHz);
@@ -87,7 +87,5 @@ void normalizePeak(Signal& s, double peakDb);
 // Raised-cosine fades so one-shot sounds start and stop without a click.
 void fadeIn(Signal& s, double seconds);
 void fadeOut(Signal& s, double seconds);
-// Adds src into dst starting at offset, growing dst if needed.
-void mixInto(Signal& dst, const Signal& src, std::size_t offset, double gain);
 
 } // namespace brainfall::sound

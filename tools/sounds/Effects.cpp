@@ -2,8 +2,10 @@
 
 #include "Dsp.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 namespace brainfall::sound {
 

@@ -1,5 +1,6 @@
 #include "Instruments.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
