@@ -6,7 +6,6 @@
 #include "engine/physics/Joint.h"
 #include "engine/physics/RigidBody.h"
 
-#include <BulletCollision/CollisionShapes/btShapeHull.h>
 #include <BulletDynamics/ConstraintSolver/btFixedConstraint.h>
 #include <algorithm>
 #include <btBulletDynamicsCommon.h>
@@ -121,24 +120,18 @@ std::unique_ptr<btCollisionShape> MakeShape(const Collider& collider, glm::vec3 
         if (mesh.Points().empty()) {
             return nullptr;
         }
-        btConvexHullShape full;
-        for (glm::vec3 point : mesh.Points()) {
-            full.addPoint(ToBt(point), false);
+        // A mesh's vertex list repeats each corner once per triangle; only the hull's own
+        // corners are kept, since collision tests walk every point.
+        const std::vector<glm::vec3>& points = mesh.Points();
+        auto shape = std::make_unique<btConvexHullShape>();
+        for (glm::vec3 point : points) {
+            shape->addPoint(ToBt(point), false);
         }
-        full.recalcLocalAabb();
-        // A mesh's vertex list repeats corners once per triangle; the hull keeps only its own
-        // corners, which is what collision testing walks.
-        btShapeHull hull(&full);
-        hull.buildHull(full.getMargin());
-        auto shape = std::make_unique<btConvexHullShape>(
-            reinterpret_cast<const btScalar*>(hull.getVertexPointer()), hull.numVertices(), sizeof(btVector3));
-        if (hull.numVertices() < 4) {
-            // Flat or degenerate point sets: keep them all rather than lose the shape.
-            shape = std::make_unique<btConvexHullShape>();
-            for (glm::vec3 point : mesh.Points()) {
-                shape->addPoint(ToBt(point), false);
-            }
+        if (points.size() > 4) {
+            shape->optimizeConvexHull();
         }
+        // A thin margin: hulls rest on their faces, not on a visible cushion.
+        shape->setMargin(0.01f);
         shape->setLocalScaling(ToBt(scale));
         shape->recalcLocalAabb();
         return shape;
@@ -228,8 +221,8 @@ struct BulletWorld::Impl {
         key.clear();
         const glm::vec3 scale = glm::abs(entry.object->LossyScale());
         for (const Collider* collider : entry.colliders) {
-            key.insert(key.end(), {static_cast<float>(collider->Shape()), static_cast<float>(collider->Revision()),
-                                   scale.x, scale.y, scale.z});
+            key.insert(key.end(), {static_cast<float>(collider->Shape()),
+                                   static_cast<float>(collider->Revision()), scale.x, scale.y, scale.z});
         }
     }
 
@@ -354,7 +347,8 @@ struct BulletWorld::Impl {
             if (entry.Dynamic()) {
                 const bool gravityOn = entry.body->UsesGravity();
                 const int flags = rigid.getFlags();
-                rigid.setFlags(gravityOn ? flags & ~BT_DISABLE_WORLD_GRAVITY : flags | BT_DISABLE_WORLD_GRAVITY);
+                rigid.setFlags(gravityOn ? flags & ~BT_DISABLE_WORLD_GRAVITY
+                                         : flags | BT_DISABLE_WORLD_GRAVITY);
                 rigid.setGravity(gravityOn ? gravity : btVector3(0, 0, 0));
             }
         }
@@ -372,7 +366,8 @@ struct BulletWorld::Impl {
             b = other != nullptr ? other->rigid.get() : nullptr;
             active = b != nullptr && b != a;
         }
-        if (entry.constraint && (!active || entry.a != a || entry.b != b || entry.revision != joint.Revision())) {
+        if (entry.constraint &&
+            (!active || entry.a != a || entry.b != b || entry.revision != joint.Revision())) {
             world.removeConstraint(entry.constraint.get());
             entry.constraint.reset();
         }
@@ -399,7 +394,13 @@ struct BulletWorld::Impl {
         } else {
             btRigidBody& other = b != nullptr ? *b : btTypedConstraint::getFixedBody();
             const btTransform frameB = other.getWorldTransform().inverse() * poseA;
-            entry.constraint = std::make_unique<btFixedConstraint>(*a, other, btTransform::getIdentity(), frameB);
+            auto constraint =
+                std::make_unique<btFixedConstraint>(*a, other, btTransform::getIdentity(), frameB);
+            // Stiffer than the default correction, so a carried body does not sag visibly.
+            for (int axis = 0; axis < 6; ++axis) {
+                constraint->setParam(BT_CONSTRAINT_STOP_ERP, 0.8f, axis);
+            }
+            entry.constraint = std::move(constraint);
         }
         // Jointed parts (a ragdoll's limbs, a rope's links) overlap where they meet.
         world.addConstraint(entry.constraint.get(), true);
@@ -488,8 +489,8 @@ BulletWorld::BulletWorld(glm::vec3 gravity) : _impl(std::make_unique<Impl>(gravi
 BulletWorld::~BulletWorld() = default;
 
 BulletWorld& BulletWorld::Install(Engine& engine, glm::vec3 gravity) {
-    auto& world = static_cast<BulletWorld&>(
-        engine.Provide<PhysicsWorld>(std::make_unique<BulletWorld>(gravity)));
+    auto& world =
+        static_cast<BulletWorld&>(engine.Provide<PhysicsWorld>(std::make_unique<BulletWorld>(gravity)));
     engine.AddSystem(FramePhase::Physics, [&world](float deltaSeconds) { world.Step(deltaSeconds); });
     return world;
 }
@@ -544,7 +545,8 @@ void BulletWorld::AddJoint(Joint& joint) {
 
 void BulletWorld::RemoveJoint(Joint& joint) {
     auto& joints = _impl->joints;
-    auto it = std::find_if(joints.begin(), joints.end(), [&joint](const auto& j) { return j->joint == &joint; });
+    auto it =
+        std::find_if(joints.begin(), joints.end(), [&joint](const auto& j) { return j->joint == &joint; });
     if (it == joints.end()) {
         return;
     }

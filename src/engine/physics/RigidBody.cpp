@@ -47,15 +47,22 @@ void RigidBody::AddForce(glm::vec3 force, ForceMode mode) {
     if (_kinematic) {
         return;
     }
-    // An impulse is stored as the force that gives the same change over one 60 Hz step.
-    _pendingForce += mode == ForceMode::Impulse ? force * 60.0f : force;
+    // An impulse is stored as the force that gives the same change over one fixed step.
+    _pendingForce += mode == ForceMode::Impulse ? force / PhysicsWorld::FixedStepSeconds : force;
+}
+
+void RigidBody::AddTorque(glm::vec3 torque, ForceMode mode) {
+    if (_kinematic) {
+        return;
+    }
+    _pendingTorque += mode == ForceMode::Impulse ? torque / PhysicsWorld::FixedStepSeconds : torque;
 }
 
 void RigidBody::AddForceAtPosition(glm::vec3 force, glm::vec3 worldPosition, ForceMode mode) {
     if (_kinematic) {
         return;
     }
-    const glm::vec3 scaled = mode == ForceMode::Impulse ? force * 60.0f : force;
+    const glm::vec3 scaled = mode == ForceMode::Impulse ? force / PhysicsWorld::FixedStepSeconds : force;
     _pendingForce += scaled;
     _pendingTorque += glm::cross(worldPosition - Object().Position(), scaled);
 }

@@ -46,6 +46,7 @@ public:
 
     // Forces act on dynamic bodies at the next physics step; a world position adds torque.
     void AddForce(glm::vec3 force, ForceMode mode = ForceMode::Force);
+    void AddTorque(glm::vec3 torque, ForceMode mode = ForceMode::Force);
     void AddForceAtPosition(glm::vec3 force, glm::vec3 worldPosition, ForceMode mode = ForceMode::Force);
     // A push away from centre that falls off with distance and stops at radius; upwardsModifier
     // lifts the apparent centre below the body. Kinematic bodies are not moved.
