@@ -3,6 +3,7 @@
 #include "app/AssetsFolder.h"
 #include "engine/core/DataFolder.h"
 #include "engine/core/Engine.h"
+#include "engine/physics/BulletWorld.h"
 #include "scenes/GameScenes.h"
 
 #include <chrono>
@@ -44,6 +45,7 @@ int RunGame(const LaunchOptions& options) {
         }
     }
 
+    engine::BulletWorld::Install(engine);
     RegisterGameScenes(engine);
     if (!engine.LoadSceneNow(StartSceneName)) {
         return 1;
