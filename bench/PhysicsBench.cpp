@@ -20,7 +20,8 @@ std::vector<glm::vec3> ShardPoints(float size) {
     const glm::vec3 a(-size, 0.0f, -size), b(size, 0.0f, -size), c(0.0f, 0.0f, size);
     const glm::vec3 up(0.0f, 0.3f * size, 0.0f);
     const glm::vec3 corners[] = {a, b, c, a + up, b + up, c + up};
-    const int faces[][3] = {{0, 1, 2}, {3, 5, 4}, {0, 3, 1}, {1, 3, 4}, {1, 4, 2}, {2, 4, 5}, {2, 5, 0}, {0, 5, 3}};
+    const int faces[][3] = {{0, 1, 2}, {3, 5, 4}, {0, 3, 1}, {1, 3, 4},
+                            {1, 4, 2}, {2, 4, 5}, {2, 5, 0}, {0, 5, 3}};
     std::vector<glm::vec3> points;
     for (const auto& face : faces) {
         for (int corner : face) {
@@ -50,7 +51,8 @@ struct TrapScene {
         const std::vector<glm::vec3> points = ShardPoints(0.3f);
         for (int i = 0; i < Shards; ++i) {
             engine::SceneObject& shard = scene.CreateObject("Shard");
-            shard.SetPosition({0.7f * static_cast<float>(i % 8) - 2.5f, 3.0f, 0.7f * static_cast<float>(i / 8) - 2.5f});
+            shard.SetPosition(
+                {0.7f * static_cast<float>(i % 8) - 2.5f, 3.0f, 0.7f * static_cast<float>(i / 8) - 2.5f});
             shard.AddComponent<engine::ConvexMeshCollider>().SetPoints(points);
             shards.push_back(&shard.AddComponent<engine::RigidBody>());
         }
