@@ -5,6 +5,7 @@
 #include "engine/audio/ProvideAudio.h"
 #include "engine/core/DataFolder.h"
 #include "engine/core/Engine.h"
+#include "engine/physics/BulletWorld.h"
 #include "match/MatchTrace.h"
 #include "scenes/GameScenes.h"
 
@@ -50,6 +51,7 @@ int RunGame(const LaunchOptions& options) {
 
     // The mixer when a sound device opens (the dummy driver headless), else a recorder.
     engine::ProvideAudio(engine, engine::MixerAudioOutput::Create(engine.GetResources(), engine.GetLog()));
+    engine::BulletWorld::Install(engine);
     RegisterGameScenes(engine);
     if (!engine.LoadSceneNow(StartSceneName)) {
         return 1;

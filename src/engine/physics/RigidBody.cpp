@@ -1,24 +1,68 @@
 #include "engine/physics/RigidBody.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/physics/PhysicsWorld.h"
 
+#include <algorithm>
 #include <glm/geometric.hpp>
 
 namespace engine {
+
+void RigidBody::OnCreate() {
+    _world = GetEngine().ServiceOrNull<PhysicsWorld>();
+    if (_world != nullptr) {
+        _world->AddBody(*this);
+    }
+}
+
+void RigidBody::OnDestroyed() {
+    if (_world != nullptr) {
+        _world->RemoveBody(*this);
+        _world = nullptr;
+    }
+}
+
+glm::vec3 RigidBody::Velocity() const {
+    return _world != nullptr ? _world->Velocity(*this) : glm::vec3(0.0f);
+}
+
+void RigidBody::SetVelocity(glm::vec3 velocity) {
+    if (_world != nullptr) {
+        _world->SetVelocity(*this, velocity);
+    }
+}
+
+glm::vec3 RigidBody::AngularVelocity() const {
+    return _world != nullptr ? _world->AngularVelocity(*this) : glm::vec3(0.0f);
+}
+
+void RigidBody::SetAngularVelocity(glm::vec3 velocity) {
+    if (_world != nullptr) {
+        _world->SetAngularVelocity(*this, velocity);
+    }
+}
 
 void RigidBody::AddForce(glm::vec3 force, ForceMode mode) {
     if (_kinematic) {
         return;
     }
-    // An impulse is stored as the force that gives the same change over one 60 Hz step.
-    _pendingForce += mode == ForceMode::Impulse ? force * 60.0f : force;
+    // An impulse is stored as the force that gives the same change over one fixed step.
+    _pendingForce += mode == ForceMode::Impulse ? force / PhysicsWorld::FixedStepSeconds : force;
+}
+
+void RigidBody::AddTorque(glm::vec3 torque, ForceMode mode) {
+    if (_kinematic) {
+        return;
+    }
+    _pendingTorque += mode == ForceMode::Impulse ? torque / PhysicsWorld::FixedStepSeconds : torque;
 }
 
 void RigidBody::AddForceAtPosition(glm::vec3 force, glm::vec3 worldPosition, ForceMode mode) {
     if (_kinematic) {
         return;
     }
-    const glm::vec3 scaled = mode == ForceMode::Impulse ? force * 60.0f : force;
+    const glm::vec3 scaled = mode == ForceMode::Impulse ? force / PhysicsWorld::FixedStepSeconds : force;
     _pendingForce += scaled;
     _pendingTorque += glm::cross(worldPosition - Object().Position(), scaled);
 }
