@@ -167,9 +167,11 @@ std::string LaunchOptionsUsage() {
     std::string text =
         "Usage: brainfall [OPTION]...\nA quiz game: answer right or drop through the floor.\n\n";
     for (const auto& spec : Specs()) {
-        std::string left = "  " + std::string(spec.name);
+        // Appending piece by piece: "literal" + std::string trips a false -Wrestrict in g++ 12 -O2.
+        std::string left = "  ";
+        left.append(spec.name);
         if (!spec.valueName.empty()) {
-            left += " " + std::string(spec.valueName);
+            left.append(" ").append(spec.valueName);
         }
         left.resize(std::max<std::size_t>(left.size() + 1, 20), ' ');
         text += left + std::string(spec.help) + "\n";

@@ -56,14 +56,14 @@ float Shadow() {
     if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) {
         return 1.0;
     }
-    // 3 x 3 bilinear comparisons: a soft edge about four texels wide.
-    float lit = 0.0;
-    for (int y = -1; y <= 1; ++y) {
-        for (int x = -1; x <= 1; ++x) {
-            lit += texture(uShadowMap, vec3(c.xy + vec2(float(x), float(y)) * uShadowTexel * 1.5, c.z));
-        }
-    }
-    return lit / 9.0;
+    // Four bilinear comparisons a texel and a half apart: a soft edge about four texels wide
+    // for a quarter of the lookups a 3 x 3 filter would take.
+    vec2 d = vec2(uShadowTexel * 1.5);
+    float lit = texture(uShadowMap, vec3(c.xy + vec2(-d.x, -d.y), c.z));
+    lit += texture(uShadowMap, vec3(c.xy + vec2(d.x, -d.y), c.z));
+    lit += texture(uShadowMap, vec3(c.xy + vec2(-d.x, d.y), c.z));
+    lit += texture(uShadowMap, vec3(c.xy + vec2(d.x, d.y), c.z));
+    return lit * 0.25;
 }
 
 void main() {
@@ -79,7 +79,8 @@ void main() {
     vec3 toLight = -uLightDirection;
     // Wrapped diffuse: the terminator is soft, as if under a hazy sky.
     float diffuse = clamp((dot(n, toLight) + 0.25) / 1.25, 0.0, 1.0);
-    float shadow = mix(1.0 - uShadowStrength, 1.0, Shadow());
+    // Faces turned from the sun are dark already: no shadow lookups for them.
+    float shadow = diffuse > 0.0 ? mix(1.0 - uShadowStrength, 1.0, Shadow()) : 1.0;
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
     vec3 colour = albedo.rgb * (ambient + uSunColour * diffuse * shadow);
     float fog = clamp((distance(vWorld, uCameraPosition) - uFogStart) / (uFogEnd - uFogStart), 0.0, 1.0);
