@@ -51,11 +51,11 @@ Key ToKey(SDL_Keycode code) {
 }
 
 // Desktop GL 3.3 core first; phones and some drivers only offer GLES 3.0.
-SDL_GLContext CreateContext(SDL_Window* window, bool& gles) {
+SDL_GLContext CreateContext(SDL_Window* window, bool& gles, bool glesOnly) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    if (SDL_GLContext context = SDL_GL_CreateContext(window); context != nullptr) {
+    if (SDL_GLContext context = glesOnly ? nullptr : SDL_GL_CreateContext(window); context != nullptr) {
         gles = false;
         return context;
     }
@@ -84,7 +84,7 @@ Window::Window(const WindowSettings& settings) : _impl(std::make_unique<Impl>())
         _error = std::string("cannot open the window: ") + SDL_GetError();
         return;
     }
-    _impl->context = CreateContext(_impl->window, _gles);
+    _impl->context = CreateContext(_impl->window, _gles, settings.gles);
     if (_impl->context == nullptr) {
         _error = std::string("cannot create a GL 3.3 or GLES 3.0 context: ") + SDL_GetError();
         return;

@@ -14,6 +14,8 @@ struct WindowSettings {
     int width = 540; // window points
     int height = 960;
     bool vsync = true;
+    // Ask for GLES 3.0 straight away, as a phone would (tests use it to check the shaders).
+    bool gles = false;
 };
 
 // The game's window and its OpenGL 3.3 core context (GLES 3.0 where only that exists). With

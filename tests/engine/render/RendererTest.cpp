@@ -208,4 +208,31 @@ TEST_F(RendererTest, HeadlessFramesAreSkippedUnlessRequested) {
     EXPECT_FALSE(renderer->DrewLastFrame());
 }
 
+// Phones give GLES 3.0: the same shaders must compile there and draw the same picture.
+TEST(RendererGles, ShadersCompileAndDrawOnGles) {
+    engine::Engine engine{QuietConfig()};
+    engine::WindowSettings settings{"test", 64, 64, false};
+    settings.gles = true;
+    engine::Window window(settings);
+    ASSERT_TRUE(window.Ok()) << window.Error();
+    ASSERT_TRUE(window.IsGles());
+    engine::Renderer renderer(engine, true);
+    ASSERT_TRUE(renderer.Ok()) << renderer.Error();
+    engine.Scenes().Register("Test", [](engine::Scene& scene) {
+        scene.CreateObject("Camera").AddComponent<engine::Camera>();
+        engine::SceneObject& box = scene.CreateObject("Box");
+        box.SetLocalPosition({0.0f, 0.0f, -3.0f});
+        box.AddComponent<engine::MeshFilter>().SetMesh(engine::MakeBox());
+        box.AddComponent<engine::MeshRenderer>().SetMaterial(engine::MakeMaterial({1.0f, 0.0f, 0.0f, 1.0f}));
+    });
+    ASSERT_TRUE(engine.LoadSceneNow("Test"));
+    const engine::RenderTarget target{64, 64, 1.0f};
+    renderer.DrawFrame(target);
+    EXPECT_EQ(renderer.Stats().meshesDrawn, 1);
+    const engine::Image shot = renderer.ReadPixels(target);
+    const std::uint8_t* centre = shot.Pixels() + (32 * 64 + 32) * 4;
+    EXPECT_GT(centre[0], 120);
+    EXPECT_LT(centre[1], 30);
+}
+
 } // namespace
