@@ -101,7 +101,8 @@ Window::~Window() {
     if (_impl->window != nullptr) {
         SDL_DestroyWindow(_impl->window);
     }
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    // SDL video stays up until the process ends: shutting it down unloads the GL driver, which
+    // strands the driver's own allocations, and a later window would only load it again.
 }
 
 void Window::WindowSize(int& width, int& height) const {
