@@ -1,17 +1,25 @@
 #include "app/GameLoop.h"
 
 #include "app/AssetsFolder.h"
+#include "engine/audio/AudioOutput.h"
 #include "engine/audio/MixerAudioOutput.h"
 #include "engine/audio/ProvideAudio.h"
 #include "engine/core/DataFolder.h"
 #include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/input/SdlInput.h"
 #include "engine/physics/BulletWorld.h"
+#include "engine/platform/PngFile.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Renderer.h"
 #include "match/MatchTrace.h"
 #include "scenes/GameScenes.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <random>
 #include <thread>
 
@@ -21,6 +29,25 @@ bool HasDisplay() {
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
+}
+
+// Silences the audio while the window is minimised, if there is any audio.
+void PauseAudio(engine::Engine& engine, bool paused) {
+    if (auto* audio = engine.ServiceOrNull<engine::AudioOutput>(); audio != nullptr) {
+        audio->SetPaused(paused);
+    }
+}
+
+void PrintBenchmark(std::vector<double> milliseconds, const std::string& scene) {
+    if (milliseconds.empty()) {
+        return;
+    }
+    std::sort(milliseconds.begin(), milliseconds.end());
+    const double median = milliseconds[milliseconds.size() / 2];
+    const std::size_t p99 = std::min(milliseconds.size() - 1, (milliseconds.size() * 99) / 100);
+    std::printf("bench: %zu frames of scene \"%s\": median %.3f ms, 99th percentile %.3f ms per frame "
+                "(wall time of the whole frame, drawing and glFinish included)\n",
+                milliseconds.size(), scene.c_str(), median, milliseconds[p99]);
 }
 
 } // namespace
@@ -52,9 +79,48 @@ int RunGame(const LaunchOptions& options) {
     // The mixer when a sound device opens (the dummy driver headless), else a recorder.
     engine::ProvideAudio(engine, engine::MixerAudioOutput::Create(engine.GetResources(), engine.GetLog()));
     engine::BulletWorld::Install(engine);
-    RegisterGameScenes(engine);
-    if (!engine.LoadSceneNow(StartSceneName)) {
+
+    // Declared after the engine, so they close before it: its frame steps call on them, its
+    // destruction does not.
+    std::unique_ptr<engine::Window> window;
+    std::unique_ptr<engine::Renderer> renderer;
+    window = std::make_unique<engine::Window>(engine::WindowSettings{});
+    const bool needsPictures = !options.screenshots.empty() || options.benchFrames;
+    if (window->Ok()) {
+        renderer = std::make_unique<engine::Renderer>(engine, window->IsGles());
+        if (!renderer->Ok()) {
+            std::fprintf(stderr, "brainfall: cannot draw: %s\n", renderer->Error().c_str());
+            return 1;
+        }
+        window->Install(engine);
+        // After the window, so its step reads the events the window's step has just pumped.
+        engine::InstallInput(engine);
+        renderer->Install(engine, *window);
+        // With no one to look, only frames that a screenshot or a benchmark needs are drawn.
+        renderer->SetDrawEveryFrame(!headless || options.benchFrames.has_value());
+        renderer->SetFinishEachFrame(options.benchFrames.has_value());
+    } else if (needsPictures) {
+        std::fprintf(stderr, "brainfall: %s\n", window->Error().c_str());
         return 1;
+    } else {
+        std::fprintf(stderr, "brainfall: %s; running without drawing\n", window->Error().c_str());
+        window.reset();
+    }
+
+    RegisterGameScenes(engine);
+    if (!engine.LoadSceneNow(options.scene.value_or(StartSceneName))) {
+        return 1;
+    }
+
+    std::vector<ScreenshotRequest> shots = options.screenshots;
+    std::stable_sort(shots.begin(), shots.end(),
+                     [](const auto& a, const auto& b) { return a.atSeconds < b.atSeconds; });
+    std::size_t nextShot = 0;
+    int failures = 0;
+    std::vector<double> benchMilliseconds;
+    std::optional<long> frameLimit = options.frames;
+    if (options.benchFrames) {
+        frameLimit = frameLimit ? std::min(*frameLimit, *options.benchFrames) : *options.benchFrames;
     }
 
     // Headless there is no display to keep pace with: frames run back to back at a fixed step.
@@ -62,7 +128,20 @@ int RunGame(const LaunchOptions& options) {
     const float fixedStep = options.fixedDeltaSeconds.value_or(1.0f / 60.0f);
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
-    for (long frame = 0; !engine.QuitRequested() && (!options.frames || frame < *options.frames); ++frame) {
+    for (long frame = 0; !engine.QuitRequested() && (!frameLimit || frame < *frameLimit); ++frame) {
+        if (window && window->Paused()) {
+            // Minimised: the game's time stands still and the sound is silent until restored.
+            PauseAudio(engine, true);
+            while (window->Paused() && !window->QuitRequested()) {
+                window->PumpEvents(*engine.ServiceOrNull<engine::PlatformEvents>());
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+            PauseAudio(engine, false);
+            last = Clock::now();
+            if (window->QuitRequested()) {
+                break;
+            }
+        }
         float step = fixedStep;
         if (followClock) {
             const auto now = Clock::now();
@@ -70,10 +149,44 @@ int RunGame(const LaunchOptions& options) {
             step = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);
             last = now;
         }
+        // A screenshot belongs to the first frame whose game time reaches its moment.
+        const double frameTime = engine.Time().time + static_cast<double>(step);
+        for (; nextShot < shots.size() && shots[nextShot].atSeconds <= frameTime + 1e-9; ++nextShot) {
+            if (!renderer) {
+                continue;
+            }
+            renderer->RequestCapture(
+                [file = shots[nextShot].file, &failures, &engine](const engine::Image& image) {
+                    std::string error;
+                    if (engine::SavePng(image, file, error)) {
+                        engine.GetLog().Info("Screenshot written to " + file.string());
+                    } else {
+                        engine.GetLog().Error("Cannot write screenshot " + file.string() + ": " + error);
+                        ++failures;
+                    }
+                });
+        }
+        const auto frameStart = Clock::now();
         engine.Frame(step);
+        if (const engine::Input* input = engine.ServiceOrNull<engine::Input>(); input != nullptr && window) {
+            engine::SyncSdlTextInput(*input);
+        }
+        if (options.benchFrames) {
+            benchMilliseconds.push_back(
+                std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count());
+        }
         if (followClock) {
             std::this_thread::sleep_until(last + std::chrono::microseconds(16667));
         }
     }
-    return 0;
+    // Shots due after the last frame that ran: the run ended first, so they are missing.
+    for (; nextShot < shots.size(); ++nextShot) {
+        engine.GetLog().Error("No screenshot " + shots[nextShot].file.string() + ": the run ended at " +
+                              std::to_string(engine.Time().time) + " s");
+        ++failures;
+    }
+    if (options.benchFrames) {
+        PrintBenchmark(benchMilliseconds, engine.ActiveScene().Name());
+    }
+    return failures == 0 ? 0 : 1;
 }

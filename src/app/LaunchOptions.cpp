@@ -89,6 +89,36 @@ const std::vector<OptionSpec>& Specs() {
              o.fixedDeltaSeconds = seconds;
              return std::string();
          }},
+        {"--scene", "NAME", "start in the scene NAME (for example Showcase)",
+         [](LaunchOptions& o, std::string_view v) {
+             if (v.empty()) {
+                 return std::string("needs a scene name");
+             }
+             o.scene = std::string(v);
+             return std::string();
+         }},
+        {"--screenshot-at", "S:FILE",
+         "write the window as a PNG to FILE at S seconds of game time (repeatable)",
+         [](LaunchOptions& o, std::string_view v) {
+             const auto colon = v.find(':');
+             double seconds = 0.0;
+             if (colon == std::string_view::npos || !ParseNumber(v.substr(0, colon), seconds) ||
+                 !std::isfinite(seconds) || seconds < 0.0 || colon + 1 == v.size()) {
+                 return std::string("needs SECONDS:FILE.png with seconds of at least 0");
+             }
+             o.screenshots.push_back({seconds, std::filesystem::path(v.substr(colon + 1))});
+             return std::string();
+         }},
+        {"--bench-frames", "N",
+         "draw N frames of the scene, print the median and 99th percentile frame time, quit",
+         [](LaunchOptions& o, std::string_view v) {
+             long frames = 0;
+             if (!ParseNumber(v, frames) || frames <= 0) {
+                 return std::string("needs a positive integer");
+             }
+             o.benchFrames = frames;
+             return std::string();
+         }},
     };
     return specs;
 }
@@ -142,9 +172,11 @@ std::string LaunchOptionsUsage() {
     std::string text =
         "Usage: brainfall [OPTION]...\nA quiz game: answer right or drop through the floor.\n\n";
     for (const auto& spec : Specs()) {
-        std::string left = "  " + std::string(spec.name);
+        // Appending piece by piece: "literal" + std::string trips a false -Wrestrict in g++ 12 -O2.
+        std::string left = "  ";
+        left.append(spec.name);
         if (!spec.valueName.empty()) {
-            left += " " + std::string(spec.valueName);
+            left.append(" ").append(spec.valueName);
         }
         left.resize(std::max<std::size_t>(left.size() + 1, 20), ' ');
         text += left + std::string(spec.help) + "\n";

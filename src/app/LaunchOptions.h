@@ -6,6 +6,15 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
+
+// A picture of the window to write once game time reaches atSeconds.
+struct ScreenshotRequest {
+    double atSeconds = 0.0;
+    std::filesystem::path file;
+
+    friend bool operator==(const ScreenshotRequest&, const ScreenshotRequest&) = default;
+};
 
 // What the command line asks of this run.
 struct LaunchOptions {
@@ -18,6 +27,9 @@ struct LaunchOptions {
     std::optional<std::filesystem::path> traceFile;
     std::optional<long> frames;             // quit after this many frames
     std::optional<float> fixedDeltaSeconds; // frames of a fixed step instead of the clock
+    std::optional<std::string> scene;       // start in this scene instead of the first one
+    std::vector<ScreenshotRequest> screenshots;
+    std::optional<long> benchFrames; // time this many drawn frames, print the figures, quit
 };
 
 struct LaunchOptionsResult {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/render/DrawList2D.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/PictureWidget.h"
 #include "engine/ui/UiRect.h"
@@ -13,6 +14,13 @@
 class UiFixture : public ::testing::Test {
 protected:
     UiFixture() : engine(Config()), input(engine::InstallInput(engine)), ui(engine::InstallUi(engine)) {
+        // The renderer empties the list after drawing it; here it is emptied as the next frame
+        // begins, so tests can read what a frame drew.
+        engine.AddSystem(engine::FramePhase::Input, [this](float) {
+            if (auto* list = engine.ServiceOrNull<engine::DrawList2D>()) {
+                list->quads.clear();
+            }
+        });
         canvasObject = &Scene().CreateObject("Canvas");
         canvas = &canvasObject->AddComponent<engine::Canvas>();
     }

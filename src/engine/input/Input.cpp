@@ -136,7 +136,12 @@ Input& InstallInput(Engine& engine) {
         return *existing;
     }
     Input& input = engine.Provide(std::make_unique<Input>());
-    engine.AddSystem(FramePhase::Input, [&input](float) { input.BeginFrame(); });
+    engine.AddSystem(FramePhase::Input, [&input, &engine](float) {
+        if (const PlatformEvents* events = engine.ServiceOrNull<PlatformEvents>()) {
+            QueuePlatformEvents(input, *events);
+        }
+        input.BeginFrame();
+    });
     return input;
 }
 

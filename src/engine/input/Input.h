@@ -16,13 +16,13 @@ enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
 struct Touch {
     std::int64_t fingerId = 0; // MouseFingerId for the mouse
-    glm::vec2 position{0.0f};  // screen pixels, origin bottom left, y up
+    glm::vec2 position{0.0f};  // screen points, origin bottom left, y up
     glm::vec2 deltaPosition{0.0f};
     TouchPhase phase = TouchPhase::Began;
 };
 
 // The input of one frame, derived from the platform events queued since the last frame.
-// Screen space everywhere: window pixels with the origin at the bottom left and y up, the space
+// Screen space everywhere: window points with the origin at the bottom left and y up, the space
 // the interface canvas lays out in. The mouse counts as one touch while its left button is held.
 // A touch that ends is still reported, with phase Ended or Canceled, in the frame it ends; a touch
 // that begins and ends between two frames is reported as Began, then as Ended the frame after.
@@ -50,7 +50,7 @@ public:
     // This frame's events in arrival order, for editors that must keep text and keys in order.
     const std::vector<InputEvent>& FrameEvents() const { return _frameEvents; }
 
-    // The window's size in pixels: from resize events, or set by the window's owner at start.
+    // The window's size in points: from resize events, or set by the window's owner at start.
     glm::ivec2 WindowSize() const { return _windowSize; }
     void SetWindowSize(glm::ivec2 pixels) { _windowSize = pixels; }
     // Pointer position in screen space (the mouse, or the last touch), even with no button held.
@@ -90,7 +90,12 @@ private:
     glm::vec2 _textRectSize{0.0f};
 };
 
-// Provides the Input service and registers its step first in FramePhase::Input.
+// Queues the window's events of this frame (the PlatformEvents service) as input events.
+void QueuePlatformEvents(Input& input, const PlatformEvents& events);
+
+// Provides the Input service and registers its step in FramePhase::Input: it takes this frame's
+// platform events, if there is a window, and applies them. Install it after the window, whose
+// step fills those events.
 Input& InstallInput(Engine& engine);
 
 } // namespace engine

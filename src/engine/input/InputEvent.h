@@ -1,28 +1,11 @@
 #pragma once
 
+#include "engine/platform/PlatformEvents.h"
+
 #include <cstdint>
 #include <string>
 
 namespace engine {
-
-// The keys the game reads; everything else arrives as Key::Other.
-enum class Key {
-    Other,
-    Return,
-    Escape,
-    Backspace,
-    Tab,
-    Space,
-    Left,
-    Right,
-    Up,
-    Down,
-    Num1,
-    Num2,
-    Num3,
-    F11,
-    Count
-};
 
 enum class InputEventType {
     MouseDown,   // left button pressed at (x, y)
@@ -36,10 +19,10 @@ enum class InputEventType {
     KeyUp,
     TextInput,   // text: UTF-8 typed (already composed by any input method)
     TextEditing, // text: the input method's composition still being edited ("" when it ends)
-    WindowResize // x, y: the new size of the window in pixels
+    WindowResize // x, y: the new size of the window in points
 };
 
-// One platform event in window pixels, origin top left, y down, as windowing systems give them.
+// One platform event in window points (the units of the interface), origin top left, y down.
 // The Input service turns positions into screen space (origin bottom left, y up).
 struct InputEvent {
     InputEventType type = InputEventType::MouseMove;

@@ -7,7 +7,9 @@
 
 namespace engine {
 
-// One textured or plain quad of the interface, in window pixels (origin top left, y down).
+// One textured or plain quad of the interface, in window points (origin top left, y down): the
+// units of mouse positions and of PlatformEvents::WindowWidth(). The renderer scales points to
+// drawable pixels, so the interface stays sharp and the same size on high-DPI screens.
 struct Quad2D {
     float x = 0.0f;
     float y = 0.0f;
@@ -19,7 +21,11 @@ struct Quad2D {
     float rotationDegrees = 0.0f;          // about the quad's centre
 };
 
-// The interface of one frame, back to front; drawn over the 3D scene.
+// The interface of one frame, back to front; drawn over the 3D scene. It is an engine service
+// (engine.ServiceOrNull<DrawList2D>()); the renderer provides it when it is installed, so look it
+// up rather than providing another. Producers append their quads during the frame, up to and
+// including the Animation phase; the renderer draws the list in the Draw phase and then empties
+// it, drawn or not. Do not clear it yourself: several producers may share one frame's list.
 struct DrawList2D {
     std::vector<Quad2D> quads;
 };

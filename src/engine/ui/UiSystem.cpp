@@ -227,7 +227,6 @@ void UiSystem::HandleInput(Scene& scene) {
 void UiSystem::Draw(Scene& scene, DrawList2D& list) {
     const glm::ivec2 screen = ScreenSize();
     Layout(scene, screen);
-    list.quads.clear();
     const double now = _engine.Time().time;
     const float screenHeight = static_cast<float>(screen.y);
 

@@ -1,0 +1,225 @@
+#include "engine/platform/Window.h"
+
+#include "engine/core/Engine.h"
+
+#include <SDL.h>
+
+namespace engine {
+
+struct Window::Impl {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+};
+
+namespace {
+
+Key ToKey(SDL_Keycode code) {
+    if (code >= SDLK_0 && code <= SDLK_9) {
+        return static_cast<Key>(static_cast<int>(Key::Num0) + (code - SDLK_0));
+    }
+    switch (code) {
+    case SDLK_KP_ENTER:
+    case SDLK_RETURN:
+        return Key::Return;
+    case SDLK_ESCAPE:
+        return Key::Escape;
+    case SDLK_BACKSPACE:
+        return Key::Backspace;
+    case SDLK_DELETE:
+        return Key::Delete;
+    case SDLK_TAB:
+        return Key::Tab;
+    case SDLK_SPACE:
+        return Key::Space;
+    case SDLK_LEFT:
+        return Key::Left;
+    case SDLK_RIGHT:
+        return Key::Right;
+    case SDLK_UP:
+        return Key::Up;
+    case SDLK_DOWN:
+        return Key::Down;
+    case SDLK_HOME:
+        return Key::Home;
+    case SDLK_END:
+        return Key::End;
+    case SDLK_F11:
+        return Key::F11;
+    default:
+        return Key::Other;
+    }
+}
+
+// Desktop GL 3.3 core first; phones and some drivers only offer GLES 3.0.
+SDL_GLContext CreateContext(SDL_Window* window, bool& gles, bool glesOnly) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    if (SDL_GLContext context = glesOnly ? nullptr : SDL_GL_CreateContext(window); context != nullptr) {
+        gles = false;
+        return context;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    gles = true;
+    return SDL_GL_CreateContext(window);
+}
+
+} // namespace
+
+Window::Window(const WindowSettings& settings) : _impl(std::make_unique<Impl>()) {
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0"); // a touch is reported once, as a finger
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        _error = std::string("cannot start SDL video: ") + SDL_GetError();
+        return;
+    }
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    _impl->window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                     settings.width, settings.height,
+                                     SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (_impl->window == nullptr) {
+        _error = std::string("cannot open the window: ") + SDL_GetError();
+        return;
+    }
+    _impl->context = CreateContext(_impl->window, _gles, settings.gles);
+    if (_impl->context == nullptr) {
+        _error = std::string("cannot create a GL 3.3 or GLES 3.0 context: ") + SDL_GetError();
+        return;
+    }
+    SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
+    SDL_StartTextInput();
+    _ok = true;
+}
+
+Window::~Window() {
+    if (_impl->context != nullptr) {
+        SDL_GL_DeleteContext(_impl->context);
+    }
+    if (_impl->window != nullptr) {
+        SDL_DestroyWindow(_impl->window);
+    }
+    // SDL video stays up until the process ends: shutting it down unloads the GL driver, which
+    // strands the driver's own allocations, and a later window would only load it again.
+}
+
+void Window::WindowSize(int& width, int& height) const {
+    SDL_GetWindowSize(_impl->window, &width, &height);
+}
+
+void Window::DrawableSize(int& width, int& height) const {
+    SDL_GL_GetDrawableSize(_impl->window, &width, &height);
+}
+
+void Window::ToggleFullscreen() {
+    _fullscreen = !_fullscreen;
+    SDL_SetWindowFullscreen(_impl->window, _fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+void Window::SwapBuffers() {
+    SDL_GL_SwapWindow(_impl->window);
+}
+
+void Window::PumpEvents(PlatformEvents& events) {
+    events.Clear();
+    SDL_Event e;
+    while (SDL_PollEvent(&e) != 0) {
+        PlatformEvent out;
+        switch (e.type) {
+        case SDL_QUIT:
+            _quit = true;
+            out.type = PlatformEventType::Quit;
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID) {
+                continue;
+            }
+            out.type =
+                e.type == SDL_MOUSEBUTTONDOWN ? PlatformEventType::MouseDown : PlatformEventType::MouseUp;
+            out.x = static_cast<float>(e.button.x);
+            out.y = static_cast<float>(e.button.y);
+            out.button = e.button.button;
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) {
+                continue;
+            }
+            out.type = PlatformEventType::MouseMotion;
+            out.x = static_cast<float>(e.motion.x);
+            out.y = static_cast<float>(e.motion.y);
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION:
+            out.type = e.type == SDL_FINGERDOWN ? PlatformEventType::FingerDown
+                       : e.type == SDL_FINGERUP ? PlatformEventType::FingerUp
+                                                : PlatformEventType::FingerMotion;
+            out.x = e.tfinger.x;
+            out.y = e.tfinger.y;
+            out.fingerId = static_cast<long long>(e.tfinger.fingerId);
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            out.type = e.type == SDL_KEYDOWN ? PlatformEventType::KeyDown : PlatformEventType::KeyUp;
+            out.key = ToKey(e.key.keysym.sym);
+            out.keycode = e.key.keysym.sym;
+            out.repeat = e.key.repeat != 0;
+            if (out.type == PlatformEventType::KeyDown && out.key == Key::F11 && !out.repeat) {
+                ToggleFullscreen();
+            }
+            break;
+        case SDL_TEXTINPUT:
+            out.type = PlatformEventType::TextInput;
+            out.text = e.text.text;
+            break;
+        case SDL_TEXTEDITING:
+            out.type = PlatformEventType::TextEditing;
+            out.text = e.edit.text;
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                out.type = PlatformEventType::WindowResized;
+                out.width = e.window.data1;
+                out.height = e.window.data2;
+                break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+                _paused = true;
+                out.type = PlatformEventType::WindowMinimised;
+                break;
+            case SDL_WINDOWEVENT_RESTORED:
+                _paused = false;
+                out.type = PlatformEventType::WindowRestored;
+                break;
+            default:
+                continue;
+            }
+            break;
+        default:
+            continue;
+        }
+        events.Push(std::move(out));
+    }
+    int w = 0, h = 0, pw = 0, ph = 0;
+    WindowSize(w, h);
+    DrawableSize(pw, ph);
+    events.SetWindow(w, h, w > 0 ? static_cast<float>(pw) / static_cast<float>(w) : 1.0f);
+}
+
+void Window::Install(Engine& engine) {
+    PlatformEvents* events = engine.ServiceOrNull<PlatformEvents>();
+    if (events == nullptr) {
+        events = &engine.Provide(std::make_unique<PlatformEvents>());
+    }
+    engine.AddSystem(FramePhase::Input, [this, events, &engine](float) {
+        PumpEvents(*events);
+        if (_quit) {
+            engine.RequestQuit();
+        }
+    });
+}
+
+} // namespace engine

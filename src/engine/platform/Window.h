@@ -1,0 +1,65 @@
+#pragma once
+
+#include "engine/platform/PlatformEvents.h"
+
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class Engine;
+
+struct WindowSettings {
+    std::string title = "Brainfall";
+    int width = 540; // window points
+    int height = 960;
+    bool vsync = true;
+    // Ask for GLES 3.0 straight away, as a phone would (tests use it to check the shaders).
+    bool gles = false;
+};
+
+// The game's window and its OpenGL 3.3 core context (GLES 3.0 where only that exists). With
+// SDL_VIDEODRIVER=offscreen the same code runs without a display.
+class Window {
+public:
+    // Opens the window; on failure Ok() is false and Error() says why.
+    explicit Window(const WindowSettings& settings);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    bool Ok() const { return _ok; }
+    const std::string& Error() const { return _error; }
+    // True when the context speaks GLES rather than desktop GL.
+    bool IsGles() const { return _gles; }
+
+    // Window size in points (what mouse positions count) and drawable size in pixels (what the
+    // GL framebuffer has; larger on high-DPI screens).
+    void WindowSize(int& width, int& height) const;
+    void DrawableSize(int& width, int& height) const;
+
+    // Minimised: the game's frames should not advance and audio should be silent.
+    bool Paused() const { return _paused; }
+    bool QuitRequested() const { return _quit; }
+
+    // Reads every pending SDL event into events (cleared first); F11 toggles fullscreen here.
+    void PumpEvents(PlatformEvents& events);
+    void ToggleFullscreen();
+    void SwapBuffers();
+
+    // Provides a PlatformEvents service and pumps into it in the Input phase; a quit event asks
+    // the engine to quit. The window must outlive the engine's frames.
+    void Install(Engine& engine);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> _impl;
+    bool _ok = false;
+    bool _gles = false;
+    bool _paused = false;
+    bool _quit = false;
+    bool _fullscreen = false;
+    std::string _error;
+};
+
+} // namespace engine

@@ -1,0 +1,238 @@
+#include "engine/render/Renderer.h"
+
+#include "engine/core/Engine.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/SunLight.h"
+
+#include <gtest/gtest.h>
+#include <optional>
+
+namespace {
+
+engine::EngineConfig QuietConfig() {
+    engine::EngineConfig config;
+    config.seed = 7;
+    config.echoLog = false;
+    return config;
+}
+
+using engine::Colour;
+
+struct Pixel {
+    int r, g, b;
+};
+
+// A real window (offscreen when headless) and renderer over a fresh scene, drawn on demand.
+class RendererTest : public testing::Test {
+protected:
+    void SetUp() override {
+        window.emplace(engine::WindowSettings{"test", 200, 300, false});
+        ASSERT_TRUE(window->Ok()) << window->Error();
+        renderer.emplace(engine, window->IsGles());
+        ASSERT_TRUE(renderer->Ok()) << renderer->Error();
+        window->Install(engine);
+        renderer->Install(engine, *window);
+        renderer->SetDrawEveryFrame(false);
+        engine.Scenes().Register("Test", [](engine::Scene&) {});
+        ASSERT_TRUE(engine.LoadSceneNow("Test"));
+        scene = &engine.ActiveScene();
+        camera = &scene->CreateObject("Camera").AddComponent<engine::Camera>();
+        camera->clearTop = camera->clearBottom = sky;
+    }
+
+    engine::SceneObject& Shape(engine::MeshPtr mesh, std::vector<engine::MaterialPtr> materials,
+                               glm::vec3 at) {
+        engine::SceneObject& object = scene->CreateObject("Shape");
+        object.SetLocalPosition(at);
+        object.AddComponent<engine::MeshFilter>().SetMesh(std::move(mesh));
+        object.AddComponent<engine::MeshRenderer>().materials = std::move(materials);
+        return object;
+    }
+
+    // Runs one frame and returns what the window shows.
+    engine::Image Frame() {
+        engine::Image shot;
+        renderer->RequestCapture([&shot](const engine::Image& image) { shot = image; });
+        engine.Frame(1.0f / 60.0f);
+        EXPECT_TRUE(renderer->DrewLastFrame());
+        return shot;
+    }
+
+    static Pixel At(const engine::Image& image, float fx, float fy) {
+        const int x = static_cast<int>(fx * static_cast<float>(image.Width() - 1));
+        const int y = static_cast<int>(fy * static_cast<float>(image.Height() - 1));
+        const std::uint8_t* p = image.Pixels() + (y * image.Width() + x) * 4;
+        return {p[0], p[1], p[2]};
+    }
+
+    static int Brightness(Pixel p) { return p.r + p.g + p.b; }
+
+    const Colour sky{0.2f, 0.4f, 0.8f, 1.0f};
+    engine::Engine engine{QuietConfig()};
+    std::optional<engine::Window> window;
+    std::optional<engine::Renderer> renderer;
+    engine::Scene* scene = nullptr;
+    engine::Camera* camera = nullptr;
+};
+
+TEST_F(RendererTest, RedBoxInFrontShowsRedAtTheCentreAndTheClearColourAtACorner) {
+    Shape(engine::MakeBox(), {engine::MakeMaterial({1.0f, 0.0f, 0.0f, 1.0f})}, {0.0f, 0.0f, -3.0f});
+    const engine::Image shot = Frame();
+    ASSERT_EQ(shot.Width(), 200);
+    ASSERT_EQ(shot.Height(), 300);
+    const Pixel centre = At(shot, 0.5f, 0.5f);
+    EXPECT_GT(centre.r, 120);
+    EXPECT_LT(centre.g, 30);
+    EXPECT_LT(centre.b, 30);
+    for (float fy : {0.0f, 1.0f}) {
+        const Pixel corner = At(shot, 0.0f, fy);
+        EXPECT_NEAR(corner.r, 51, 2);
+        EXPECT_NEAR(corner.g, 102, 2);
+        EXPECT_NEAR(corner.b, 204, 2);
+    }
+}
+
+TEST_F(RendererTest, SwitchedOffRendererAndInactiveObjectAreNotDrawn) {
+    engine::SceneObject& box =
+        Shape(engine::MakeBox(), {engine::MakeMaterial({1.0f, 0.0f, 0.0f, 1.0f})}, {0.0f, 0.0f, -3.0f});
+    box.GetComponent<engine::MeshRenderer>()->SetEnabled(false);
+    EXPECT_EQ(Brightness(At(Frame(), 0.5f, 0.5f)), 51 + 102 + 204);
+    box.GetComponent<engine::MeshRenderer>()->SetEnabled(true);
+    box.SetActive(false);
+    EXPECT_EQ(Brightness(At(Frame(), 0.5f, 0.5f)), 51 + 102 + 204);
+    box.SetActive(true);
+    EXPECT_GT(At(Frame(), 0.5f, 0.5f).r, 120);
+}
+
+TEST_F(RendererTest, EachSubMeshUsesTheMaterialOfItsIndex) {
+    // A wide plane facing the camera: its left triangle in sub-mesh 0, its right one in sub-mesh 1.
+    auto mesh = std::make_shared<engine::Mesh>();
+    mesh->SetVertices({{-2, -2, 0}, {2, -2, 0}, {2, 2, 0}, {-2, 2, 0}});
+    mesh->SetNormals(std::vector<glm::vec3>(4, {0, 0, 1}));
+    mesh->SetUV({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+    mesh->SetTriangles(0, {0, 2, 3});
+    mesh->SetTriangles(1, {0, 1, 2});
+    mesh->RecalculateBounds();
+    auto green = engine::MakeMaterial({0.0f, 1.0f, 0.0f, 1.0f});
+    auto yellow = engine::MakeMaterial({1.0f, 1.0f, 0.0f, 1.0f});
+    green->unlit = yellow->unlit = true;
+    Shape(mesh, {green, yellow}, {0.0f, 0.0f, -2.0f});
+    const engine::Image shot = Frame();
+    const Pixel upperLeft = At(shot, 0.3f, 0.35f);
+    const Pixel lowerRight = At(shot, 0.7f, 0.65f);
+    EXPECT_EQ(upperLeft.r, 0);
+    EXPECT_EQ(upperLeft.g, 255);
+    EXPECT_EQ(lowerRight.r, 255);
+    EXPECT_EQ(lowerRight.g, 255);
+    EXPECT_EQ(lowerRight.b, 0);
+}
+
+TEST_F(RendererTest, ShadowDarkensTheFloorUnderTheMeshOnly) {
+    // Looking straight down on a white floor, sun from straight above: the box's shadow lands
+    // under it, and the box itself is off to the side of the picture's centre line.
+    camera->Object().SetLocalPosition({0.0f, 10.0f, 0.0f});
+    camera->Object().SetLocalEulerAngles({-90.0f, 0.0f, 0.0f});
+    engine::SceneObject& sunObject = scene->CreateObject("Sun");
+    sunObject.SetLocalEulerAngles({-90.0f, 0.0f, 0.0f});
+    sunObject.AddComponent<engine::SunLight>().shadowStrength = 1.0f;
+    Shape(engine::MakePlane(30.0f, 30.0f), {engine::MakeMaterial({1.0f, 1.0f, 1.0f, 1.0f})},
+          {0.0f, 0.0f, 0.0f});
+    // A flat box well above the floor, seen from above it hides its own shadow, so tilt the sun.
+    sunObject.SetLocalEulerAngles({-60.0f, 0.0f, 0.0f});
+    Shape(engine::MakeBox({2.0f, 0.2f, 2.0f}), {engine::MakeMaterial({1.0f, 1.0f, 1.0f, 1.0f})},
+          {0.0f, 2.0f, 0.0f});
+    const engine::Image shot = Frame();
+    // The sun looks down and towards -z, so the shadow falls 2 / tan(60) = 1.15 m towards -z of
+    // the box: the top of the picture. Find the darkest and brightest floor rows along the middle.
+    const glm::vec3 shadowCentre{0.0f, 0.0f, -1.15f};
+    const glm::vec3 openFloor{0.0f, 0.0f, 4.0f};
+    auto pixelOf = [&](glm::vec3 world) {
+        const glm::vec3 s = camera->WorldToScreenPoint(world, {200.0f, 300.0f});
+        return At(shot, s.x / 199.0f, s.y / 299.0f);
+    };
+    // The shadow edge peeks out beside the box: sample where only the shadow is, just past the box's edge.
+    const Pixel shadowed = pixelOf(shadowCentre + glm::vec3(0.0f, 0.0f, -0.6f));
+    const Pixel lit = pixelOf(openFloor);
+    EXPECT_LT(Brightness(shadowed) + 120, Brightness(lit))
+        << "shadowed " << Brightness(shadowed) << " lit " << Brightness(lit);
+    // Without the caster's shadow the same spot is as bright as open floor.
+    for (auto* r : scene->FindComponents<engine::MeshRenderer>()) {
+        r->castShadows = false;
+    }
+    const engine::Image unshadowed = Frame();
+    const glm::vec3 s =
+        camera->WorldToScreenPoint(shadowCentre + glm::vec3(0.0f, 0.0f, -0.6f), {200.0f, 300.0f});
+    EXPECT_NEAR(Brightness(At(unshadowed, s.x / 199.0f, s.y / 299.0f)), Brightness(lit), 6);
+}
+
+TEST_F(RendererTest, InterfaceQuadsAndTheFaderCoverAreDrawnOverTheScene) {
+    Shape(engine::MakeBox(), {engine::MakeMaterial({1.0f, 0.0f, 0.0f, 1.0f})}, {0.0f, 0.0f, -3.0f});
+    auto* list = engine.ServiceOrNull<engine::DrawList2D>();
+    ASSERT_NE(list, nullptr);
+    engine::Quad2D quad;
+    quad.x = 0.0f;
+    quad.y = 0.0f;
+    quad.width = 100.0f; // the left half of the top third, in window points
+    quad.height = 100.0f;
+    quad.colour = {0.0f, 1.0f, 0.0f, 1.0f};
+    list->quads.push_back(quad);
+    engine::Image shot = Frame();
+    EXPECT_EQ(At(shot, 0.2f, 0.1f).g, 255);
+    EXPECT_EQ(At(shot, 0.2f, 0.1f).r, 0);
+    EXPECT_EQ(Brightness(At(shot, 0.8f, 0.1f)), 51 + 102 + 204);
+    EXPECT_GT(At(shot, 0.5f, 0.5f).r, 120);
+    // The list is emptied after each frame: the quad is gone from the next one.
+    EXPECT_TRUE(list->quads.empty());
+    EXPECT_EQ(Brightness(At(Frame(), 0.2f, 0.1f)), 51 + 102 + 204);
+
+    engine.Scenes().Register("Next", [](engine::Scene&) {});
+    engine.Fader().FadeToScene("Next", 1.0f, {0.0f, 0.0f, 0.0f, 1.0f});
+    engine.RunFrames(29, 1.0f / 60.0f);
+    // Just before the midpoint the cover is almost opaque black everywhere.
+    shot = Frame();
+    EXPECT_LT(Brightness(At(shot, 0.5f, 0.5f)), 12);
+    EXPECT_LT(Brightness(At(shot, 0.0f, 0.0f)), 12);
+}
+
+TEST_F(RendererTest, HeadlessFramesAreSkippedUnlessRequested) {
+    engine.Frame(1.0f / 60.0f);
+    EXPECT_FALSE(renderer->DrewLastFrame());
+    renderer->RequestDraw();
+    engine.Frame(1.0f / 60.0f);
+    EXPECT_TRUE(renderer->DrewLastFrame());
+    engine.Frame(1.0f / 60.0f);
+    EXPECT_FALSE(renderer->DrewLastFrame());
+}
+
+// Phones give GLES 3.0: the same shaders must compile there and draw the same picture.
+TEST(RendererGles, ShadersCompileAndDrawOnGles) {
+    engine::Engine engine{QuietConfig()};
+    engine::WindowSettings settings{"test", 64, 64, false};
+    settings.gles = true;
+    engine::Window window(settings);
+    ASSERT_TRUE(window.Ok()) << window.Error();
+    ASSERT_TRUE(window.IsGles());
+    engine::Renderer renderer(engine, true);
+    ASSERT_TRUE(renderer.Ok()) << renderer.Error();
+    engine.Scenes().Register("Test", [](engine::Scene& scene) {
+        scene.CreateObject("Camera").AddComponent<engine::Camera>();
+        engine::SceneObject& box = scene.CreateObject("Box");
+        box.SetLocalPosition({0.0f, 0.0f, -3.0f});
+        box.AddComponent<engine::MeshFilter>().SetMesh(engine::MakeBox());
+        box.AddComponent<engine::MeshRenderer>().SetMaterial(engine::MakeMaterial({1.0f, 0.0f, 0.0f, 1.0f}));
+    });
+    ASSERT_TRUE(engine.LoadSceneNow("Test"));
+    const engine::RenderTarget target{64, 64, 1.0f};
+    renderer.DrawFrame(target);
+    EXPECT_EQ(renderer.Stats().meshesDrawn, 1);
+    const engine::Image shot = renderer.ReadPixels(target);
+    const std::uint8_t* centre = shot.Pixels() + (32 * 64 + 32) * 4;
+    EXPECT_GT(centre[0], 120);
+    EXPECT_LT(centre[1], 30);
+}
+
+} // namespace

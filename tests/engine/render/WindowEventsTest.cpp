@@ -1,0 +1,69 @@
+#include "engine/core/Engine.h"
+#include "engine/platform/Window.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Real SDL events pushed into the queue come out as platform events, window points and all.
+TEST(WindowEvents, SdlEventsArriveAsPlatformEventsAndMinimisingPauses) {
+    engine::Window window(engine::WindowSettings{"test", 120, 200, false});
+    ASSERT_TRUE(window.Ok()) << window.Error();
+    engine::PlatformEvents events;
+    window.PumpEvents(events); // whatever the window's opening produced
+
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 30;
+    e.button.y = 40;
+    SDL_PushEvent(&e);
+    e = {};
+    e.type = SDL_FINGERMOTION;
+    e.tfinger.x = 0.25f;
+    e.tfinger.y = 0.75f;
+    e.tfinger.fingerId = 9;
+    SDL_PushEvent(&e);
+    e = {};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_3;
+    SDL_PushEvent(&e);
+    e = {};
+    e.type = SDL_TEXTINPUT;
+    SDL_strlcpy(e.text.text, "\xE2\x80\x99", sizeof e.text.text); // U+2019
+    SDL_PushEvent(&e);
+    e = {};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_MINIMIZED;
+    SDL_PushEvent(&e);
+
+    window.PumpEvents(events);
+    ASSERT_EQ(events.Events().size(), 5u);
+    const auto& down = events.Events()[0];
+    EXPECT_EQ(down.type, engine::PlatformEventType::MouseDown);
+    EXPECT_EQ(down.button, 1);
+    EXPECT_EQ(down.x, 30.0f);
+    EXPECT_EQ(down.y, 40.0f);
+    const auto& finger = events.Events()[1];
+    EXPECT_EQ(finger.type, engine::PlatformEventType::FingerMotion);
+    EXPECT_EQ(finger.x, 0.25f);
+    EXPECT_EQ(finger.fingerId, 9);
+    EXPECT_EQ(events.Events()[2].key, engine::Key::Num3);
+    EXPECT_EQ(events.Events()[2].keycode, '3');
+    EXPECT_EQ(events.Events()[3].text, "\xE2\x80\x99");
+    EXPECT_EQ(events.Events()[4].type, engine::PlatformEventType::WindowMinimised);
+    EXPECT_TRUE(window.Paused());
+    EXPECT_EQ(events.WindowWidth(), 120);
+    EXPECT_EQ(events.WindowHeight(), 200);
+
+    e = {};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_RESTORED;
+    SDL_PushEvent(&e);
+    window.PumpEvents(events);
+    ASSERT_EQ(events.Events().size(), 1u);
+    EXPECT_FALSE(window.Paused());
+}
+
+} // namespace
