@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <random>
+#include <string_view>
 #include <thread>
 
 namespace {
@@ -22,6 +23,8 @@ bool HasDisplay() {
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
 }
+
+constexpr double HeadlessTimeLimitSeconds = 30.0;
 
 } // namespace
 
@@ -47,6 +50,9 @@ int RunGame(const LaunchOptions& options) {
             return 1;
         }
         TraceAnalyticsReports(engine);
+        engine.Preferences().SetChangeListener([&engine](std::string_view key, const nlohmann::json& value) {
+            engine.GetTrace().Write("prefs_set", {{"key", key}, {"value", value}});
+        });
     }
 
     // The mixer when a sound device opens (the dummy driver headless), else a recorder.
@@ -60,6 +66,8 @@ int RunGame(const LaunchOptions& options) {
     // Headless there is no display to keep pace with: frames run back to back at a fixed step.
     const bool followClock = !options.fixedDeltaSeconds && !headless;
     const float fixedStep = options.fixedDeltaSeconds.value_or(1.0f / 60.0f);
+    // Headless with no limit given, a scene that never moves on would keep the run going forever.
+    const bool timeLimited = headless && !options.frames;
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     for (long frame = 0; !engine.QuitRequested() && (!options.frames || frame < *options.frames); ++frame) {
@@ -71,6 +79,10 @@ int RunGame(const LaunchOptions& options) {
             last = now;
         }
         engine.Frame(step);
+        if (timeLimited && engine.Time().time >= HeadlessTimeLimitSeconds) {
+            engine.GetLog().Info("Headless run with no --frames: quitting after 30 s of game time");
+            break;
+        }
         if (followClock) {
             std::this_thread::sleep_until(last + std::chrono::microseconds(16667));
         }
