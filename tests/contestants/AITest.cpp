@@ -125,9 +125,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Decision{40, QuestionLevel::Medium, Decision::Even},
                       Decision{59, QuestionLevel::Medium, Decision::Even},
                       Decision{60, QuestionLevel::Medium, Decision::Right}),
-    [](const ::testing::TestParamInfo<Decision>& info) {
-        return "Skill" + std::to_string(info.param.skill) + "_" +
-               std::string(QuestionLevelName(info.param.level));
+    [](const ::testing::TestParamInfo<Decision>& param) {
+        return "Skill" + std::to_string(param.param.skill) + "_" +
+               std::string(QuestionLevelName(param.param.level));
     });
 
 TEST_F(AITest, AWrongAnswerShowsEitherWrongAnswerNeverTheRightOne) {
