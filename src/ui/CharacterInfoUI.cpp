@@ -41,7 +41,8 @@ void CharacterInfoUI::SetCharacter(Character& character) {
 float CharacterInfoUI::GetCenterOffset() const {
     const engine::TextLabel* text = _nameText.Get();
     const engine::PictureWidget* flag = _flag.Get();
-    const engine::UiRect* flagRect = flag != nullptr ? flag->Object().GetComponent<engine::UiRect>() : nullptr;
+    const engine::UiRect* flagRect =
+        flag != nullptr ? flag->Object().GetComponent<engine::UiRect>() : nullptr;
     const float nameWidth = text != nullptr ? text->MeasuredWidth() : 0.0f;
     const float flagWidth = flagRect != nullptr ? flagRect->RectSize().x : 0.0f;
     return (nameWidth + flagWidth) * 0.5f;

@@ -134,8 +134,8 @@ void QuestionViewer::CompareResult() {
     OpenViewer(true);
     Character& player = *_currentCharacter;
     const bool right = _questionObject != nullptr && _questionObject->RightAnswerNo == _clickedButton;
-    GetEngine().GetTrace().Write("answer_judged",
-                                 {{"name", player.CharacterName}, {"right", right}, {"shown", _clickedButton}});
+    GetEngine().GetTrace().Write(
+        "answer_judged", {{"name", player.CharacterName}, {"right", right}, {"shown", _clickedButton}});
     if (right) {
         SoundManager::PlaySound(GetScene(), SoundType::SuccessfulAnswer);
         GameManager::Instance->AnswerCorrectly();

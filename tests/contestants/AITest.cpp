@@ -113,22 +113,26 @@ TEST_P(AIDecisionTest, SkillAgainstDifficulty) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, AIDecisionTest,
-    ::testing::Values(Decision{30, QuestionLevel::Trol, Decision::Right}, Decision{30, QuestionLevel::Easy, Decision::Even},
-                      Decision{30, QuestionLevel::Medium, Decision::Wrong},
-                      Decision{30, QuestionLevel::Hard, Decision::Wrong}, Decision{30, QuestionLevel::Ultra, Decision::Wrong},
-                      Decision{90, QuestionLevel::Hard, Decision::Right}, Decision{90, QuestionLevel::Ultra, Decision::Even},
-                      Decision{89, QuestionLevel::Ultra, Decision::Wrong}, Decision{10, QuestionLevel::Trol, Decision::Even},
-                      Decision{14, QuestionLevel::Trol, Decision::Even}, Decision{15, QuestionLevel::Trol, Decision::Right},
-                      Decision{39, QuestionLevel::Medium, Decision::Wrong},
-                      Decision{40, QuestionLevel::Medium, Decision::Even},
-                      Decision{59, QuestionLevel::Medium, Decision::Even},
-                      Decision{60, QuestionLevel::Medium, Decision::Right}),
-    [](const ::testing::TestParamInfo<Decision>& param) {
-        return "Skill" + std::to_string(param.param.skill) + "_" +
-               std::string(QuestionLevelName(param.param.level));
-    });
+INSTANTIATE_TEST_SUITE_P(Table, AIDecisionTest,
+                         ::testing::Values(Decision{30, QuestionLevel::Trol, Decision::Right},
+                                           Decision{30, QuestionLevel::Easy, Decision::Even},
+                                           Decision{30, QuestionLevel::Medium, Decision::Wrong},
+                                           Decision{30, QuestionLevel::Hard, Decision::Wrong},
+                                           Decision{30, QuestionLevel::Ultra, Decision::Wrong},
+                                           Decision{90, QuestionLevel::Hard, Decision::Right},
+                                           Decision{90, QuestionLevel::Ultra, Decision::Even},
+                                           Decision{89, QuestionLevel::Ultra, Decision::Wrong},
+                                           Decision{10, QuestionLevel::Trol, Decision::Even},
+                                           Decision{14, QuestionLevel::Trol, Decision::Even},
+                                           Decision{15, QuestionLevel::Trol, Decision::Right},
+                                           Decision{39, QuestionLevel::Medium, Decision::Wrong},
+                                           Decision{40, QuestionLevel::Medium, Decision::Even},
+                                           Decision{59, QuestionLevel::Medium, Decision::Even},
+                                           Decision{60, QuestionLevel::Medium, Decision::Right}),
+                         [](const ::testing::TestParamInfo<Decision>& param) {
+                             return "Skill" + std::to_string(param.param.skill) + "_" +
+                                    std::string(QuestionLevelName(param.param.level));
+                         });
 
 TEST_F(AITest, AWrongAnswerShowsEitherWrongAnswerNeverTheRightOne) {
     ai->SetIntelegent(10);

@@ -34,7 +34,8 @@ TEST_F(FlagManagerTest, TheLastCreatedIsTheInstance) {
 
 TEST_F(FlagManagerTest, LookupByNameIsExactElseTheFirstEntry) {
     // UK first: a fallback that is not FRANCE tells a fallback from a match.
-    FlagManager& flags = Make({FlagType::UK, FlagType::FRANCE, FlagType::GERMAN, FlagType::ITALY, FlagType::USA});
+    FlagManager& flags =
+        Make({FlagType::UK, FlagType::FRANCE, FlagType::GERMAN, FlagType::ITALY, FlagType::USA});
     EXPECT_EQ(flags.GetFlag("FRANCE").flagType, FlagType::FRANCE);
     EXPECT_EQ(flags.GetFlag("FRANCE").flagImage.path, "Flags/FRANCE");
     EXPECT_EQ(flags.GetFlag("USA").flagType, FlagType::USA);
@@ -51,7 +52,8 @@ TEST_F(FlagManagerTest, LookupByTypeFallsBackToTheFirstEntry) {
 }
 
 TEST_F(FlagManagerTest, RandomFlagNeverGivesTheLastEntry) {
-    FlagManager& five = Make({FlagType::FRANCE, FlagType::GERMAN, FlagType::ITALY, FlagType::UK, FlagType::USA});
+    FlagManager& five =
+        Make({FlagType::FRANCE, FlagType::GERMAN, FlagType::ITALY, FlagType::UK, FlagType::USA});
     std::set<FlagType> seen;
     for (int i = 0; i < 400; ++i) {
         seen.insert(five.GetRandomFlag().flagType);

@@ -122,7 +122,8 @@ Level MatchWorld::LoadLevel(const LevelSetup& setup) {
         level.manager = &scene.CreateObject("GameManager").AddComponent<GameManager>();
         // Before the contestants: opponents take their flags from it at creation.
         auto& flags = scene.CreateObject("FlagManager").AddComponent<FlagManager>();
-        for (FlagType type : {FlagType::FRANCE, FlagType::GERMAN, FlagType::ITALY, FlagType::UK, FlagType::USA}) {
+        for (FlagType type :
+             {FlagType::FRANCE, FlagType::GERMAN, FlagType::ITALY, FlagType::UK, FlagType::USA}) {
             flags._flags.push_back({type, engine::Picture{"Flags/" + std::string(FlagTypeName(type))}});
         }
         level.flagManager = &flags;
@@ -141,7 +142,8 @@ Level MatchWorld::LoadLevel(const LevelSetup& setup) {
                 engine::SceneObject& bubble = scene.CreateObject("Bubble", &body);
                 ai._canvasAnimator = bubble.AddComponent<engine::Animator>();
                 ai._answerText = scene.CreateObject("AnswerText", &bubble).AddComponent<engine::TextLabel>();
-                ai._answerImage = scene.CreateObject("AnswerImage", &bubble).AddComponent<engine::PictureWidget>();
+                ai._answerImage =
+                    scene.CreateObject("AnswerImage", &bubble).AddComponent<engine::PictureWidget>();
             }
             character._animator = body.AddComponent<engine::Animator>();
             character._mainBody = body.AddComponent<engine::RigidBody>();

@@ -1,9 +1,10 @@
+#include "ui/CharacterInfoUI.h"
+
 #include "ScreenLevel.h"
 #include "contestants/FlagManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
-#include "ui/CharacterInfoUI.h"
 
 namespace {
 
@@ -19,8 +20,9 @@ TEST_F(CharacterInfoUITest, TheFlagFollowsTheTextExactlyElseTheFirstFlag) {
         const char* stored;
         const char* picture;
     };
-    for (const Case& c : {Case{"ITALY", "Flags/ITALY"}, Case{"", "Flags/FRANCE"}, Case{"italy", "Flags/FRANCE"},
-                          Case{"Italy", "Flags/FRANCE"}, Case{"NARNIA", "Flags/FRANCE"}}) {
+    for (const Case& c :
+         {Case{"ITALY", "Flags/ITALY"}, Case{"", "Flags/FRANCE"}, Case{"italy", "Flags/FRANCE"},
+          Case{"Italy", "Flags/FRANCE"}, Case{"NARNIA", "Flags/FRANCE"}}) {
         world.Preferences().SetString("PlayerFlag", c.stored);
         Build();
         Step();

@@ -14,7 +14,8 @@ protected:
     }
     engine::Colour Tint(int slot) const { return frame[slot - 1]->Tint(); }
     bool AnswersOn() const {
-        return viewer->_answer1Text->Enabled() && viewer->_answer2Text->Enabled() && viewer->_answer3Text->Enabled();
+        return viewer->_answer1Text->Enabled() && viewer->_answer2Text->Enabled() &&
+               viewer->_answer3Text->Enabled();
     }
     bool RectanglesShown() const {
         return rectangles[0]->ActiveSelf() && rectangles[1]->ActiveSelf() && rectangles[2]->ActiveSelf();
@@ -122,8 +123,8 @@ TEST_F(QuestionViewerTest, TextAndPictureQuestionsShowOppositeWidgets) {
                                &viewer->_answer1Image, &viewer->_answer2Image, &viewer->_answer3Image}) {
         EXPECT_TRUE((*widget)->Enabled());
     }
-    for (const auto* widget : {&viewer->_questionText, &viewer->_answer1Text, &viewer->_answer2Text,
-                               &viewer->_answer3Text}) {
+    for (const auto* widget :
+         {&viewer->_questionText, &viewer->_answer1Text, &viewer->_answer2Text, &viewer->_answer3Text}) {
         EXPECT_FALSE((*widget)->Enabled());
     }
     EXPECT_EQ(viewer->_question1Image->GetPicture().path, "Q/1");
@@ -170,7 +171,9 @@ TEST_F(QuestionViewerTest, DebugModePreviewsTheScenesQuestionAndJudgesNothing) {
         preview = &panel.AddComponent<QuestionViewer>();
         preview->_debugMode = true;
         preview->_questionObject = question;
-        auto text = [&](const char* name) { return &scene.CreateObject(name, &panel).AddComponent<engine::TextLabel>(); };
+        auto text = [&](const char* name) {
+            return &scene.CreateObject(name, &panel).AddComponent<engine::TextLabel>();
+        };
         preview->_questionText = text("Q");
         preview->_answer1Text = text("T1");
         preview->_answer2Text = text("T2");

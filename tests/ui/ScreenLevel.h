@@ -35,7 +35,9 @@ protected:
         auto picture = [&](const char* name) {
             return &scene.CreateObject(name, &panel).AddComponent<engine::PictureWidget>();
         };
-        auto text = [&](const char* name) { return &scene.CreateObject(name, &panel).AddComponent<engine::TextLabel>(); };
+        auto text = [&](const char* name) {
+            return &scene.CreateObject(name, &panel).AddComponent<engine::TextLabel>();
+        };
         viewer->_question1Image = picture("Q1");
         viewer->_question2Image = picture("Q2");
         viewer->_plusImage = picture("Plus");
@@ -64,7 +66,8 @@ protected:
         bannerText = &scene.CreateObject("Text", &banner).AddComponent<engine::TextLabel>();
         turn->_text = bannerText;
         turn->_text1Animator = scene.CreateObject("Text1", &banner).AddComponent<engine::Animator>();
-        turn->_backgroundAnimator = scene.CreateObject("Background", &banner).AddComponent<engine::Animator>();
+        turn->_backgroundAnimator =
+            scene.CreateObject("Background", &banner).AddComponent<engine::Animator>();
     }
 
     engine::Trace& Trace() { return world.Engine().GetTrace(); }
