@@ -66,6 +66,8 @@ protected:
 };
 
 TEST_F(AITest, CreationGivesAJokeIdentityFromAllButTheLastFlag) {
+    // The bubble is hidden until the opponent's first question.
+    EXPECT_FALSE(ai->_canvasAnimator->Object().ActiveSelf());
     std::set<std::string> flags;
     for (int i = 0; i < 30; ++i) {
         Level more = world.LoadLevel({.opponents = 4});
@@ -74,8 +76,6 @@ TEST_F(AITest, CreationGivesAJokeIdentityFromAllButTheLastFlag) {
         }
     }
     EXPECT_EQ(flags, (std::set<std::string>{"FRANCE", "GERMAN", "ITALY", "UK"}));
-    // The bubble is hidden until the opponent's first question.
-    EXPECT_FALSE(ai->_canvasAnimator->Object().ActiveSelf());
 }
 
 struct Decision {
