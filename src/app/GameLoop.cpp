@@ -1,6 +1,7 @@
 #include "app/GameLoop.h"
 
 #include "app/AssetsFolder.h"
+#include "app/PlayAids.h"
 #include "engine/audio/AudioOutput.h"
 #include "engine/audio/MixerAudioOutput.h"
 #include "engine/audio/ProvideAudio.h"
@@ -52,6 +53,8 @@ void PrintBenchmark(std::vector<double> milliseconds, const std::string& scene) 
 }
 
 constexpr double HeadlessTimeLimitSeconds = 30.0;
+// A run that waits for a level's end gets longer, but still ends if the level never does.
+constexpr double HeadlessLevelTimeLimitSeconds = 900.0;
 
 } // namespace
 
@@ -82,6 +85,8 @@ int RunGame(const LaunchOptions& options) {
         });
     }
 
+    PlayAids aids(engine, options, config.seed);
+
     // The mixer when a sound device opens (the dummy driver headless), else a recorder.
     engine::ProvideAudio(engine, engine::MixerAudioOutput::Create(engine.GetResources(), engine.GetLog()));
     engine::BulletWorld::Install(engine);
@@ -99,6 +104,7 @@ int RunGame(const LaunchOptions& options) {
             return 1;
         }
         window->Install(engine);
+        aids.InstallBot();
         // After the window, so its step reads the events the window's step has just pumped.
         engine::InstallInput(engine);
         renderer->Install(engine, *window);
@@ -111,6 +117,10 @@ int RunGame(const LaunchOptions& options) {
     } else {
         std::fprintf(stderr, "brainfall: %s; running without drawing\n", window->Error().c_str());
         window.reset();
+        if (options.autoplay) {
+            aids.InstallBot();
+            engine::InstallInput(engine);
+        }
     }
 
     RegisterGameScenes(engine);
@@ -134,6 +144,7 @@ int RunGame(const LaunchOptions& options) {
     const float fixedStep = options.fixedDeltaSeconds.value_or(1.0f / 60.0f);
     // Headless with no limit given, a scene that never moves on would keep the run going forever.
     const bool timeLimited = headless && !options.frames && !options.benchFrames;
+    const double timeLimit = options.untilLevelEnd ? HeadlessLevelTimeLimitSeconds : HeadlessTimeLimitSeconds;
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     for (long frame = 0; !engine.QuitRequested() && (!frameLimit || frame < *frameLimit); ++frame) {
@@ -183,8 +194,12 @@ int RunGame(const LaunchOptions& options) {
             benchMilliseconds.push_back(
                 std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count());
         }
-        if (timeLimited && engine.Time().time >= HeadlessTimeLimitSeconds) {
-            engine.GetLog().Info("Headless run with no --frames: quitting after 30 s of game time");
+        if (aids.AfterFrame()) {
+            break;
+        }
+        if (timeLimited && engine.Time().time >= timeLimit) {
+            engine.GetLog().Info("Headless run with no --frames: quitting after " +
+                                 std::to_string(static_cast<int>(timeLimit)) + " s of game time");
             break;
         }
         if (followClock) {
