@@ -7,6 +7,7 @@
 #include "engine/core/DataFolder.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputScript.h"
 #include "engine/input/SdlInput.h"
 #include "engine/physics/BulletWorld.h"
 #include "engine/platform/PngFile.h"
@@ -53,6 +54,17 @@ void PrintBenchmark(std::vector<double> milliseconds, const std::string& scene) 
 } // namespace
 
 int RunGame(const LaunchOptions& options) {
+    // A malformed script is a usage error, found before anything opens.
+    std::vector<engine::ScriptAction> script;
+    if (options.inputScript) {
+        engine::InputScriptParse parsed = engine::LoadInputScript(*options.inputScript);
+        if (!parsed.Ok()) {
+            std::fprintf(stderr, "brainfall: %s\n", parsed.error.c_str());
+            return 2;
+        }
+        script = std::move(parsed.actions);
+    }
+
     const bool headless = options.headless || !HasDisplay();
     if (headless) {
         // The same binary runs for real without a display: offscreen GL, a mixer with no sound card.
@@ -93,7 +105,11 @@ int RunGame(const LaunchOptions& options) {
             return 1;
         }
         window->Install(engine);
-        // After the window, so its step reads the events the window's step has just pumped.
+        // The Input phase runs its steps in this order: the window pumps this frame's events, the
+        // script adds its own to them, and the input step reads them all.
+        if (options.inputScript) {
+            engine::InstallInputScript(engine, std::move(script));
+        }
         engine::InstallInput(engine);
         renderer->Install(engine, *window);
         // With no one to look, only frames that a screenshot or a benchmark needs are drawn.
@@ -105,6 +121,11 @@ int RunGame(const LaunchOptions& options) {
     } else {
         std::fprintf(stderr, "brainfall: %s; running without drawing\n", window->Error().c_str());
         window.reset();
+        if (options.inputScript) {
+            // No window to pump: the script provides the events, and the input step follows it.
+            engine::InstallInputScript(engine, std::move(script));
+            engine::InstallInput(engine);
+        }
     }
 
     RegisterGameScenes(engine);

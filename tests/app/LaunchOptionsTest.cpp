@@ -21,6 +21,7 @@ TEST(LaunchOptions, ReadsEveryOptionInBothForms) {
     EXPECT_TRUE(r.options.headless);
     EXPECT_EQ(r.options.frames, 10);
     EXPECT_FLOAT_EQ(*r.options.fixedDeltaSeconds, 0.02f);
+    EXPECT_EQ(Parse({"--input=play.txt"}).options.inputScript, std::filesystem::path("play.txt"));
     EXPECT_TRUE(Parse({"--help"}).options.help);
     EXPECT_TRUE(Parse({"--version"}).options.version);
 }
