@@ -23,12 +23,16 @@ play: build
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-# Address and undefined-behaviour sanitizers; any report fails the run.
+# Address and undefined-behaviour sanitizers; any report fails the run. Tests that open a GL
+# context (label gl) run without leak detection: Mesa's driver is unloaded before the leak check
+# and its one-time allocations can no longer be told apart from ours.
 test-sanitize: deps
 	@cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DBRAINFALL_SANITIZE=ON > /dev/null
 	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-		ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
+		ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS) -LE gl
+	ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+		ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS) -L gl
 
 bench: build
 	@for b in $(BUILD)/bin/*_bench; do [ -x "$$b" ] && "$$b"; done; true

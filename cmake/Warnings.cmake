@@ -10,9 +10,10 @@ function(brainfall_warnings target)
     endif()
 endfunction()
 
-# A GoogleTest executable registered with CTest, each test with a timeout.
+# A GoogleTest executable registered with CTest, each test with a timeout. LABELS gl marks tests
+# that open a GL context (the sanitizer run checks them without leak detection).
 function(brainfall_test name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
     brainfall_warnings(${name})
@@ -20,5 +21,9 @@ function(brainfall_test name)
     # so an ENVIRONMENT of several variables would keep only the first.
     set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR ${CMAKE_COMMAND} -E env
         SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy BRAINFALL_ASSETS_DIR=${BRAINFALL_ASSETS_OUT})
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+    set(labels ${ARG_LABELS})
+    if(NOT labels)
+        set(labels logic)
+    endif()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120 LABELS "${labels}")
 endfunction()

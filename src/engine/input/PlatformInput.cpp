@@ -13,8 +13,9 @@ void QueuePlatformEvents(Input& input, const PlatformEvents& events) {
         case PlatformEventType::MouseUp:
             // Only the left button acts as a finger.
             if (e.button == 1) {
-                input.Push(InputEvent::Mouse(e.type == PlatformEventType::MouseDown ? InputEventType::MouseDown
-                                                                                    : InputEventType::MouseUp,
+                input.Push(InputEvent::Mouse(e.type == PlatformEventType::MouseDown
+                                                 ? InputEventType::MouseDown
+                                                 : InputEventType::MouseUp,
                                              e.x, e.y));
             }
             break;
@@ -33,9 +34,9 @@ void QueuePlatformEvents(Input& input, const PlatformEvents& events) {
         }
         case PlatformEventType::KeyDown:
         case PlatformEventType::KeyUp:
-            input.Push(InputEvent::KeyEvent(
-                e.type == PlatformEventType::KeyDown ? InputEventType::KeyDown : InputEventType::KeyUp, e.key,
-                e.repeat));
+            input.Push(InputEvent::KeyEvent(e.type == PlatformEventType::KeyDown ? InputEventType::KeyDown
+                                                                                 : InputEventType::KeyUp,
+                                            e.key, e.repeat));
             break;
         case PlatformEventType::TextInput:
             input.Push(InputEvent::Text(InputEventType::TextInput, e.text));
