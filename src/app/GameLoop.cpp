@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <optional>
 #include <random>
+#include <string_view>
 #include <thread>
 
 namespace {
@@ -50,6 +51,8 @@ void PrintBenchmark(std::vector<double> milliseconds, const std::string& scene) 
                 "(wall time of the whole frame, drawing and glFinish included)\n",
                 milliseconds.size(), scene.c_str(), median, milliseconds[p99]);
 }
+
+constexpr double HeadlessTimeLimitSeconds = 30.0;
 
 } // namespace
 
@@ -86,6 +89,9 @@ int RunGame(const LaunchOptions& options) {
             return 1;
         }
         TraceAnalyticsReports(engine);
+        engine.Preferences().SetChangeListener([&engine](std::string_view key, const nlohmann::json& value) {
+            engine.GetTrace().Write("prefs_set", {{"key", key}, {"value", value}});
+        });
     }
 
     // The mixer when a sound device opens (the dummy driver headless), else a recorder.
@@ -147,6 +153,8 @@ int RunGame(const LaunchOptions& options) {
     // Headless there is no display to keep pace with: frames run back to back at a fixed step.
     const bool followClock = !options.fixedDeltaSeconds && !headless;
     const float fixedStep = options.fixedDeltaSeconds.value_or(1.0f / 60.0f);
+    // Headless with no limit given, a scene that never moves on would keep the run going forever.
+    const bool timeLimited = headless && !options.frames && !options.benchFrames;
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     for (long frame = 0; !engine.QuitRequested() && (!frameLimit || frame < *frameLimit); ++frame) {
@@ -195,6 +203,10 @@ int RunGame(const LaunchOptions& options) {
         if (options.benchFrames) {
             benchMilliseconds.push_back(
                 std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count());
+        }
+        if (timeLimited && engine.Time().time >= HeadlessTimeLimitSeconds) {
+            engine.GetLog().Info("Headless run with no --frames: quitting after 30 s of game time");
+            break;
         }
         if (followClock) {
             std::this_thread::sleep_until(last + std::chrono::microseconds(16667));

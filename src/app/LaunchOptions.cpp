@@ -189,6 +189,7 @@ std::string LaunchOptionsUsage() {
         left.resize(std::max<std::size_t>(left.size() + 1, 20), ' ');
         text += left + std::string(spec.help) + "\n";
     }
-    text += "\nWith no display the game runs headless and says so.\n";
+    text += "\nWith no display the game runs headless and says so; headless with no --frames it quits\n"
+            "after 30 s of game time.\n";
     return text;
 }

@@ -4,11 +4,29 @@
 #include "engine/core/Engine.h"
 #include "match/GameManager.h"
 
+#include <string>
+
 void BasePlatform::SetCharacter(Character& value) {
     character = value;
 }
 
+std::string_view BasePlatform::CharacterNameOrEmpty() const {
+    const Character* standing = character.Get();
+    return standing != nullptr ? std::string_view(standing->CharacterName) : std::string_view();
+}
+
+void BasePlatform::ReportActivated(std::string_view kind) {
+    engine::Trace& trace = GetEngine().GetTrace();
+    if (trace.Enabled()) {
+        trace.Write("platform_activated", {{"kind", kind}, {"character", CharacterNameOrEmpty()}});
+    }
+}
+
 void BasePlatform::RequestNextChallenger() {
+    engine::Trace& trace = GetEngine().GetTrace();
+    if (trace.Enabled()) {
+        trace.Write("next_challenger_requested", {{"by", CharacterNameOrEmpty()}});
+    }
     if (GameManager* manager = GameManager::Instance.Get()) {
         manager->NextChallenger();
     } else {

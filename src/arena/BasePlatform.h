@@ -3,6 +3,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/WeakRef.h"
 
+#include <string_view>
+
 class Character;
 
 // The base of the trap platforms. Kinds override the template operations, never the component
@@ -18,14 +20,20 @@ public:
     virtual void OnUpdate() {}
     virtual void OnAwake() {}
     // Springs the trap; once the contestant is thrown off, the kind calls RequestNextChallenger once.
-    virtual void ActivatePlatform() {}
+    // Each kind begins with ReportActivated("<its class name>").
+    virtual void ActivatePlatform() { ReportActivated("BasePlatform"); }
 
 protected:
     // Asks the game manager for the next challenger. Kinds schedule it by name, so it keeps
     // this name and takes no arguments.
     void RequestNextChallenger();
+    // Writes "platform_activated" {"kind", "character"} to the match trace.
+    void ReportActivated(std::string_view kind);
 
     void OnCreate() final { OnAwake(); }
     void OnFirstFrame() final { OnStart(); }
     void OnFrame() final { OnUpdate(); }
+
+private:
+    std::string_view CharacterNameOrEmpty() const;
 };

@@ -1,15 +1,65 @@
 #include "match/LevelManager.h"
 
 #include "engine/core/Engine.h"
+#include "sound/SoundManager.h"
 
 engine::WeakRef<LevelManager> LevelManager::Instance;
 
+namespace {
+constexpr const char* LevelCounterKey = "CurrentLevel";
+} // namespace
+
 int LevelManager::GetCurrentLevel() const {
-    return GetEngine().Preferences().GetInt("CurrentLevel", 0);
+    return GetEngine().Preferences().GetInt(LevelCounterKey, 0);
 }
 
 void LevelManager::OnCreate() {
     Instance = this;
     _levels.insert(_levels.end(), {"LevelGate", "LevelIce", "LevelCatapul"});
     GetEngine().GetLog().Info("Level: " + std::to_string(GetCurrentLevel()));
+    PlaySceneMusic();
+}
+
+void LevelManager::PlaySceneMusic() {
+    struct Music {
+        const char* scene;
+        SoundType sound;
+        float volume;
+    };
+    static constexpr Music musics[] = {
+        {"LevelGate", SoundType::GateSceneMusic, 0.1f},
+        {"LevelIce", SoundType::IceSceneMusic, 0.5f},
+        {"LevelCatapul", SoundType::CatapulSceneMusic, 0.5f},
+    };
+    for (const Music& music : musics) {
+        if (GetScene().Name() == music.scene) {
+            SoundManager::PlaySound(GetScene(), music.sound, music.volume, true);
+            return;
+        }
+    }
+}
+
+void LevelManager::LoadNextLevel() {
+    LoadNextLevel(0.2f);
+}
+
+void LevelManager::LoadNextLevel(float durationSeconds) {
+    const int counter = GetCurrentLevel() + 1;
+    GetEngine().Preferences().SetInt(LevelCounterKey, counter);
+    // A negative counter can only come from outside the game; it still picks a real level.
+    const int count = static_cast<int>(_levels.size());
+    const int index = ((counter % count) + count) % count;
+    FadeTo(_levels[static_cast<std::size_t>(index)], durationSeconds);
+}
+
+void LevelManager::RestartLevel() {
+    FadeTo(GetScene().Name(), 1.0f);
+}
+
+void LevelManager::LoadNameScene(float durationSeconds) {
+    FadeTo("Name", durationSeconds);
+}
+
+void LevelManager::FadeTo(const std::string& scene, float durationSeconds) {
+    GetEngine().Fader().FadeToScene(scene, durationSeconds, {0.0f, 0.0f, 0.0f, 1.0f});
 }

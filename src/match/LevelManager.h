@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
-// Keeps the player's progress: the level counter "CurrentLevel" of the preference store.
+// Keeps the player's progress as the level counter "CurrentLevel" of the preference store,
+// picks the next level scene by a fixed cycle, loads scenes through the screen fader and starts
+// the music of a level scene. Every scene that moves on to another carries one.
 class LevelManager : public engine::Component {
 public:
     // The level manager of the running scene; set at creation, replaced by a later one.
@@ -14,10 +16,24 @@ public:
 
     // The stored level counter, 0 when absent.
     int GetCurrentLevel() const;
+    // As LoadNextLevel(0.2).
+    void LoadNextLevel();
+    // Adds one to the counter and fades over durationSeconds to the level at (counter mod 3).
+    // Returns at once; every call advances the counter, even during a fade.
+    void LoadNextLevel(float durationSeconds);
+    // Fades over 1 s to the active scene again; the counter stays.
+    void RestartLevel();
+    // Fades over durationSeconds to "Name"; the counter stays.
+    void LoadNameScene(float durationSeconds);
+
+    const std::vector<std::string>& Levels() const { return _levels; }
 
 protected:
     void OnCreate() override;
 
 private:
+    void FadeTo(const std::string& scene, float durationSeconds);
+    void PlaySceneMusic();
+
     std::vector<std::string> _levels;
 };

@@ -2,12 +2,20 @@
 
 #include "engine/core/Engine.h"
 #include "scenes/GameAssetsTemplate.h"
+#include "scenes/LevelCatapulScene.h"
+#include "scenes/LevelGateScene.h"
+#include "scenes/LevelIceScene.h"
+#include "scenes/NameScene.h"
 #include "scenes/ShowcaseScene.h"
 #include "scenes/StartScene.h"
 
 void RegisterGameScenes(engine::Engine& engine) {
     RegisterGameAssetsTemplate(engine);
     engine.Scenes().Register(StartSceneName, BuildStartScene);
+    engine.Scenes().Register("Name", BuildNameScene);
+    engine.Scenes().Register("LevelGate", BuildLevelGateScene);
+    engine.Scenes().Register("LevelIce", BuildLevelIceScene);
+    engine.Scenes().Register("LevelCatapul", BuildLevelCatapulScene);
     engine.Scenes().Register(ShowcaseSceneName, BuildShowcaseScene);
     RegisterShowcaseTemplates(engine.GetTemplates());
 }

@@ -1,31 +1,77 @@
 #include "scenes/StartScene.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/PictureWidget.h"
+#include "engine/ui/TextLabel.h"
+#include "engine/ui/UiRect.h"
+#include "engine/ui/UiSystem.h"
+#include "match/LevelManager.h"
+#include "match/SceneTransition.h"
+
+#include <string>
+#include <string_view>
 
 namespace {
 
-// Waits out the title moment, then ends the run: there is no level to go on to yet.
-class StartWait : public engine::Component {
-public:
-    float _time = 1.5f;
+using engine::Colour;
 
-protected:
-    void OnFrame() override {
-        _timer += DeltaTime();
-        if (_timer >= _time && !_done) {
-            _done = true;
-            GetEngine().GetLog().Info("Start scene done; no level to go on to yet");
-            GetEngine().RequestQuit();
-        }
-    }
+// An element covering the whole of its parent.
+engine::SceneObject& Stretched(engine::Scene& scene, engine::SceneObject& parent, std::string name) {
+    engine::SceneObject& object = scene.CreateObject(std::move(name), &parent);
+    auto& rect = object.AddComponent<engine::UiRect>();
+    rect.anchorMin = {0.0f, 0.0f};
+    rect.anchorMax = {1.0f, 1.0f};
+    rect.sizeDelta = {0.0f, 0.0f};
+    return object;
+}
 
-private:
-    float _timer = 0.0f;
-    bool _done = false;
-};
+engine::TextLabel& Line(engine::Scene& scene, engine::SceneObject& parent, std::string name,
+                        std::string_view text, float y, float height, float fontSize, Colour colour) {
+    engine::SceneObject& object = scene.CreateObject(std::move(name), &parent);
+    auto& rect = object.AddComponent<engine::UiRect>();
+    rect.anchorMin = rect.anchorMax = {0.5f, 0.5f};
+    rect.sizeDelta = {500.0f, height};
+    rect.SetAnchoredPosition({0.0f, y});
+    auto& label = object.AddComponent<engine::TextLabel>();
+    label.SetText(text);
+    label.SetFontSize(fontSize);
+    label.SetTextColour(colour);
+    label.SetWrap(true);
+    return label;
+}
+
+void BuildTitle(engine::Scene& scene) {
+    engine::Engine& engine = scene.GetEngine();
+    engine::InstallAnimation(engine);
+    engine::InstallUi(engine);
+
+    engine::SceneObject& root = scene.CreateObject("Title");
+    root.AddComponent<engine::Canvas>();
+    Stretched(scene, root, "Background")
+        .AddComponent<engine::PictureWidget>()
+        .SetTint({1.0f, 0.78f, 0.22f, 1.0f});
+    // A lighter band behind the words, so they read on any screen shape.
+    engine::SceneObject& band = scene.CreateObject("Band", &root);
+    auto& bandRect = band.AddComponent<engine::UiRect>();
+    bandRect.anchorMin = {0.0f, 0.5f};
+    bandRect.anchorMax = {1.0f, 0.5f};
+    bandRect.sizeDelta = {0.0f, 300.0f};
+    bandRect.SetAnchoredPosition({0.0f, 40.0f});
+    band.AddComponent<engine::PictureWidget>().SetTint({1.0f, 0.95f, 0.82f, 1.0f});
+
+    Line(scene, root, "Name", "Brainfall", 80.0f, 130.0f, 96.0f, {0.92f, 0.3f, 0.18f, 1.0f});
+    Line(scene, root, "Subtitle", "Answer right, or drop through the floor!", -30.0f, 90.0f, 34.0f,
+         {0.2f, 0.16f, 0.3f, 1.0f});
+}
 
 } // namespace
 
 void BuildStartScene(engine::Scene& scene) {
-    scene.CreateObject("SceneTransition").AddComponent<StartWait>();
+    BuildTitle(scene);
+    auto& levelManager = scene.CreateObject("LevelManager").AddComponent<LevelManager>();
+    auto& transition = scene.CreateObject("SceneTransition").AddComponent<SceneTransition>();
+    transition._time = 2.5f;
+    transition._levelManager = levelManager;
 }

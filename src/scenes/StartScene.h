@@ -4,5 +4,5 @@ namespace engine {
 class Scene;
 }
 
-// The opening scene: waits a moment, then moves on (for now, until the levels exist: quits).
+// The opening scene: the title for a moment, then on to the name entry or the next level.
 void BuildStartScene(engine::Scene& scene);

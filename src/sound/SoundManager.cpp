@@ -29,7 +29,11 @@ void SoundManager::Play(engine::Scene& scene, SoundType sound, float volume, con
     if (loop != nullptr) {
         source.SetLoop(*loop);
     }
-    if (loop == nullptr || !*loop) {
+    const bool looping = loop != nullptr && *loop;
+    if (engine::Trace& trace = scene.GetEngine().GetTrace(); trace.Enabled()) {
+        trace.Write("sound", {{"type", SoundTypeName(sound)}, {"volume", volume}, {"loop", looping}});
+    }
+    if (!looping) {
         scene.Destroy(object, clip->lengthSeconds + 0.1f);
     }
 }

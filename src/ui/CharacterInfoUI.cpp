@@ -1,10 +1,27 @@
 #include "ui/CharacterInfoUI.h"
 
 #include "contestants/Character.h"
-#include "engine/core/SceneObject.h"
+#include "contestants/FlagManager.h"
+#include "engine/core/Engine.h"
+#include "engine/ui/UiRect.h"
+#include "ui/CameraMover.h"
+
+namespace {
+
+// The scene's camera is the object the camera mover moves.
+engine::SceneObject* FindMainCamera(const engine::Scene& scene) {
+    CameraMover* mover = scene.FindComponent<CameraMover>();
+    return mover != nullptr ? &mover->Object() : nullptr;
+}
+
+} // namespace
 
 void CharacterInfoUI::OnCreate() {
     _nameText = Object().GetComponentInChildren<engine::TextLabel>();
+    _cam = FindMainCamera(GetScene());
+    if (!_cam) {
+        GetEngine().GetLog().Error("CharacterInfoUI: the scene has no camera; the label does not tilt");
+    }
 }
 
 void CharacterInfoUI::SetCharacter(Character& character) {
@@ -12,10 +29,23 @@ void CharacterInfoUI::SetCharacter(Character& character) {
     if (engine::TextLabel* text = _nameText.Get()) {
         text->SetText(character.CharacterName);
     }
-    // No flag manager yet: the flag stays empty, as it does in any scene without one.
     if (engine::PictureWidget* flag = _flag.Get()) {
-        flag->ClearPicture();
+        if (FlagManager* flags = FlagManager::Instance.Get()) {
+            flag->SetPicture(flags->GetFlag(character.CharacterFlag).flagImage);
+        } else {
+            flag->ClearPicture();
+        }
     }
+}
+
+float CharacterInfoUI::GetCenterOffset() const {
+    const engine::TextLabel* text = _nameText.Get();
+    const engine::PictureWidget* flag = _flag.Get();
+    const engine::UiRect* flagRect =
+        flag != nullptr ? flag->Object().GetComponent<engine::UiRect>() : nullptr;
+    const float nameWidth = text != nullptr ? text->MeasuredWidth() : 0.0f;
+    const float flagWidth = flagRect != nullptr ? flagRect->RectSize().x : 0.0f;
+    return (nameWidth + flagWidth) * 0.5f;
 }
 
 void CharacterInfoUI::EnableCrossImage() {
@@ -24,4 +54,15 @@ void CharacterInfoUI::EnableCrossImage() {
             animator->SetBool("start", true);
         }
     }
+}
+
+void CharacterInfoUI::OnFrame() {
+    const engine::SceneObject* camera = _cam.Get();
+    if (camera == nullptr) {
+        return;
+    }
+    // Only the pitch follows the camera; yaw and roll stay as placed.
+    const float pitch = camera->EulerAngles().x;
+    const glm::vec3 own = Object().EulerAngles();
+    Object().SetEulerAngles({-pitch, own.y, own.z});
 }

@@ -126,8 +126,10 @@ TEST_F(CharacterTest, ThePlayerTakesNameAndFlagFromTheStore) {
     EXPECT_EQ(player.GetCharacterInfoUI()->NameText()->Text(), "QuizFan");
     EXPECT_EQ(player.GetCharacterInfoUI()->GetCharacter(), &player);
 
+    // An opponent ignores the store: it poses under a joke name.
     Character& opponent = Make(true);
-    EXPECT_EQ(opponent.CharacterName, "");
+    EXPECT_NE(opponent.CharacterName, "QuizFan");
+    EXPECT_FALSE(opponent.CharacterName.empty());
 }
 
 TEST_F(CharacterTest, WithNothingStoredThePlayerHasEmptyNameAndFlag) {

@@ -1,8 +1,12 @@
 #include "sound/SoundManager.h"
 
 #include "MatchWorld.h"
+#include "engine/audio/AudioRecorder.h"
+#include "engine/audio/ProvideAudio.h"
+#include "scenes/GameAssetsTemplate.h"
 #include "sound/GameAssets.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 using test_support::MatchWorld;
@@ -120,6 +124,70 @@ TEST_F(SoundTest, WithoutTheTemplateSoundsAreSilentAndLogged) {
     engine::Engine bare(config);
     SoundManager::PlaySound(bare.ActiveScene(), SoundType::Flop);
     EXPECT_TRUE(bare.GetLog().Contains("No object template \"GameAssets\""));
+}
+
+// The built sounds through the recorder, so clip lengths are the real ones.
+class RecordedSoundTest : public ::testing::Test {
+protected:
+    RecordedSoundTest() : engine(Config()) {
+        engine.GetTrace().SetCapture(true);
+        auto output = std::make_unique<engine::AudioRecorder>(engine.GetResources(), engine.GetLog());
+        recorder = output.get();
+        engine::ProvideAudio(engine, std::move(output));
+        RegisterGameAssetsTemplate(engine);
+        engine.Scenes().Register("Quiet", [](engine::Scene&) {});
+        engine.LoadSceneNow("Quiet");
+    }
+    static engine::EngineConfig Config() {
+        engine::EngineConfig config;
+        const char* assets = std::getenv("BRAINFALL_ASSETS_DIR");
+        config.assetsFolder = assets != nullptr ? assets : "";
+        config.echoLog = false;
+        return config;
+    }
+    std::size_t SoundObjects() {
+        std::size_t n = 0;
+        for (auto* root : engine.ActiveScene().RootObjects()) {
+            n += root->Name() == "Sound" ? 1 : 0;
+        }
+        return n;
+    }
+
+    engine::Engine engine;
+    engine::AudioRecorder* recorder = nullptr;
+};
+
+TEST_F(RecordedSoundTest, EachEffectsObjectGoesATenthOfASecondAfterItsClipEnds) {
+    for (int value = 0; value <= static_cast<int>(SoundType::ChallengerChange); ++value) {
+        const auto type = static_cast<SoundType>(value);
+        SCOPED_TRACE(std::string(SoundTypeName(type)));
+        engine.LoadSceneNow("Quiet");
+        const engine::AudioClipPtr clip = recorder->LoadClip("Sounds/" + std::string(SoundTypeName(type)));
+        ASSERT_NE(clip, nullptr);
+        ASSERT_GT(clip->lengthSeconds, 0.05f);
+        SoundManager::PlaySound(engine.ActiveScene(), type);
+        const std::uint64_t voice = recorder->Played().size();
+        engine.Frame(clip->lengthSeconds + 0.08f);
+        EXPECT_FALSE(recorder->IsPlaying(voice)) << "the clip has ended";
+        EXPECT_EQ(SoundObjects(), 1u) << "gone too early";
+        engine.Frame(0.04f);
+        EXPECT_EQ(SoundObjects(), 0u) << "still there after its clip and a tenth of a second";
+    }
+}
+
+TEST_F(RecordedSoundTest, EachPlayedSoundIsTracedAndASilentOneIsNot) {
+    engine::Scene& scene = engine.ActiveScene();
+    SoundManager::PlaySound(scene, SoundType::Flop);
+    SoundManager::PlaySound(scene, SoundType::IceSceneMusic, 0.5f, true);
+    SoundManager::PlaySound(scene, static_cast<SoundType>(SoundTypeCount)); // no entry in the registry
+    const auto events = engine.GetTrace().Events("sound");
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0]["type"], "Flop");
+    EXPECT_DOUBLE_EQ(events[0]["volume"].get<double>(), 1.0);
+    EXPECT_EQ(events[0]["loop"], false);
+    EXPECT_EQ(events[1]["type"], "IceSceneMusic");
+    EXPECT_DOUBLE_EQ(events[1]["volume"].get<double>(), 0.5);
+    EXPECT_EQ(events[1]["loop"], true);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "arena/BasePlatform.h"
 #include "contestants/AI.h"
 #include "contestants/Character.h"
+#include "contestants/FlagManager.h"
 #include "engine/anim/Animator.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/ui/PictureWidget.h"
@@ -119,6 +120,13 @@ Level MatchWorld::LoadLevel(const LevelSetup& setup) {
             level.levelManager = &scene.CreateObject("LevelManager").AddComponent<LevelManager>();
         }
         level.manager = &scene.CreateObject("GameManager").AddComponent<GameManager>();
+        // Before the contestants: opponents take their flags from it at creation.
+        auto& flags = scene.CreateObject("FlagManager").AddComponent<FlagManager>();
+        for (FlagType type :
+             {FlagType::FRANCE, FlagType::GERMAN, FlagType::ITALY, FlagType::UK, FlagType::USA}) {
+            flags._flags.push_back({type, engine::Picture{"Flags/" + std::string(FlagTypeName(type))}});
+        }
+        level.flagManager = &flags;
         if (setup.recorder) {
             level.recorder = &scene.CreateObject("Recorder").AddComponent<RecordingListener>();
         }
@@ -130,8 +138,12 @@ Level MatchWorld::LoadLevel(const LevelSetup& setup) {
             body.SetPosition(platform.Position());
             auto& character = body.AddComponent<Character>();
             if (i > 0) {
-                body.AddComponent<AI>();
-                character.CharacterName = "Bot" + std::to_string(i);
+                auto& ai = body.AddComponent<AI>();
+                engine::SceneObject& bubble = scene.CreateObject("Bubble", &body);
+                ai._canvasAnimator = bubble.AddComponent<engine::Animator>();
+                ai._answerText = scene.CreateObject("AnswerText", &bubble).AddComponent<engine::TextLabel>();
+                ai._answerImage =
+                    scene.CreateObject("AnswerImage", &bubble).AddComponent<engine::PictureWidget>();
             }
             character._animator = body.AddComponent<engine::Animator>();
             character._mainBody = body.AddComponent<engine::RigidBody>();
@@ -150,6 +162,10 @@ Level MatchWorld::LoadLevel(const LevelSetup& setup) {
         level.manager->_losePage = *level.losePage;
     });
     _engine->LoadSceneNow(sceneName);
+    // Opponents took joke names at creation; tests name them by their place in the turn order.
+    for (std::size_t i = 1; i < level.challengers.size(); ++i) {
+        level.challengers[i]->CharacterName = "Bot" + std::to_string(i);
+    }
     return level;
 }
 

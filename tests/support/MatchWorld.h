@@ -11,6 +11,7 @@
 #include <vector>
 
 class Character;
+class FlagManager;
 class GameManager;
 class LevelManager;
 
@@ -60,6 +61,8 @@ struct LevelSetup {
 struct Level {
     GameManager* manager = nullptr;
     LevelManager* levelManager = nullptr;
+    // Holds the five flags, FRANCE first, pictures "Flags/<NAME>".
+    FlagManager* flagManager = nullptr;
     RecordingListener* recorder = nullptr;
     // The player first, then the opponents "Bot1", "Bot2", ... in turn order.
     std::vector<Character*> challengers;
@@ -82,9 +85,9 @@ public:
     // A new engine on the same data and resources folders, as after quitting and launching again.
     void Restart();
 
-    // Loads a level scene: a level manager, the game manager, a recording listener, the player and
-    // setup.opponents opponents, each standing on a platform, and hidden end screens. Its creation
-    // steps have run; its first frame has not.
+    // Loads a level scene: a level manager, the game manager, a flag manager, a recording listener,
+    // the player and setup.opponents opponents (each with a speech bubble), each standing on a
+    // platform, and hidden end screens. Its creation steps have run; its first frame has not.
     Level LoadLevel(const LevelSetup& setup = {});
     // Plays the ChallengerChange sound count so far.
     int ChallengerChangeSounds() const;

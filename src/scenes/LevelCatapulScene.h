@@ -1,0 +1,8 @@
+#pragma once
+
+namespace engine {
+class Scene;
+}
+
+// The scene "LevelCatapul".
+void BuildLevelCatapulScene(engine::Scene& scene);

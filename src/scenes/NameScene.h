@@ -1,0 +1,8 @@
+#pragma once
+
+namespace engine {
+class Scene;
+}
+
+// The scene "Name".
+void BuildNameScene(engine::Scene& scene);

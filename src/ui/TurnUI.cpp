@@ -1,0 +1,44 @@
+#include "ui/TurnUI.h"
+
+#include "contestants/Character.h"
+#include "engine/core/Engine.h"
+#include "match/GameManager.h"
+
+#include <string>
+
+void TurnUI::OnCreate() {
+    GameManager::Instance->RegisterListener(*this);
+}
+
+void TurnUI::OnDestroyed() {
+    if (GameManager* manager = GameManager::Instance.Get()) {
+        manager->UnregisterListener(*this);
+    }
+}
+
+void TurnUI::ChallengerChanged(Character& character) {
+    // The closing announcement of a decided level shows no banner.
+    if (GameManager::Instance->GameFinish) {
+        return;
+    }
+    const std::string text = character.CharacterName + "'s";
+    SetText(text);
+    StartAnimation();
+    GetEngine().GetTrace().Write("banner", {{"text", text}});
+}
+
+void TurnUI::QuestionChanged(QuestionPtr) {}
+
+void TurnUI::SetText(std::string_view text) {
+    if (engine::TextLabel* label = _text.Get()) {
+        label->SetText(text);
+    }
+}
+
+void TurnUI::StartAnimation() {
+    for (const auto* animator : {&_text1Animator, &_text2Animator, &_backgroundAnimator}) {
+        if (engine::Animator* a = animator->Get()) {
+            a->SetTrigger("start");
+        }
+    }
+}
