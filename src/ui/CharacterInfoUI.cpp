@@ -3,13 +3,17 @@
 #include "contestants/Character.h"
 #include "contestants/FlagManager.h"
 #include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/UiRect.h"
 #include "ui/CameraMover.h"
 
 namespace {
 
-// The scene's camera is the object the camera mover moves.
+// The scene's main camera; in a scene without one, the object the camera mover moves.
 engine::SceneObject* FindMainCamera(const engine::Scene& scene) {
+    if (engine::Camera* camera = engine::Camera::Main(scene)) {
+        return &camera->Object();
+    }
     CameraMover* mover = scene.FindComponent<CameraMover>();
     return mover != nullptr ? &mover->Object() : nullptr;
 }
