@@ -8,6 +8,7 @@
 #include "engine/core/DataFolder.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputScript.h"
 #include "engine/input/SdlInput.h"
 #include "engine/physics/BulletWorld.h"
 #include "engine/platform/PngFile.h"
@@ -59,6 +60,17 @@ constexpr double HeadlessLevelTimeLimitSeconds = 900.0;
 } // namespace
 
 int RunGame(const LaunchOptions& options) {
+    // A malformed script is a usage error, found before anything opens.
+    std::vector<engine::ScriptAction> script;
+    if (options.inputScript) {
+        engine::InputScriptParse parsed = engine::LoadInputScript(*options.inputScript);
+        if (!parsed.Ok()) {
+            std::fprintf(stderr, "brainfall: %s\n", parsed.error.c_str());
+            return 2;
+        }
+        script = std::move(parsed.actions);
+    }
+
     const bool headless = options.headless || !HasDisplay();
     if (headless) {
         // The same binary runs for real without a display: offscreen GL, a mixer with no sound card.
@@ -104,8 +116,12 @@ int RunGame(const LaunchOptions& options) {
             return 1;
         }
         window->Install(engine);
+        // The Input phase runs its steps in this order: the window pumps this frame's events, the
+        // script adds its own to them, and the input step reads them all.
+        if (options.inputScript) {
+            engine::InstallInputScript(engine, std::move(script));
+        }
         aids.InstallBot();
-        // After the window, so its step reads the events the window's step has just pumped.
         engine::InstallInput(engine);
         renderer->Install(engine, *window);
         // With no one to look, only frames that a screenshot or a benchmark needs are drawn.
@@ -117,7 +133,11 @@ int RunGame(const LaunchOptions& options) {
     } else {
         std::fprintf(stderr, "brainfall: %s; running without drawing\n", window->Error().c_str());
         window.reset();
-        if (options.autoplay) {
+        if (options.inputScript || options.autoplay) {
+            // No window to pump: the script and the bot provide the events, the input step follows.
+            if (options.inputScript) {
+                engine::InstallInputScript(engine, std::move(script));
+            }
             aids.InstallBot();
             engine::InstallInput(engine);
         }

@@ -143,6 +143,14 @@ const std::vector<OptionSpec>& Specs() {
              o.transcript = true;
              return std::string();
          }},
+        {"--input", "FILE", "replay the taps, drags, typed text and keys of FILE at their game times",
+         [](LaunchOptions& o, std::string_view v) {
+             if (v.empty()) {
+                 return std::string("needs a file name");
+             }
+             o.inputScript = std::filesystem::path(v);
+             return std::string();
+         }},
     };
     return specs;
 }

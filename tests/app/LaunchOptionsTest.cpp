@@ -26,6 +26,7 @@ TEST(LaunchOptions, ReadsEveryOptionInBothForms) {
     EXPECT_DOUBLE_EQ(*play.options.autoplay, 0.8);
     EXPECT_TRUE(play.options.untilLevelEnd);
     EXPECT_TRUE(play.options.transcript);
+    EXPECT_EQ(Parse({"--input=play.txt"}).options.inputScript, std::filesystem::path("play.txt"));
     EXPECT_TRUE(Parse({"--help"}).options.help);
     EXPECT_TRUE(Parse({"--version"}).options.version);
 }
