@@ -49,6 +49,7 @@ void GatePlatform::OnUpdate() {
 }
 
 void GatePlatform::ActivatePlatform() {
+    ReportActivated("GatePlatform");
     _gateOpen = true;
     SoundManager::PlaySound(GetScene(), SoundType::Flop);
 }
