@@ -7,7 +7,6 @@
 #include "contestants/FlagManager.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
-#include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -42,42 +41,11 @@ const engine::ObjectTemplate* FindTemplate(engine::Scene& scene, std::string_vie
     return found != nullptr && *found ? found : nullptr;
 }
 
-// Stands in for the gate until its template is registered: the floor vanishes for a second, is
-// back for a second, then the turn moves on.
-class StandInGate : public BasePlatform {
-public:
-    engine::WeakRef<SceneObject> _floor;
-
-    void ActivatePlatform() override {
-        ReportActivated("GatePlatform");
-        _floor->SetActive(false);
-        INVOKE(CloseGate, 1.0f);
-    }
-
-private:
-    void CloseGate() {
-        _floor->SetActive(true);
-        INVOKE(RequestNextChallenger, 1.0f);
-    }
-};
-
-BasePlatform& MakePlatform(engine::Scene& scene, glm::vec3 at, int index, Colour trim) {
-    if (const engine::ObjectTemplate* gate = FindTemplate(scene, "GatePlatform")) {
-        SceneObject& copy = scene.Instantiate(*gate, nullptr, at, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-        copy.SetName("GatePlatform" + std::to_string(index));
-        return *copy.GetComponentInChildren<BasePlatform>(true);
-    }
-    SceneObject& platform = scene.CreateObject("GatePlatform" + std::to_string(index));
-    platform.SetPosition(at);
-    auto& gate = platform.AddComponent<StandInGate>();
-    SceneObject& floor = scene.CreateObject("Floor", &platform);
-    const glm::vec3 size{PlatformSize, 0.2f, PlatformSize};
-    floor.SetLocalPosition({0.0f, -0.1f, 0.0f});
-    floor.AddComponent<engine::MeshFilter>().SetMesh(engine::MakeBox(size));
-    floor.AddComponent<engine::MeshRenderer>().materials = {engine::MakeMaterial(trim)};
-    floor.AddComponent<engine::BoxCollider>().SetSize(size);
-    gate._floor = floor;
-    return gate;
+BasePlatform& MakePlatform(engine::Scene& scene, glm::vec3 at, int index) {
+    SceneObject& copy = scene.Instantiate(*FindTemplate(scene, "GatePlatform"), nullptr, at,
+                                          glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    copy.SetName("GatePlatform" + std::to_string(index));
+    return *copy.GetComponentInChildren<BasePlatform>(true);
 }
 
 engine::MeshPtr PartMesh(const PartLook& look) {
@@ -182,7 +150,7 @@ void BuildLevelScene(engine::Scene& scene, std::string_view sceneName) {
     // The player first, then the opponents, left to right: the turn order is the row's order.
     for (int i = 0; i <= OpponentCount; ++i) {
         const glm::vec3 at{static_cast<float>(i) * PlatformSpacing, 0.0f, 0.0f};
-        BasePlatform& platform = MakePlatform(scene, at, i, mood.trim);
+        BasePlatform& platform = MakePlatform(scene, at, i);
         Character& character = MakeContestant(scene, at, i > 0, i);
         character.CharacterPlatform = platform;
         platform.SetCharacter(character);

@@ -113,7 +113,7 @@ bool Greenish(glm::vec3 c) {
 TEST_F(LevelPlay, WinningEveryTurnEliminatesEveryOpponentAndNextLoadsTheFollowingLevel) {
     // A returning player whose counter selects the gate level at this launch.
     StorePreferences({{"PlayerName", "Tester"}, {"PlayerFlag", "UK"}, {"CurrentLevel", 2}});
-    ASSERT_EQ(Run("--seed 5 --autoplay 1 --frames 1500 --screenshot-at 43:" + File("win.png").string()), 0);
+    ASSERT_EQ(Run("--seed 5 --autoplay 1 --frames 1500 --screenshot-at 49.5:" + File("win.png").string()), 0);
 
     const long gate = Find("scene_loaded", 0, {{"name", "LevelGate"}});
     ASSERT_GE(gate, 0);
@@ -136,7 +136,7 @@ TEST_F(LevelPlay, WinningEveryTurnEliminatesEveryOpponentAndNextLoadsTheFollowin
     EXPECT_GT(Find("scene_loaded", counter, {{"name", "LevelIce"}}), counter);
     EXPECT_EQ(StoredPreferences().value("CurrentLevel", 0), 4);
 
-    ASSERT_LT(trace[static_cast<std::size_t>(won)]["t"].get<double>(), 43.0)
+    ASSERT_LT(trace[static_cast<std::size_t>(won)]["t"].get<double>(), 49.5)
         << "the screenshot missed the win";
     const auto shot = Shot("win.png");
     ASSERT_NE(shot, nullptr);
