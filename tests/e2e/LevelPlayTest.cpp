@@ -183,4 +183,38 @@ TEST_F(LevelPlay, AWrongAnswerDropsThePlayerAndRetryReloadsTheSameLevel) {
     EXPECT_TRUE(Reddish(Sample(*lose, 150, 520))) << "no red Retry button";
 }
 
+TEST_F(LevelPlay, FirstLaunchTypesANameSwipesToAFlagConfirmsAndWinsTheFirstLevel) {
+    // A fresh install: the start scene sends the player to the name screen (at about 3.5 s).
+    std::ofstream(File("first-launch.txt")) << "4.50 tap 270 615\n"
+                                               "4.80 text Quizzer\n"
+                                               "5.20 drag 400 330 250 330 0.2\n"
+                                               "6.80 tap 270 750\n";
+    ASSERT_EQ(Run("--seed 5 --autoplay 1 --frames 1500 --input " + File("first-launch.txt").string() +
+                  " --screenshot-at 6.6:" + File("name.png").string()),
+              0);
+
+    const long name = Find("scene_loaded", 0, {{"name", "Name"}});
+    ASSERT_GE(name, 0) << "a fresh install must go to the name screen";
+    const json stored = StoredPreferences();
+    EXPECT_EQ(stored.value("PlayerName", ""), "Quizzer");
+    // One swipe to the left moves the strip from the first flag to the second.
+    EXPECT_EQ(stored.value("PlayerFlag", ""), "GERMAN");
+
+    // The first level after the name entry is the ice level (counter 1), and it is won.
+    const long level = Find("scene_loaded", name, {{"name", "LevelIce"}});
+    ASSERT_GT(level, name);
+    const long won = Find("level_win", level);
+    ASSERT_GT(won, level) << "the level was not won";
+    EXPECT_EQ(Count("eliminated", level, won), 4);
+    EXPECT_GE(Find("challenger_changed", level, {{"name", "Quizzer"}, {"is_player", true}}), level);
+    // "Next" moves on to the catapult level.
+    EXPECT_GT(Find("scene_loaded", won, {{"name", "LevelCatapul"}}), won);
+    EXPECT_EQ(StoredPreferences().value("CurrentLevel", 0), 2);
+
+    // The name screen after the swipe: the German flag's red stripe under the marker.
+    const auto shot = Shot("name.png");
+    ASSERT_NE(shot, nullptr);
+    EXPECT_TRUE(Reddish(Sample(*shot, 270, 330))) << "the German flag is not under the marker";
+}
+
 } // namespace
