@@ -82,7 +82,7 @@ std::string TranscriptPrinter::Describe(const nlohmann::json& record) {
     }
     if (event == "platform_activated") {
         const std::string who = record.value("character", "");
-        return "    the trap opens: " + (who.empty() ? std::string("you") : who) + " falls";
+        return "    the trap opens: " + (who.empty() ? std::string("you fall") : who + " falls");
     }
     if (event == "level_win" || event == "level_lose") {
         _finished = true;
