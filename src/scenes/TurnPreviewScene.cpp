@@ -113,7 +113,7 @@ void BuildTurnPreviewScene(engine::Scene& scene) {
     }
 
     const engine::Templates& templates = engine.GetTemplates();
-    const glm::vec3 places[] = {{0.0f, 0.5f, 0.5f}, {-1.8f, 0.5f, -0.5f}, {1.8f, 0.5f, -0.5f}};
+    const glm::vec3 places[] = {{0.0f, 0.5f, 0.5f}, {-1.65f, 0.5f, -0.6f}, {1.55f, 0.5f, -0.6f}};
     const engine::Colour pedestals[] = {
         {1.0f, 0.92f, 0.80f, 1.0f}, {0.86f, 0.90f, 1.0f, 1.0f}, {0.92f, 0.86f, 1.0f, 1.0f}};
     std::vector<Character*> contestants;
