@@ -25,7 +25,7 @@ void AnswerFrameCue::Refresh() {
     _mark = MarkOf(tint);
     if (engine::ImageElement* shape = _frameShape.Get()) {
         // The viewer's pure yellow, green and red, in the interface's softer shades.
-        shape->colour = _mark == AnswerMark::Chosen ? kit::Sun
+        shape->colour = _mark == AnswerMark::Chosen  ? kit::Sun
                         : _mark == AnswerMark::Right ? kit::Mint
                         : _mark == AnswerMark::Wrong ? kit::Berry
                                                      : tint;

@@ -46,15 +46,14 @@ private:
 engine::AnimatorGraphPtr StrikeGraph(float delaySeconds) {
     auto graph = std::make_shared<engine::AnimatorGraph>();
     const float end = delaySeconds + 0.22f;
-    graph->states = {
-        {"Off", {0.0f, false, {engine::Hold("", AnimProperty::LocalScale, {0, 1, 1, 0})}}},
-        {"Strike",
-         {end,
-          false,
-          {{"",
-            AnimProperty::LocalScale,
-            {{0.0f, {0, 1, 1, 0}}, {delaySeconds, {0, 1, 1, 0}}, {end, {1, 1, 1, 0}}},
-            engine::Ease::EaseOut}}}}};
+    graph->states = {{"Off", {0.0f, false, {engine::Hold("", AnimProperty::LocalScale, {0, 1, 1, 0})}}},
+                     {"Strike",
+                      {end,
+                       false,
+                       {{"",
+                         AnimProperty::LocalScale,
+                         {{0.0f, {0, 1, 1, 0}}, {delaySeconds, {0, 1, 1, 0}}, {end, {1, 1, 1, 0}}},
+                         engine::Ease::EaseOut}}}}};
     graph->transitions = {{"Off", "Strike", {engine::IfBool("start")}},
                           {"Strike", "Off", {engine::IfBool("start", false)}}};
     return graph;
@@ -77,16 +76,17 @@ engine::SceneObject& BuildCharacterInfoCanvas(engine::Scene& scene) {
     kit::Rounded(plate, PlateSize, PlateSize.y * 0.5f, {1.0f, 1.0f, 1.0f, 0.92f});
 
     // The first text label of the label: CharacterInfoUI takes it for the name.
-    engine::SceneObject& name = kit::Element(scene, root, "Name", {0.0f, 0.5f}, {0.0f, 0.5f}, {NameLeft, 0.0f},
-                                             {NameWidth, PlateSize.y - 8.0f});
+    engine::SceneObject& name = kit::Element(scene, root, "Name", {0.0f, 0.5f}, {0.0f, 0.5f},
+                                             {NameLeft, 0.0f}, {NameWidth, PlateSize.y - 8.0f});
     auto& nameText = kit::Label(name, "", NameFontSize, kit::Ink, engine::TextAlign::Left);
     root.AddComponent<NameFit>()._name = nameText;
 
     engine::SceneObject& flagBack =
         kit::Element(scene, root, "FlagEdge", {0.0f, 0.5f}, {0.0f, 0.5f}, {12.0f, 0.0f}, {48.0f, 34.0f});
     kit::Rounded(flagBack, {48.0f, 34.0f}, 6.0f, {0.85f, 0.86f, 0.92f, 1.0f});
-    info._flag = kit::Element(scene, flagBack, "Flag", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {44.0f, 30.0f})
-                     .AddComponent<engine::PictureWidget>();
+    info._flag =
+        kit::Element(scene, flagBack, "Flag", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {44.0f, 30.0f})
+            .AddComponent<engine::PictureWidget>();
 
     // Two strokes crossing the whole plate, the second a moment after the first.
     const struct {

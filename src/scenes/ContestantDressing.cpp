@@ -34,7 +34,8 @@ DressedContestant BuildDressedContestant(engine::Scene& scene, const std::string
     engine::SceneObject* headVisual = nullptr;
     for (const ContestantVisual& visual : result.body.visuals) {
         visual.object->AddComponent<engine::MeshFilter>().SetMesh(MeshFor(visual.look));
-        visual.object->AddComponent<engine::MeshRenderer>().SetMaterial(engine::MakeMaterial(visual.look.colour));
+        visual.object->AddComponent<engine::MeshRenderer>().SetMaterial(
+            engine::MakeMaterial(visual.look.colour));
         if (visual.object->Name() == "HeadVisual") {
             headVisual = visual.object;
         }

@@ -54,7 +54,8 @@ engine::AnimClip Sampled(float duration, bool loop, const PoseAt& at) {
         const Pose pose = at(t);
         for (std::size_t j = 0; j < Joints.size(); ++j) {
             const glm::vec3 p = Joints[j].pivot;
-            const glm::vec3 centre = p + engine::QuatFromEuler(pose.euler[j]) * -p + glm::vec3(0.0f, pose.lift, 0.0f);
+            const glm::vec3 centre =
+                p + engine::QuatFromEuler(pose.euler[j]) * -p + glm::vec3(0.0f, pose.lift, 0.0f);
             rotations[j].keys.push_back({t, glm::vec4(pose.euler[j], 0.0f)});
             positions[j].keys.push_back({t, glm::vec4(centre, 0.0f)});
         }
@@ -133,8 +134,9 @@ engine::AnimatorGraphPtr ContestantPoseGraph() {
         // new pose takes over from another directly.
         for (const PoseState& from : {PoseState{"Idle", ""}, poses[0], poses[1], poses[2], poses[3]}) {
             for (const char* to : {"Flail", "Slump", "Cheer"}) {
-                const PoseState& target = *std::find_if(std::begin(poses), std::end(poses),
-                                                        [to](const PoseState& p) { return std::string(p.state) == to; });
+                const PoseState& target =
+                    *std::find_if(std::begin(poses), std::end(poses),
+                                  [to](const PoseState& p) { return std::string(p.state) == to; });
                 if (std::string(from.parameter) != target.parameter) {
                     g->transitions.push_back({from.state, to, {IfBool(target.parameter)}});
                 }

@@ -32,13 +32,18 @@ engine::AnimatorGraphPtr BubbleGraph() {
         auto g = std::make_shared<engine::AnimatorGraph>();
         const glm::vec4 shut{0.0f, 0.0f, 1.0f, 0.0f};
         const glm::vec4 full{1.0f, 1.0f, 1.0f, 0.0f};
-        g->states = {
-            {"Closed", {0.0f, false, {engine::Hold("Balloon", AnimProperty::LocalScale, shut)}}},
-            {"Opening",
-             {0.3f, false, {engine::Tween("Balloon", AnimProperty::LocalScale, shut, full, 0.3f, engine::Ease::EaseOutBack)}}},
-            {"Open", {0.0f, false, {engine::Hold("Balloon", AnimProperty::LocalScale, full)}}},
-            {"Closing",
-             {0.2f, false, {engine::Tween("Balloon", AnimProperty::LocalScale, full, shut, 0.2f, engine::Ease::SmoothStep)}}}};
+        g->states = {{"Closed", {0.0f, false, {engine::Hold("Balloon", AnimProperty::LocalScale, shut)}}},
+                     {"Opening",
+                      {0.3f,
+                       false,
+                       {engine::Tween("Balloon", AnimProperty::LocalScale, shut, full, 0.3f,
+                                      engine::Ease::EaseOutBack)}}},
+                     {"Open", {0.0f, false, {engine::Hold("Balloon", AnimProperty::LocalScale, full)}}},
+                     {"Closing",
+                      {0.2f,
+                       false,
+                       {engine::Tween("Balloon", AnimProperty::LocalScale, full, shut, 0.2f,
+                                      engine::Ease::SmoothStep)}}}};
         using engine::Trigger;
         g->transitions = {
             {"Closed", "Closed", {Trigger("Close")}, false, false},
@@ -74,9 +79,11 @@ void AddSpeechBubble(engine::Scene& scene, engine::SceneObject& root, AI& ai) {
                                                 {0.0f, BubbleSize.y - BalloonSize.y}, BalloonSize);
     balloon.SetLocalScale({0.0f, 0.0f, 1.0f});
     // The tail: two small puffs below the balloon, towards the head.
-    kit::Rounded(kit::Element(scene, balloon, "PuffBig", {0.2f, 0.0f}, {0.5f, 0.5f}, {-10.0f, -12.0f}, {26.0f, 26.0f}),
-                 {26.0f, 26.0f}, 13.0f, kit::White);
-    kit::Rounded(kit::Element(scene, balloon, "PuffSmall", {0.2f, 0.0f}, {0.5f, 0.5f}, {-26.0f, -32.0f}, {14.0f, 14.0f}),
+    kit::Rounded(
+        kit::Element(scene, balloon, "PuffBig", {0.2f, 0.0f}, {0.5f, 0.5f}, {-10.0f, -12.0f}, {26.0f, 26.0f}),
+        {26.0f, 26.0f}, 13.0f, kit::White);
+    kit::Rounded(kit::Element(scene, balloon, "PuffSmall", {0.2f, 0.0f}, {0.5f, 0.5f}, {-26.0f, -32.0f},
+                              {14.0f, 14.0f}),
                  {14.0f, 14.0f}, 7.0f, kit::White);
     kit::Rounded(kit::Fill(scene, balloon, "Shape"), BalloonSize, 46.0f, kit::White);
     // Starts empty: the dots only advance a text of at most three characters.

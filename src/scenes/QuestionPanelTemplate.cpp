@@ -43,8 +43,8 @@ engine::AnimClip Move(glm::vec4 from, glm::vec4 to, float fromAlpha, float toAlp
     return {seconds,
             false,
             {engine::Tween("Sheet", AnimProperty::LocalPosition, from, to, seconds, ease),
-             engine::Tween("Sheet", AnimProperty::Alpha, {fromAlpha, 0, 0, 0}, {toAlpha, 0, 0, 0}, seconds * 0.6f,
-                           engine::Ease::Linear)}};
+             engine::Tween("Sheet", AnimProperty::Alpha, {fromAlpha, 0, 0, 0}, {toAlpha, 0, 0, 0},
+                           seconds * 0.6f, engine::Ease::Linear)}};
 }
 
 } // namespace
@@ -98,21 +98,23 @@ engine::SceneObject& BuildQuestionPanel(engine::Scene& scene) {
         rect.alpha = 0.0f;
     }
     const float sheetWidth = 540.0f - 2.0f * Margin;
-    kit::Rounded(kit::Fill(scene, sheet, "Shape"), {sheetWidth, SheetHeight}, 40.0f, {1.0f, 0.98f, 0.94f, 0.97f});
+    kit::Rounded(kit::Fill(scene, sheet, "Shape"), {sheetWidth, SheetHeight}, 40.0f,
+                 {1.0f, 0.98f, 0.94f, 0.97f});
 
     // The question: a text, or two pictures with a plus sign between them.
     engine::SceneObject& card = kit::Element(scene, sheet, "QuestionCard", {0.5f, 1.0f}, {0.5f, 1.0f},
                                              {0.0f, -Padding}, {InnerWidth, QuestionHeight});
     kit::Rounded(card, {InnerWidth, QuestionHeight}, 30.0f, kit::White);
-    engine::TextLabel& question = kit::Label(kit::Fill(scene, card, "QuestionText", 18.0f), "", 46.0f, kit::Ink);
+    engine::TextLabel& question =
+        kit::Label(kit::Fill(scene, card, "QuestionText", 18.0f), "", 46.0f, kit::Ink);
     question.SetWrap(true);
     viewer._questionText = question;
-    viewer._question1Image =
-        kit::Element(scene, card, "Question1Image", {0.5f, 0.5f}, {0.5f, 0.5f}, {-128.0f, 0.0f}, {124.0f, 124.0f})
-            .AddComponent<engine::PictureWidget>();
-    viewer._question2Image =
-        kit::Element(scene, card, "Question2Image", {0.5f, 0.5f}, {0.5f, 0.5f}, {128.0f, 0.0f}, {124.0f, 124.0f})
-            .AddComponent<engine::PictureWidget>();
+    viewer._question1Image = kit::Element(scene, card, "Question1Image", {0.5f, 0.5f}, {0.5f, 0.5f},
+                                          {-128.0f, 0.0f}, {124.0f, 124.0f})
+                                 .AddComponent<engine::PictureWidget>();
+    viewer._question2Image = kit::Element(scene, card, "Question2Image", {0.5f, 0.5f}, {0.5f, 0.5f},
+                                          {128.0f, 0.0f}, {124.0f, 124.0f})
+                                 .AddComponent<engine::PictureWidget>();
     engine::SceneObject& plus =
         kit::Element(scene, card, "PlusImage", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {54.0f, 14.0f});
     auto& plusBar = plus.AddComponent<engine::PictureWidget>();
@@ -127,20 +129,22 @@ engine::SceneObject& BuildQuestionPanel(engine::Scene& scene) {
     mirror._target = strokeBar;
 
     // Three answer slots, each a big button: frame, card, number chip, answer, judgement badge.
-    engine::WeakRef<engine::PictureWidget>* frames[] = {&viewer._answer1BorderImage, &viewer._answer2BorderImage,
-                                                        &viewer._answer3BorderImage};
+    engine::WeakRef<engine::PictureWidget>* frames[] = {
+        &viewer._answer1BorderImage, &viewer._answer2BorderImage, &viewer._answer3BorderImage};
     engine::WeakRef<engine::PictureWidget>* pictures[] = {&viewer._answer1Image, &viewer._answer2Image,
                                                           &viewer._answer3Image};
-    engine::WeakRef<engine::TextLabel>* texts[] = {&viewer._answer1Text, &viewer._answer2Text, &viewer._answer3Text};
+    engine::WeakRef<engine::TextLabel>* texts[] = {&viewer._answer1Text, &viewer._answer2Text,
+                                                   &viewer._answer3Text};
     engine::WeakRef<engine::SceneObject>* rectangles[] = {&viewer._rectangle1Image, &viewer._rectangle2Image,
                                                           &viewer._rectangle3Image};
     const engine::Colour chips[] = {kit::Coral, kit::Sky, kit::Lilac};
     engine::WeakRef<QuestionViewer> viewerRef(viewer);
     for (int n = 1; n <= 3; ++n) {
         const std::string number = std::to_string(n);
-        const float top = -Padding - QuestionHeight - 12.0f - static_cast<float>(n - 1) * (SlotHeight + SlotGap);
-        engine::SceneObject& slot = kit::Element(scene, sheet, "Rectangle" + number, {0.5f, 1.0f}, {0.5f, 1.0f},
-                                                 {0.0f, top}, {InnerWidth, SlotHeight});
+        const float top =
+            -Padding - QuestionHeight - 12.0f - static_cast<float>(n - 1) * (SlotHeight + SlotGap);
+        engine::SceneObject& slot = kit::Element(scene, sheet, "Rectangle" + number, {0.5f, 1.0f},
+                                                 {0.5f, 1.0f}, {0.0f, top}, {InnerWidth, SlotHeight});
         *rectangles[n - 1] = slot;
         auto& button = slot.AddComponent<engine::Button>();
         button.pressedScale = 0.96f;
@@ -164,12 +168,13 @@ engine::SceneObject& BuildQuestionPanel(engine::Scene& scene) {
         kit::Rounded(inner, {InnerWidth - 12.0f, SlotHeight - 12.0f}, 25.0f, kit::White);
         cue._card = inner.GetComponent<engine::UiRect>();
 
-        engine::SceneObject& chip =
-            kit::Element(scene, slot, "Key" + number, {0.0f, 0.5f}, {0.5f, 0.5f}, {40.0f, 0.0f}, {46.0f, 46.0f});
+        engine::SceneObject& chip = kit::Element(scene, slot, "Key" + number, {0.0f, 0.5f}, {0.5f, 0.5f},
+                                                 {40.0f, 0.0f}, {46.0f, 46.0f});
         kit::Rounded(chip, {46.0f, 46.0f}, 23.0f, chips[n - 1]);
         kit::Label(kit::Fill(scene, chip, "Digit"), number, 28.0f, kit::White);
 
-        *texts[n - 1] = kit::Label(kit::Fill(scene, slot, "Answer" + number + "Text", 12.0f), "", 42.0f, kit::Ink);
+        *texts[n - 1] =
+            kit::Label(kit::Fill(scene, slot, "Answer" + number + "Text", 12.0f), "", 42.0f, kit::Ink);
         *pictures[n - 1] = kit::Element(scene, slot, "Answer" + number + "Image", {0.5f, 0.5f}, {0.5f, 0.5f},
                                         {0.0f, 0.0f}, {72.0f, 72.0f})
                                .AddComponent<engine::PictureWidget>();

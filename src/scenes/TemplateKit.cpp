@@ -32,8 +32,8 @@ engine::SceneObject& Fill(engine::Scene& scene, engine::SceneObject& parent, std
     return object;
 }
 
-engine::TextLabel& Label(engine::SceneObject& object, std::string_view text, float size, engine::Colour colour,
-                         engine::TextAlign align) {
+engine::TextLabel& Label(engine::SceneObject& object, std::string_view text, float size,
+                         engine::Colour colour, engine::TextAlign align) {
     auto& label = object.AddComponent<engine::TextLabel>();
     label.SetText(text);
     label.SetFontSize(size);
@@ -61,9 +61,10 @@ engine::ImagePtr RoundedRect(int width, int height, float radius) {
             const float dx = std::max(std::abs(px - w * 0.5f) - (w * 0.5f - r), 0.0f);
             const float dy = std::max(std::abs(py - h * 0.5f) - (h * 0.5f - r), 0.0f);
             const float coverage = std::clamp(r - std::sqrt(dx * dx + dy * dy) + 0.5f, 0.0f, 1.0f);
-            std::uint8_t* p = image->Pixels() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                                                 static_cast<std::size_t>(x)) *
-                                                    4;
+            std::uint8_t* p =
+                image->Pixels() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                                   static_cast<std::size_t>(x)) *
+                                      4;
             p[0] = p[1] = p[2] = 255;
             p[3] = static_cast<std::uint8_t>(std::lround(coverage * 255.0f));
         }
@@ -73,7 +74,8 @@ engine::ImagePtr RoundedRect(int width, int height, float radius) {
     return image;
 }
 
-engine::ImageElement& Rounded(engine::SceneObject& object, glm::vec2 size, float radius, engine::Colour colour) {
+engine::ImageElement& Rounded(engine::SceneObject& object, glm::vec2 size, float radius,
+                              engine::Colour colour) {
     auto& element = object.AddComponent<engine::ImageElement>();
     element.image = RoundedRect(std::max(1, static_cast<int>(std::lround(size.x))),
                                 std::max(1, static_cast<int>(std::lround(size.y))), radius);

@@ -36,13 +36,14 @@ engine::SceneObject& Element(engine::Scene& scene, engine::SceneObject& parent, 
 // An element stretched over its parent's rect, inset by margin on every side.
 engine::SceneObject& Fill(engine::Scene& scene, engine::SceneObject& parent, std::string name,
                           float margin = 0.0f);
-engine::TextLabel& Label(engine::SceneObject& object, std::string_view text, float size, engine::Colour colour,
-                         engine::TextAlign align = engine::TextAlign::Center);
+engine::TextLabel& Label(engine::SceneObject& object, std::string_view text, float size,
+                         engine::Colour colour, engine::TextAlign align = engine::TextAlign::Center);
 // A rounded rectangle of width x height pixels with corners of radius, white, anti-aliased; one
 // image per distinct shape for the whole run, tinted by whoever shows it.
 engine::ImagePtr RoundedRect(int width, int height, float radius);
 // An ImageElement showing a rounded rectangle that fits the element's size exactly.
-engine::ImageElement& Rounded(engine::SceneObject& object, glm::vec2 size, float radius, engine::Colour colour);
+engine::ImageElement& Rounded(engine::SceneObject& object, glm::vec2 size, float radius,
+                              engine::Colour colour);
 // Turns off pointer hits on an element, so the button under it takes the touch.
 void NoHits(engine::SceneObject& object);
 

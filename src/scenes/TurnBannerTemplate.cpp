@@ -35,12 +35,12 @@ engine::AnimatorGraphPtr SlideGraph(float y, float from, float to, float delay, 
     // Seen only while it plays (an inactive object would stop its own animator).
     engine::AnimTrack show = engine::Hold("", AnimProperty::Alpha, {1, 0, 0, 0});
     auto graph = std::make_shared<engine::AnimatorGraph>();
-    graph->states = {
-        {"Idle",
-         {0.0f,
-          false,
-          {engine::Hold("", AnimProperty::LocalPosition, {from, y, 0, 0}), engine::Hold("", AnimProperty::Alpha, {0, 0, 0, 0})}}},
-        {"Play", {end, false, {slide, show}}}};
+    graph->states = {{"Idle",
+                      {0.0f,
+                       false,
+                       {engine::Hold("", AnimProperty::LocalPosition, {from, y, 0, 0}),
+                        engine::Hold("", AnimProperty::Alpha, {0, 0, 0, 0})}}},
+                     {"Play", {end, false, {slide, show}}}};
     graph->transitions = {{"Idle", "Play", {engine::Trigger("start")}},
                           {"Play", "Play", {engine::Trigger("start")}},
                           {"Play", "Idle", {}, true}};
@@ -57,8 +57,8 @@ engine::SceneObject& BuildTurnBanner(engine::Scene& scene) {
     canvas.sortOrder = 20;
     auto& banner = root.AddComponent<TurnUI>();
 
-    // A band across the middle of the screen, where the panel is closed while the banner plays; its children are placed from its left middle,
-    // so their local positions are their places along it.
+    // A band across the middle of the screen, where the panel is closed while the banner plays; its children
+    // are placed from its left middle, so their local positions are their places along it.
     engine::SceneObject& band = scene.CreateObject("Band", &root);
     auto& bandRect = band.AddComponent<engine::UiRect>();
     bandRect.anchorMin = {0.0f, 0.4f};
@@ -66,8 +66,8 @@ engine::SceneObject& BuildTurnBanner(engine::Scene& scene) {
     bandRect.pivot = {0.0f, 0.5f};
     bandRect.sizeDelta = {0.0f, 200.0f};
 
-    engine::SceneObject& background =
-        kit::Element(scene, band, "Background", {0.0f, 0.5f}, {0.5f, 0.5f}, {OffRight, 0.0f}, {430.0f, 150.0f});
+    engine::SceneObject& background = kit::Element(scene, band, "Background", {0.0f, 0.5f}, {0.5f, 0.5f},
+                                                   {OffRight, 0.0f}, {430.0f, 150.0f});
     kit::Rounded(background, {430.0f, 150.0f}, 40.0f, {0.40f, 0.36f, 0.92f, 0.94f});
     engine::SceneObject& stripe =
         kit::Element(scene, background, "Stripe", {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 14.0f}, {300.0f, 8.0f});

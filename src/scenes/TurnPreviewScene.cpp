@@ -75,8 +75,8 @@ private:
     }
 };
 
-engine::SceneObject& Shape(engine::Scene& scene, const char* name, engine::MeshPtr mesh, engine::Colour colour,
-                           glm::vec3 position) {
+engine::SceneObject& Shape(engine::Scene& scene, const char* name, engine::MeshPtr mesh,
+                           engine::Colour colour, glm::vec3 position) {
     engine::SceneObject& object = scene.CreateObject(name);
     object.SetLocalPosition(position);
     object.AddComponent<engine::MeshFilter>().SetMesh(std::move(mesh));
