@@ -17,8 +17,18 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
+# With a display: the game. Without one: one level played headless by the bot, its turns printed
+# and screenshots saved (a returning player whose counter selects the gate level).
+PLAY_DIR     ?= $(BUILD)/play
 play: build
-	$(BUILD)/bin/brainfall $(ARGS)
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then $(BUILD)/bin/brainfall $(ARGS); else \
+		rm -rf $(PLAY_DIR) && mkdir -p $(PLAY_DIR)/data $(BUILD)/screenshots && \
+		printf '{"PlayerName": "Ace", "PlayerFlag": "UK", "CurrentLevel": 2}' > $(PLAY_DIR)/data/preferences.json && \
+		$(BUILD)/bin/brainfall --headless --data-dir $(PLAY_DIR)/data --trace $(PLAY_DIR)/trace.jsonl \
+			--autoplay 0.8 --until level-end --seed 4 --transcript \
+			--screenshot-at 5:$(BUILD)/screenshots/first-turn.png \
+			--screenshot-at 12:$(BUILD)/screenshots/opponent-turn.png $(ARGS) && \
+		echo "Screenshots saved in $(BUILD)/screenshots/ (first-turn.png, opponent-turn.png); trace in $(PLAY_DIR)/trace.jsonl"; fi
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)

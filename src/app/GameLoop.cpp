@@ -1,12 +1,14 @@
 #include "app/GameLoop.h"
 
 #include "app/AssetsFolder.h"
+#include "app/PlayAids.h"
 #include "engine/audio/AudioOutput.h"
 #include "engine/audio/MixerAudioOutput.h"
 #include "engine/audio/ProvideAudio.h"
 #include "engine/core/DataFolder.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputScript.h"
 #include "engine/input/SdlInput.h"
 #include "engine/physics/BulletWorld.h"
 #include "engine/platform/PngFile.h"
@@ -52,10 +54,23 @@ void PrintBenchmark(std::vector<double> milliseconds, const std::string& scene) 
 }
 
 constexpr double HeadlessTimeLimitSeconds = 30.0;
+// A run that waits for a level's end gets longer, but still ends if the level never does.
+constexpr double HeadlessLevelTimeLimitSeconds = 900.0;
 
 } // namespace
 
 int RunGame(const LaunchOptions& options) {
+    // A malformed script is a usage error, found before anything opens.
+    std::vector<engine::ScriptAction> script;
+    if (options.inputScript) {
+        engine::InputScriptParse parsed = engine::LoadInputScript(*options.inputScript);
+        if (!parsed.Ok()) {
+            std::fprintf(stderr, "brainfall: %s\n", parsed.error.c_str());
+            return 2;
+        }
+        script = std::move(parsed.actions);
+    }
+
     const bool headless = options.headless || !HasDisplay();
     if (headless) {
         // The same binary runs for real without a display: offscreen GL, a mixer with no sound card.
@@ -82,6 +97,8 @@ int RunGame(const LaunchOptions& options) {
         });
     }
 
+    PlayAids aids(engine, options, config.seed);
+
     // The mixer when a sound device opens (the dummy driver headless), else a recorder.
     engine::ProvideAudio(engine, engine::MixerAudioOutput::Create(engine.GetResources(), engine.GetLog()));
     engine::BulletWorld::Install(engine);
@@ -99,7 +116,12 @@ int RunGame(const LaunchOptions& options) {
             return 1;
         }
         window->Install(engine);
-        // After the window, so its step reads the events the window's step has just pumped.
+        // The Input phase runs its steps in this order: the window pumps this frame's events, the
+        // script adds its own to them, and the input step reads them all.
+        if (options.inputScript) {
+            engine::InstallInputScript(engine, std::move(script));
+        }
+        aids.InstallBot();
         engine::InstallInput(engine);
         renderer->Install(engine, *window);
         // With no one to look, only frames that a screenshot or a benchmark needs are drawn.
@@ -111,6 +133,14 @@ int RunGame(const LaunchOptions& options) {
     } else {
         std::fprintf(stderr, "brainfall: %s; running without drawing\n", window->Error().c_str());
         window.reset();
+        if (options.inputScript || options.autoplay) {
+            // No window to pump: the script and the bot provide the events, the input step follows.
+            if (options.inputScript) {
+                engine::InstallInputScript(engine, std::move(script));
+            }
+            aids.InstallBot();
+            engine::InstallInput(engine);
+        }
     }
 
     RegisterGameScenes(engine);
@@ -134,6 +164,7 @@ int RunGame(const LaunchOptions& options) {
     const float fixedStep = options.fixedDeltaSeconds.value_or(1.0f / 60.0f);
     // Headless with no limit given, a scene that never moves on would keep the run going forever.
     const bool timeLimited = headless && !options.frames && !options.benchFrames;
+    const double timeLimit = options.untilLevelEnd ? HeadlessLevelTimeLimitSeconds : HeadlessTimeLimitSeconds;
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     for (long frame = 0; !engine.QuitRequested() && (!frameLimit || frame < *frameLimit); ++frame) {
@@ -183,8 +214,12 @@ int RunGame(const LaunchOptions& options) {
             benchMilliseconds.push_back(
                 std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count());
         }
-        if (timeLimited && engine.Time().time >= HeadlessTimeLimitSeconds) {
-            engine.GetLog().Info("Headless run with no --frames: quitting after 30 s of game time");
+        if (aids.AfterFrame()) {
+            break;
+        }
+        if (timeLimited && engine.Time().time >= timeLimit) {
+            engine.GetLog().Info("Headless run with no --frames: quitting after " +
+                                 std::to_string(static_cast<int>(timeLimit)) + " s of game time");
             break;
         }
         if (followClock) {

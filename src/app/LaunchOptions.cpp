@@ -119,6 +119,38 @@ const std::vector<OptionSpec>& Specs() {
              o.benchFrames = frames;
              return std::string();
          }},
+        {"--autoplay", "P",
+         "a bot answers for the player, right with probability P (0 to 1), and goes on after each level",
+         [](LaunchOptions& o, std::string_view v) {
+             double p = 0.0;
+             if (!ParseNumber(v, p) || !std::isfinite(p) || p < 0.0 || p > 1.0) {
+                 return std::string("needs a probability from 0 to 1");
+             }
+             o.autoplay = p;
+             return std::string();
+         }},
+        {"--until", "WHEN", "quit when WHEN happens; level-end: once the level's outcome is on show",
+         [](LaunchOptions& o, std::string_view v) {
+             if (v != "level-end") {
+                 return std::string("knows only level-end");
+             }
+             o.untilLevelEnd = true;
+             return std::string();
+         }},
+        {"--transcript", "",
+         "print each turn as it is played: who was asked what, who answered what, who fell",
+         [](LaunchOptions& o, std::string_view) {
+             o.transcript = true;
+             return std::string();
+         }},
+        {"--input", "FILE", "replay the taps, drags, typed text and keys of FILE at their game times",
+         [](LaunchOptions& o, std::string_view v) {
+             if (v.empty()) {
+                 return std::string("needs a file name");
+             }
+             o.inputScript = std::filesystem::path(v);
+             return std::string();
+         }},
     };
     return specs;
 }

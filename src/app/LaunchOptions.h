@@ -29,7 +29,11 @@ struct LaunchOptions {
     std::optional<float> fixedDeltaSeconds; // frames of a fixed step instead of the clock
     std::optional<std::string> scene;       // start in this scene instead of the first one
     std::vector<ScreenshotRequest> screenshots;
-    std::optional<long> benchFrames; // time this many drawn frames, print the figures, quit
+    std::optional<long> benchFrames;                  // time this many drawn frames, print the figures, quit
+    std::optional<std::filesystem::path> inputScript; // replay the taps, drags, text and keys in it
+    std::optional<double> autoplay;                   // a bot plays, right with this probability (0 to 1)
+    bool untilLevelEnd = false;                       // quit once a level's outcome has been on show
+    bool transcript = false;                          // print the turns as they are played
 };
 
 struct LaunchOptionsResult {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "scenes/GameAssetsTemplate.h"
+#include "scenes/GatePlatformTemplate.h"
 #include "scenes/LevelCatapulScene.h"
 #include "scenes/LevelGateScene.h"
 #include "scenes/LevelIceScene.h"
@@ -13,6 +14,7 @@
 
 void RegisterGameScenes(engine::Engine& engine) {
     RegisterGameAssetsTemplate(engine);
+    RegisterGatePlatformTemplate(engine);
     engine.Scenes().Register(StartSceneName, BuildStartScene);
     engine.Scenes().Register("Name", BuildNameScene);
     engine.Scenes().Register("LevelGate", BuildLevelGateScene);

@@ -1,9 +1,7 @@
 #include "scenes/LevelCatapulScene.h"
 
-#include "engine/core/Engine.h"
-#include "match/LevelManager.h"
+#include "scenes/LevelBuilder.h"
 
 void BuildLevelCatapulScene(engine::Scene& scene) {
-    // For now only the level manager: its log line and, in a level, its music.
-    scene.CreateObject("LevelManager").AddComponent<LevelManager>();
+    BuildLevelScene(scene, "LevelCatapul");
 }

@@ -1,9 +1,7 @@
 #include "scenes/LevelIceScene.h"
 
-#include "engine/core/Engine.h"
-#include "match/LevelManager.h"
+#include "scenes/LevelBuilder.h"
 
 void BuildLevelIceScene(engine::Scene& scene) {
-    // For now only the level manager: its log line and, in a level, its music.
-    scene.CreateObject("LevelManager").AddComponent<LevelManager>();
+    BuildLevelScene(scene, "LevelIce");
 }

@@ -1,9 +1,161 @@
 #include "scenes/NameScene.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/PictureWidget.h"
+#include "engine/ui/TextLabel.h"
+#include "engine/ui/UiRect.h"
+#include "engine/ui/UiSystem.h"
 #include "match/LevelManager.h"
+#include "ui/FlagScroll.h"
+#include "ui/Logger.h"
+#include "ui/SetName.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace {
+
+using engine::Colour;
+
+// Enter confirms as the button does, typing or not.
+class ConfirmKey : public engine::Component {
+public:
+    engine::WeakRef<SetName> _setName;
+
+protected:
+    void OnFrame() override {
+        const auto* input = GetEngine().ServiceOrNull<engine::Input>();
+        if (input != nullptr && input->KeyPressed(engine::Key::Return)) {
+            _setName->OnButtonClick();
+        }
+    }
+};
+
+constexpr float FlagSize = 150.0f;
+// The selection slot's height above the screen's centre, in reference units.
+constexpr float SlotY = 150.0f;
+constexpr std::array<std::string_view, 5> FlagNames{"FRANCE", "GERMAN", "ITALY", "UK", "USA"};
+
+const Colour Ink{0.13f, 0.14f, 0.22f, 1.0f};
+const Colour White{1.0f, 1.0f, 1.0f, 1.0f};
+const Colour Orange{1.0f, 0.52f, 0.18f, 1.0f};
+
+// An element at a fixed offset from an anchor point of its parent; it takes no pointer hits
+// unless hits is true, so only what the player may touch does.
+engine::SceneObject& Element(engine::Scene& scene, engine::SceneObject& parent, std::string name,
+                             glm::vec2 anchor, glm::vec2 position, glm::vec2 size, bool hits = false) {
+    engine::SceneObject& object = scene.CreateObject(std::move(name), &parent);
+    auto& rect = object.AddComponent<engine::UiRect>();
+    rect.anchorMin = rect.anchorMax = anchor;
+    rect.sizeDelta = size;
+    rect.raycastTarget = hits;
+    rect.SetAnchoredPosition(position);
+    return object;
+}
+
+engine::TextLabel& Label(engine::SceneObject& object, std::string_view text, float size, Colour colour) {
+    auto& label = object.AddComponent<engine::TextLabel>();
+    label.SetText(text);
+    label.SetFontSize(size);
+    label.SetTextColour(colour);
+    return label;
+}
+
+void Tint(engine::SceneObject& object, Colour colour) {
+    object.AddComponent<engine::PictureWidget>().SetTint(colour);
+}
+
+} // namespace
 
 void BuildNameScene(engine::Scene& scene) {
-    // For now only the level manager: its log line and, in a level, its music.
-    scene.CreateObject("LevelManager").AddComponent<LevelManager>();
+    engine::Engine& engine = scene.GetEngine();
+    engine::InstallAnimation(engine);
+    engine::InstallUi(engine);
+
+    auto& levelManager = scene.CreateObject("LevelManager").AddComponent<LevelManager>();
+
+    engine::SceneObject& root = scene.CreateObject("NameCanvas");
+    root.AddComponent<engine::Canvas>();
+    const glm::vec2 centre{0.5f, 0.5f};
+
+    engine::SceneObject& background = scene.CreateObject("Background", &root);
+    auto& backgroundRect = background.AddComponent<engine::UiRect>();
+    backgroundRect.anchorMin = {0.0f, 0.0f};
+    backgroundRect.anchorMax = {1.0f, 1.0f};
+    backgroundRect.sizeDelta = {0.0f, 0.0f};
+    backgroundRect.raycastTarget = false;
+    Tint(background, {0.55f, 0.82f, 1.0f, 1.0f});
+    Tint(Element(scene, root, "Ground", {0.5f, 0.0f}, {0.0f, 120.0f}, {640.0f, 240.0f}),
+         {0.62f, 0.88f, 0.52f, 1.0f});
+
+    Label(Element(scene, root, "Title", {0.5f, 1.0f}, {0.0f, -110.0f}, {500.0f, 90.0f}), "Brainfall", 72.0f,
+          Orange);
+    Label(Element(scene, root, "Subtitle", {0.5f, 1.0f}, {0.0f, -180.0f}, {500.0f, 50.0f}),
+          "Who is playing today?", 32.0f, Ink);
+
+    // The slot: a white card behind the chosen flag, with a pointer above it. The strip slides
+    // beneath the marker; the flag at the marker's point is the one chosen.
+    Tint(Element(scene, root, "Slot", centre, {0.0f, SlotY}, {168.0f, 124.0f}), White);
+    Label(Element(scene, root, "Pointer", centre, {0.0f, SlotY + 86.0f}, {60.0f, 40.0f}), "\u25bc", 34.0f,
+          Orange);
+    engine::SceneObject& strip = Element(scene, root, "FlagStrip", centre, {0.0f, SlotY}, {0.0f, 0.0f});
+    for (std::size_t i = 0; i < FlagNames.size(); ++i) {
+        engine::SceneObject& flag = Element(scene, strip, std::string(FlagNames[i]), centre,
+                                            {FlagSize * static_cast<float>(i), 0.0f}, {138.0f, 92.0f}, true);
+        flag.AddComponent<engine::PictureWidget>().SetPicture({"Flags/" + std::string(FlagNames[i])});
+    }
+    engine::SceneObject& marker = Element(scene, root, "FlagMarker", centre, {0.0f, SlotY}, {4.0f, 4.0f});
+    Label(Element(scene, root, "SwipeHint", centre, {0.0f, SlotY - 95.0f}, {500.0f, 40.0f}),
+          "Swipe or press \u2190 \u2192 to pick your flag", 24.0f, Ink);
+    // Touches at or below this line (the name field and the button) never swipe the strip.
+    engine::SceneObject& limit =
+        Element(scene, root, "SwipeLimit", centre, {0.0f, SlotY - 170.0f}, {0.0f, 0.0f});
+
+    auto& scroll = scene.CreateObject("FlagScroll", &root).AddComponent<FlagScroll>();
+    scroll._panel = strip;
+    scroll._flagSize = FlagSize;
+    scroll._limitTransform = limit;
+
+    Label(Element(scene, root, "NameCaption", centre, {0.0f, -75.0f}, {440.0f, 40.0f}), "Your name", 28.0f,
+          Ink);
+    engine::SceneObject& field =
+        Element(scene, root, "NameField", centre, {0.0f, -135.0f}, {440.0f, 80.0f}, true);
+    Tint(field, White);
+    auto& input = field.AddComponent<engine::InputField>();
+    input.characterLimit = 16;
+    auto& typed = Label(Element(scene, field, "Text", centre, {}, {400.0f, 60.0f}), "", 34.0f, Ink);
+    auto& hint = Label(Element(scene, field, "Placeholder", centre, {}, {400.0f, 60.0f}),
+                       "Tap to type (3 letters or more)", 26.0f, {0.55f, 0.56f, 0.62f, 1.0f});
+    input.textLabel = &typed;
+    input.placeholder = &hint;
+
+    engine::SceneObject& logObject =
+        Element(scene, root, "Log", {0.5f, 0.0f}, {0.0f, 50.0f}, {500.0f, 60.0f});
+    auto& logLabel = Label(logObject, "", 20.0f, {0.2f, 0.3f, 0.2f, 1.0f});
+    auto& logger = logObject.AddComponent<Logger>();
+    logger._logLabel = logLabel;
+
+    auto& setName = scene.CreateObject("SetName", &root).AddComponent<SetName>();
+    setName._levelManager = levelManager;
+    setName._rayTarget = marker;
+    setName._input = input;
+    setName._logger = logger;
+
+    engine::SceneObject& button =
+        Element(scene, root, "ConfirmButton", centre, {0.0f, -270.0f}, {320.0f, 100.0f}, true);
+    Tint(button, Orange);
+    Label(Element(scene, button, "Caption", centre, {}, {300.0f, 80.0f}), "Play!", 44.0f, White);
+    engine::WeakRef<SetName> setNameRef(setName);
+    button.AddComponent<engine::Button>().onClick = [setNameRef]() {
+        if (SetName* handler = setNameRef.Get()) {
+            handler->OnButtonClick();
+        }
+    };
+    scene.CreateObject("ConfirmKey", &root).AddComponent<ConfirmKey>()._setName = setName;
 }

@@ -21,6 +21,12 @@ TEST(LaunchOptions, ReadsEveryOptionInBothForms) {
     EXPECT_TRUE(r.options.headless);
     EXPECT_EQ(r.options.frames, 10);
     EXPECT_FLOAT_EQ(*r.options.fixedDeltaSeconds, 0.02f);
+    const auto play = Parse({"--autoplay=0.8", "--until", "level-end", "--transcript"});
+    ASSERT_TRUE(play.Ok()) << play.error;
+    EXPECT_DOUBLE_EQ(*play.options.autoplay, 0.8);
+    EXPECT_TRUE(play.options.untilLevelEnd);
+    EXPECT_TRUE(play.options.transcript);
+    EXPECT_EQ(Parse({"--input=play.txt"}).options.inputScript, std::filesystem::path("play.txt"));
     EXPECT_TRUE(Parse({"--help"}).options.help);
     EXPECT_TRUE(Parse({"--version"}).options.version);
 }
@@ -41,6 +47,11 @@ TEST(LaunchOptions, RefusesWhatItCannotUse) {
         {{"--fixed-dt", "nan"}, "--fixed-dt needs a number of seconds"},
         {{"--headless=yes"}, "--headless takes no value"},
         {{"--data-dir="}, "--data-dir needs a folder"},
+        {{"--autoplay", "1.5"}, "--autoplay needs a probability from 0 to 1"},
+        {{"--autoplay", "-0.1"}, "--autoplay needs a probability from 0 to 1"},
+        {{"--autoplay", "nan"}, "--autoplay needs a probability from 0 to 1"},
+        {{"--until", "level-start"}, "--until knows only level-end"},
+        {{"--until", ""}, "--until knows only level-end"},
     };
     for (const auto& c : cases) {
         const auto r = Parse(c.arguments);

@@ -1,0 +1,61 @@
+#include "app/PlayAids.h"
+
+#include "engine/core/Engine.h"
+#include "engine/platform/PlatformEvents.h"
+
+#include <cstdio>
+
+PlayAids::PlayAids(engine::Engine& engine, const LaunchOptions& options, std::uint64_t seed)
+    : _engine(engine) {
+    if (options.autoplay) {
+        AutoPlayer::Settings settings;
+        settings.rightProbability = *options.autoplay;
+        settings.continueAfterLevel = !options.untilLevelEnd;
+        // Its own random numbers: the bot must not shift the game's draws.
+        _bot = std::make_unique<AutoPlayer>(settings, seed ^ 0x9e3779b97f4a7c15ull);
+    }
+    if (options.transcript || options.untilLevelEnd) {
+        _feed = std::make_unique<TraceFeed>(engine.GetTrace());
+    }
+    if (options.transcript) {
+        _transcript = std::make_unique<TranscriptPrinter>(engine.GetResources(), stdout);
+    }
+    if (options.untilLevelEnd) {
+        _levelEnd = std::make_unique<LevelEndWatch>();
+    }
+}
+
+void PlayAids::InstallBot() {
+    if (!_bot) {
+        return;
+    }
+    if (_engine.ServiceOrNull<engine::PlatformEvents>() == nullptr) {
+        // No window: the bot's presses are the only events, cleared once the input step has them.
+        _engine.Provide(std::make_unique<engine::PlatformEvents>());
+        _engine.AddSystem(engine::FramePhase::Physics,
+                          [this](float) { _engine.ServiceOrNull<engine::PlatformEvents>()->Clear(); });
+    }
+    _engine.AddSystem(engine::FramePhase::Input, [this](float) {
+        _bot->Step(_engine, *_engine.ServiceOrNull<engine::PlatformEvents>());
+    });
+}
+
+bool PlayAids::AfterFrame() {
+    if (!_feed) {
+        return false;
+    }
+    for (const nlohmann::json& record : _feed->Take()) {
+        if (_transcript) {
+            _transcript->Feed(record);
+        }
+        if (_levelEnd) {
+            _levelEnd->Feed(record);
+        }
+    }
+    if (_levelEnd && _levelEnd->Done(_engine)) {
+        _engine.GetLog().Info(std::string("Level over (") + _levelEnd->Outcome() +
+                              "): quitting as --until asked");
+        return true;
+    }
+    return false;
+}

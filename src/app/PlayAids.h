@@ -1,0 +1,33 @@
+#pragma once
+
+#include "app/LaunchOptions.h"
+#include "play/AutoPlayer.h"
+#include "play/LevelEndWatch.h"
+#include "play/TraceFeed.h"
+#include "play/TranscriptPrinter.h"
+
+#include <memory>
+
+namespace engine {
+class Engine;
+}
+
+// What a run asks for to play without a person: the bot in the player's seat, the transcript on
+// stdout and the watch that ends the run when a level's outcome is shown.
+class PlayAids {
+public:
+    PlayAids(engine::Engine& engine, const LaunchOptions& options, std::uint64_t seed);
+
+    // Registers the bot's step in the Input phase. Call after the window is installed (its step
+    // pumps the frame's events) and before the input step (which reads them).
+    void InstallBot();
+    // After each frame: follows the trace; true once the run should stop.
+    bool AfterFrame();
+
+private:
+    engine::Engine& _engine;
+    std::unique_ptr<AutoPlayer> _bot;
+    std::unique_ptr<TraceFeed> _feed;
+    std::unique_ptr<TranscriptPrinter> _transcript;
+    std::unique_ptr<LevelEndWatch> _levelEnd;
+};

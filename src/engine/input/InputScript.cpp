@@ -1,0 +1,302 @@
+#include "engine/input/InputScript.h"
+
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <utility>
+
+namespace engine {
+
+namespace {
+
+// Script times are compared as screenshot times are: a frame at or after the moment takes it.
+constexpr double TimeTolerance = 1e-9;
+
+constexpr std::array<std::pair<std::string_view, Key>, 23> KeyNames{{
+    {"0", Key::Num0},
+    {"1", Key::Num1},
+    {"2", Key::Num2},
+    {"3", Key::Num3},
+    {"4", Key::Num4},
+    {"5", Key::Num5},
+    {"6", Key::Num6},
+    {"7", Key::Num7},
+    {"8", Key::Num8},
+    {"9", Key::Num9},
+    {"Return", Key::Return},
+    {"Escape", Key::Escape},
+    {"Backspace", Key::Backspace},
+    {"Delete", Key::Delete},
+    {"Tab", Key::Tab},
+    {"Space", Key::Space},
+    {"Left", Key::Left},
+    {"Right", Key::Right},
+    {"Up", Key::Up},
+    {"Down", Key::Down},
+    {"Home", Key::Home},
+    {"End", Key::End},
+    {"F11", Key::F11},
+}};
+
+std::vector<std::string_view> Words(std::string_view line) {
+    std::vector<std::string_view> words;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) {
+            ++i;
+        }
+        const std::size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t') {
+            ++i;
+        }
+        if (i > start) {
+            words.push_back(line.substr(start, i - start));
+        }
+    }
+    return words;
+}
+
+template <class T> bool Number(std::string_view text, T& value) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    return !text.empty() && ec == std::errc() && ptr == end && std::isfinite(static_cast<double>(value));
+}
+
+// Fills the numbers of a pointer action; returns a fault, empty when good.
+std::string PointerArguments(const std::vector<std::string_view>& words, bool drag, ScriptAction& action) {
+    const std::size_t wanted = drag ? 7 : 4;
+    if (words.size() != wanted) {
+        return std::string(words[1]) + (drag ? " needs X1 Y1 X2 Y2 SECONDS" : " needs X Y") + ", got " +
+               std::to_string(words.size() - 2) + " value(s)";
+    }
+    float* targets[] = {&action.x, &action.y, &action.toX, &action.toY};
+    for (std::size_t i = 2; i < std::min<std::size_t>(wanted, 6); ++i) {
+        if (!Number(words[i], *targets[i - 2])) {
+            return "'" + std::string(words[i]) + "' is not a number of window points";
+        }
+    }
+    if (drag && (!Number(words[6], action.durationSeconds) || action.durationSeconds < 0.0)) {
+        return "'" + std::string(words[6]) + "' is not a duration in seconds of at least 0";
+    }
+    return {};
+}
+
+// One non-blank, non-comment line; returns a fault, empty when good.
+std::string ParseLine(std::string_view line, ScriptAction& action) {
+    const std::vector<std::string_view> words = Words(line);
+    if (!Number(words[0], action.atSeconds) || action.atSeconds < 0.0) {
+        return "'" + std::string(words[0]) + "' is not a time in seconds of at least 0";
+    }
+    if (words.size() < 2) {
+        return "an action (tap, drag, finger-tap, finger-drag, text, key) must follow the time";
+    }
+    const std::string_view verb = words[1];
+    if (verb == "tap" || verb == "finger-tap") {
+        action.type = verb == "tap" ? ScriptActionType::Tap : ScriptActionType::FingerTap;
+        return PointerArguments(words, false, action);
+    }
+    if (verb == "drag" || verb == "finger-drag") {
+        action.type = verb == "drag" ? ScriptActionType::Drag : ScriptActionType::FingerDrag;
+        return PointerArguments(words, true, action);
+    }
+    if (verb == "text") {
+        action.type = ScriptActionType::Text;
+        // Everything after the one separator following the verb, spaces included.
+        const std::size_t at = static_cast<std::size_t>(verb.data() - line.data()) + verb.size() + 1;
+        action.text = at < line.size() ? std::string(line.substr(at)) : std::string();
+        return action.text.empty() ? "text needs something to type" : std::string();
+    }
+    if (verb == "key") {
+        action.type = ScriptActionType::Key;
+        if (words.size() != 3) {
+            return "key needs one key name";
+        }
+        return KeyFromName(words[2], action.key) ? std::string()
+                                                 : "unknown key '" + std::string(words[2]) + "'";
+    }
+    return "unknown action '" + std::string(verb) + "' (tap, drag, finger-tap, finger-drag, text, key)";
+}
+
+void PushMouse(PlatformEvents& events, PlatformEventType type, float x, float y) {
+    PlatformEvent e;
+    e.type = type;
+    e.x = x;
+    e.y = y;
+    e.button = type == PlatformEventType::MouseMotion ? 0 : 1;
+    events.Push(std::move(e));
+}
+
+void PushPointer(PlatformEvents& events, bool finger, int phase, float x, float y) {
+    // phase: 0 down, 1 move, 2 up.
+    if (!finger) {
+        PushMouse(events,
+                  phase == 0   ? PlatformEventType::MouseDown
+                  : phase == 1 ? PlatformEventType::MouseMotion
+                               : PlatformEventType::MouseUp,
+                  x, y);
+        return;
+    }
+    PlatformEvent e;
+    e.type = phase == 0   ? PlatformEventType::FingerDown
+             : phase == 1 ? PlatformEventType::FingerMotion
+                          : PlatformEventType::FingerUp;
+    e.x = x / static_cast<float>(std::max(1, events.WindowWidth()));
+    e.y = y / static_cast<float>(std::max(1, events.WindowHeight()));
+    e.fingerId = 1;
+    events.Push(std::move(e));
+}
+
+void PushKey(PlatformEvents& events, PlatformEventType type, Key key) {
+    PlatformEvent e;
+    e.type = type;
+    e.key = key;
+    events.Push(std::move(e));
+}
+
+} // namespace
+
+bool KeyFromName(std::string_view name, Key& key) {
+    for (const auto& [keyName, value] : KeyNames) {
+        if (keyName == name) {
+            key = value;
+            return true;
+        }
+    }
+    return false;
+}
+
+InputScriptParse ParseInputScript(std::string_view content, std::string_view fileName) {
+    InputScriptParse result;
+    int lineNumber = 0;
+    std::size_t start = 0;
+    while (start <= content.size()) {
+        std::size_t end = content.find('\n', start);
+        if (end == std::string_view::npos) {
+            end = content.size();
+        }
+        std::string_view line = content.substr(start, end - start);
+        start = end + 1;
+        ++lineNumber;
+        if (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+        }
+        const std::vector<std::string_view> words = Words(line);
+        if (words.empty() || words[0].starts_with('#')) {
+            continue;
+        }
+        ScriptAction action;
+        action.line = lineNumber;
+        if (std::string fault = ParseLine(line, action); !fault.empty()) {
+            result.actions.clear();
+            result.error = std::string(fileName) + ":" + std::to_string(lineNumber) + ": " + fault;
+            return result;
+        }
+        result.actions.push_back(std::move(action));
+    }
+    std::stable_sort(result.actions.begin(), result.actions.end(),
+                     [](const ScriptAction& a, const ScriptAction& b) { return a.atSeconds < b.atSeconds; });
+    return result;
+}
+
+InputScriptParse LoadInputScript(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        InputScriptParse result;
+        result.error = file.string() + ": cannot read the input script";
+        return result;
+    }
+    std::ostringstream content;
+    content << in.rdbuf();
+    return ParseInputScript(content.str(), file.string());
+}
+
+void InputScript::Step(double now, PlatformEvents& events) {
+    // Presses and drags already under way move on first: a press never ends in the frame it began.
+    for (auto it = _running.begin(); it != _running.end();) {
+        const ScriptAction& a = *it;
+        const bool finger = a.type == ScriptActionType::FingerTap || a.type == ScriptActionType::FingerDrag;
+        bool done = true;
+        switch (a.type) {
+        case ScriptActionType::Tap:
+        case ScriptActionType::FingerTap:
+            PushPointer(events, finger, 2, a.x, a.y);
+            break;
+        case ScriptActionType::Drag:
+        case ScriptActionType::FingerDrag: {
+            const double f = a.durationSeconds <= 0.0
+                                 ? 1.0
+                                 : std::clamp((now - a.atSeconds) / a.durationSeconds, 0.0, 1.0);
+            const bool end = f >= 1.0 - TimeTolerance;
+            const float x = end ? a.toX : a.x + (a.toX - a.x) * static_cast<float>(f);
+            const float y = end ? a.toY : a.y + (a.toY - a.y) * static_cast<float>(f);
+            PushPointer(events, finger, 1, x, y);
+            if (end) {
+                PushPointer(events, finger, 2, x, y);
+            }
+            done = end;
+            break;
+        }
+        case ScriptActionType::Key:
+            PushKey(events, PlatformEventType::KeyUp, a.key);
+            break;
+        case ScriptActionType::Text:
+            break;
+        }
+        it = done ? _running.erase(it) : it + 1;
+    }
+    for (; _next < _actions.size() && _actions[_next].atSeconds <= now + TimeTolerance; ++_next) {
+        const ScriptAction& a = _actions[_next];
+        switch (a.type) {
+        case ScriptActionType::Tap:
+        case ScriptActionType::Drag:
+        case ScriptActionType::FingerTap:
+        case ScriptActionType::FingerDrag:
+            PushPointer(events,
+                        a.type == ScriptActionType::FingerTap || a.type == ScriptActionType::FingerDrag, 0,
+                        a.x, a.y);
+            _running.push_back(a);
+            break;
+        case ScriptActionType::Text: {
+            PlatformEvent e;
+            e.type = PlatformEventType::TextInput;
+            e.text = a.text;
+            events.Push(std::move(e));
+            break;
+        }
+        case ScriptActionType::Key:
+            PushKey(events, PlatformEventType::KeyDown, a.key);
+            _running.push_back(a);
+            break;
+        }
+    }
+}
+
+InputScript* InstallInputScript(Engine& engine, std::vector<ScriptAction> actions) {
+    if (engine.ServiceOrNull<Input>() != nullptr) {
+        engine.GetLog().Error("The input script must be installed before the input step, or it would "
+                              "reach the game a frame late");
+        return nullptr;
+    }
+    PlatformEvents* events = engine.ServiceOrNull<PlatformEvents>();
+    const bool ownEvents = events == nullptr;
+    if (ownEvents) {
+        events = &engine.Provide(std::make_unique<PlatformEvents>());
+    }
+    InputScript& script = engine.Provide(std::make_unique<InputScript>(std::move(actions)));
+    engine.AddSystem(FramePhase::Input, [&script, events, ownEvents, &engine](float) {
+        if (ownEvents) {
+            // No window pumps the list, so last frame's events go here.
+            events->Clear();
+        }
+        script.Step(engine.Time().time, *events);
+    });
+    return &script;
+}
+
+} // namespace engine

@@ -1,0 +1,173 @@
+#include "play/AutoPlayer.h"
+
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/platform/PlatformEvents.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiRect.h"
+#include "engine/ui/UiSystem.h"
+#include "match/QuestionObject.h"
+#include "scenes/LevelBuilder.h"
+#include "ui/QuestionViewer.h"
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec4.hpp>
+
+namespace {
+
+engine::Button* ButtonAt(engine::SceneObject* object) {
+    for (; object != nullptr; object = object->Parent()) {
+        if (auto* button = object->GetComponent<engine::Button>()) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+glm::ivec2 ScreenSize(engine::Engine& engine) {
+    if (const auto* input = engine.ServiceOrNull<engine::Input>()) {
+        return input->WindowSize();
+    }
+    return {540, 960};
+}
+
+// The button a tap at this window point would press, as the interface's own raycast finds it.
+engine::Button* ButtonUnder(engine::Engine& engine, glm::vec2 windowPoint) {
+    const glm::vec2 screen{windowPoint.x, static_cast<float>(ScreenSize(engine).y) - windowPoint.y};
+    const auto hits = engine::RaycastUi(engine.ActiveScene(), screen);
+    return hits.empty() ? nullptr : ButtonAt(hits.front().object.Get());
+}
+
+} // namespace
+
+std::optional<glm::vec2> ElementCentreInWindow(engine::Engine& engine, engine::SceneObject& element) {
+    const auto* rect = element.GetComponent<engine::UiRect>();
+    auto* ui = engine.ServiceOrNull<engine::UiSystem>();
+    if (rect == nullptr || ui == nullptr) {
+        return std::nullopt;
+    }
+    const glm::ivec2 screen = ScreenSize(engine);
+    ui->Layout(engine.ActiveScene(), screen);
+    const glm::vec2 local = rect->RectMin() + rect->RectSize() * 0.5f;
+    const glm::vec4 world = element.LocalToWorld() * glm::vec4(local, 0.0f, 1.0f);
+    // Canvas world space is screen space: origin bottom left, y up.
+    return glm::vec2(world.x, static_cast<float>(screen.y) - world.y);
+}
+
+AutoPlayer::AutoPlayer(Settings settings, std::uint64_t seed) : _settings(settings), _random(seed) {}
+
+void AutoPlayer::Tap(engine::Engine&, engine::PlatformEvents& events, glm::vec2 windowPoint) {
+    engine::PlatformEvent move;
+    move.type = engine::PlatformEventType::MouseMotion;
+    move.x = windowPoint.x;
+    move.y = windowPoint.y;
+    events.Push(move);
+    engine::PlatformEvent down = move;
+    down.type = engine::PlatformEventType::MouseDown;
+    down.button = 1;
+    events.Push(down);
+    _releaseAt = windowPoint;
+}
+
+int AutoPlayer::ChooseAnswer(int right) {
+    if (std::uniform_real_distribution<double>(0.0, 1.0)(_random) < _settings.rightProbability) {
+        return right;
+    }
+    // One of the two wrong answers, evenly.
+    const int pick = std::uniform_int_distribution<int>(0, 1)(_random);
+    int wrong = 0;
+    for (int k = 1; k <= 3; ++k) {
+        if (k != right && wrong++ == pick) {
+            return k;
+        }
+    }
+    return right == 1 ? 2 : 1;
+}
+
+void AutoPlayer::Step(engine::Engine& engine, engine::PlatformEvents& events) {
+    if (_releaseAt) {
+        engine::PlatformEvent up;
+        up.type = engine::PlatformEventType::MouseUp;
+        up.x = _releaseAt->x;
+        up.y = _releaseAt->y;
+        up.button = 1;
+        events.Push(up);
+        _releaseAt.reset();
+        return;
+    }
+    Answer(engine, events);
+    if (!_releaseAt && _settings.continueAfterLevel) {
+        ContinueAfterLevel(engine, events);
+    }
+}
+
+void AutoPlayer::Answer(engine::Engine& engine, engine::PlatformEvents& events) {
+    const auto viewers = engine.ActiveScene().FindComponents<QuestionViewer>();
+    if (viewers.empty()) {
+        return;
+    }
+    QuestionViewer& viewer = *viewers.front();
+    const QuestionPtr& question = viewer._questionObject;
+    if (question == nullptr || !viewer.IsPlayerTurn() || viewer.HasAnswered() ||
+        question == _answeredQuestion) {
+        return;
+    }
+    const double now = engine.Time().time;
+    if (question != _seenQuestion) {
+        _seenQuestion = question;
+        _questionSeenAt = now;
+    }
+    if (now - _questionSeenAt < _settings.answerDelaySeconds) {
+        return;
+    }
+    const int choice = ChooseAnswer(question->RightAnswerNo);
+    const engine::WeakRef<engine::PictureWidget>* frames[] = {
+        &viewer._answer1BorderImage, &viewer._answer2BorderImage, &viewer._answer3BorderImage};
+    const engine::WeakRef<engine::TextLabel>* texts[] = {&viewer._answer1Text, &viewer._answer2Text,
+                                                         &viewer._answer3Text};
+    std::vector<engine::SceneObject*> candidates;
+    if (auto* frame = frames[choice - 1]->Get()) {
+        candidates.push_back(&frame->Object());
+    }
+    if (auto* text = texts[choice - 1]->Get()) {
+        candidates.push_back(&text->Object());
+    }
+    for (engine::SceneObject* candidate : candidates) {
+        const auto point = ElementCentreInWindow(engine, *candidate);
+        if (point && ButtonUnder(engine, *point) != nullptr) {
+            _answeredQuestion = question;
+            Tap(engine, events, *point);
+            return;
+        }
+    }
+    engine.GetLog().Error("Autoplay: no button to tap for answer " + std::to_string(choice));
+    _answeredQuestion = question;
+}
+
+void AutoPlayer::ContinueAfterLevel(engine::Engine& engine, engine::PlatformEvents& events) {
+    engine::Scene& scene = engine.ActiveScene();
+    engine::SceneObject* button = nullptr;
+    for (const char* name : {NextButtonName, RetryButtonName}) {
+        engine::SceneObject* found = scene.FindOrNull(name);
+        if (found != nullptr && found->ActiveInHierarchy()) {
+            button = found;
+        }
+    }
+    if (button == nullptr) {
+        return;
+    }
+    const double now = engine.Time().time;
+    if (_endButton.Get() != button) {
+        _endButton = *button;
+        _endButtonSeenAt = now;
+        _endButtonTapped = false;
+    }
+    if (_endButtonTapped || now - _endButtonSeenAt < _settings.endScreenDelaySeconds) {
+        return;
+    }
+    if (const auto point = ElementCentreInWindow(engine, *button);
+        point && ButtonUnder(engine, *point) != nullptr) {
+        _endButtonTapped = true;
+        Tap(engine, events, *point);
+    }
+}

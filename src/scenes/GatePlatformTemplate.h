@@ -1,0 +1,13 @@
+#pragma once
+
+namespace engine {
+class Engine;
+}
+
+// The object template of the gate level's trap.
+inline constexpr const char* GatePlatformTemplateName = "GatePlatform";
+// A small scene that springs a gate under a falling body, to look at the template.
+inline constexpr const char* GateShowcaseSceneName = "GateShowcase";
+
+// Registers the "GatePlatform" template and the "GateShowcase" scene.
+void RegisterGatePlatformTemplate(engine::Engine& engine);

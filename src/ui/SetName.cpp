@@ -1,0 +1,30 @@
+#include "ui/SetName.h"
+
+#include "engine/core/Engine.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/ui/Utf8.h"
+#include "match/LevelManager.h"
+#include "ui/Logger.h"
+
+void SetName::OnButtonClick() {
+    const std::string name = _input->Text();
+    if (engine::Utf16Length(name) < MinimumNameLength) {
+        return;
+    }
+    const glm::vec3 marker = _rayTarget->Position();
+    const std::vector<engine::UiHit> hits = engine::RaycastUi(GetScene(), {marker.x, marker.y});
+    if (Logger* logger = _logger.Get()) {
+        logger->AddLog("RayCount", std::to_string(hits.size()));
+    }
+    if (hits.empty()) {
+        return;
+    }
+    engine::PreferenceStore& preferences = GetEngine().Preferences();
+    preferences.SetString("PlayerName", name);
+    preferences.SetString("PlayerFlag", hits.front().name);
+    if (Logger* logger = _logger.Get()) {
+        logger->AddLog("Flag", hits.front().name);
+    }
+    _levelManager->LoadNextLevel();
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/WeakRef.h"
+
+class LevelManager;
+class Logger;
+
+namespace engine {
+class InputField;
+class SceneObject;
+} // namespace engine
+
+// The confirm button's handler on the name screen: takes a name of at least 3 UTF-16 code units
+// and the flag picture under the marker, stores both and loads the next level.
+class SetName : public engine::Component {
+public:
+    static constexpr std::size_t MinimumNameLength = 3;
+
+    engine::WeakRef<LevelManager> _levelManager;
+    // Marker over the selection slot; its world x and y are a screen point (origin bottom left).
+    engine::WeakRef<engine::SceneObject> _rayTarget;
+    engine::WeakRef<engine::InputField> _input;
+    engine::WeakRef<Logger> _logger; // optional
+
+    void OnButtonClick();
+};

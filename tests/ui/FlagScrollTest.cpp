@@ -1,0 +1,212 @@
+#include "ui/FlagScroll.h"
+
+#include "UiFixture.h"
+#include "engine/ui/TextLabel.h"
+#include "ui/Logger.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr float WindowHeight = 960.0f;
+// The limit marker sits at screen height 100: touches must be above 150.
+constexpr float LimitY = 100.0f;
+
+class FlagScrollTest : public UiFixture {
+protected:
+    FlagScrollTest() {
+        strip = &Scene().CreateObject("Strip", canvasObject);
+        strip->SetLocalPosition({270.0f, 600.0f, 0.0f});
+        engine::SceneObject& limit = Scene().CreateObject("Limit", canvasObject);
+        limit.SetLocalPosition({0.0f, LimitY, 0.0f});
+        scroll = &Scene().CreateObject("Scroll").AddComponent<FlagScroll>();
+        scroll->_panel = *strip;
+        scroll->_limitTransform = limit;
+    }
+
+    // Mouse events in window points (y down), as the platform delivers them; one frame each.
+    void Press(float x, float screenY) { Frame(engine::InputEventType::MouseDown, x, screenY); }
+    void MoveTo(float x, float screenY) { Frame(engine::InputEventType::MouseMove, x, screenY); }
+    void Release(float x, float screenY) { Frame(engine::InputEventType::MouseUp, x, screenY); }
+    void Frame(engine::InputEventType type, float x, float screenY) {
+        input.Push(engine::InputEvent::Mouse(type, x, WindowHeight - screenY));
+        engine.Frame(step);
+    }
+    void Key(engine::Key key) {
+        input.Push(engine::InputEvent::KeyEvent(engine::InputEventType::KeyDown, key));
+        engine.Frame(step);
+        input.Push(engine::InputEvent::KeyEvent(engine::InputEventType::KeyUp, key));
+    }
+    // A whole swipe of dx pixels, then frames until the glide is over.
+    void Swipe(float dx) {
+        Press(200.0f, 500.0f);
+        MoveTo(200.0f + dx, 500.0f);
+        Release(200.0f + dx, 500.0f);
+        Settle();
+    }
+    void Settle() {
+        for (int i = 0; i < 100 && scroll->Moving(); ++i) {
+            engine.Frame(step);
+        }
+    }
+    float StripX() const { return strip->LocalPosition().x; }
+    std::vector<std::string> LogLines() {
+        std::vector<std::string> lines;
+        for (const auto& line : engine.GetLog().Lines()) {
+            lines.push_back(line.text);
+        }
+        return lines;
+    }
+
+    float step = 0.25f;
+    engine::SceneObject* strip = nullptr;
+    FlagScroll* scroll = nullptr;
+};
+
+struct ThresholdCase {
+    float dx;
+    bool glides;
+};
+
+class SwipeThresholdTest : public FlagScrollTest, public ::testing::WithParamInterface<ThresholdCase> {};
+
+TEST_P(SwipeThresholdTest, FivePixelsSidewaysStartAGlideFourDoNot) {
+    Press(200.0f, 500.0f);
+    MoveTo(200.0f + GetParam().dx, 500.0f);
+    EXPECT_EQ(scroll->Moving(), GetParam().glides);
+    EXPECT_EQ(scroll->Index(), GetParam().glides ? 1 : 0);
+    ASSERT_FALSE(LogLines().empty());
+    EXPECT_NEAR(std::stof(LogLines().front()), GetParam().dx, 1e-3f) << "the offset is logged either way";
+    EXPECT_EQ(LogLines().size(), GetParam().glides ? 2u : 1u);
+    if (GetParam().glides) {
+        EXPECT_EQ(LogLines().back(), "1");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FlagScroll, SwipeThresholdTest,
+                         ::testing::Values(ThresholdCase{-4.0f, false}, ThresholdCase{-4.9f, false},
+                                           ThresholdCase{-5.0f, true}, ThresholdCase{-80.0f, true}));
+
+TEST_F(FlagScrollTest, FivePositionsAreReachableAndBothEndsHold) {
+    Swipe(60.0f); // rightwards at the first flag: nothing to go back to
+    EXPECT_EQ(scroll->Index(), 0);
+    EXPECT_EQ(StripX(), 270.0f);
+    EXPECT_EQ(LogLines().back(), "-1");
+    for (int i = 1; i <= 4; ++i) {
+        Swipe(-60.0f);
+        EXPECT_EQ(scroll->Index(), i);
+        EXPECT_EQ(StripX(), 270.0f - 150.0f * static_cast<float>(i));
+    }
+    Swipe(-60.0f); // leftwards at the last flag
+    EXPECT_EQ(scroll->Index(), 4);
+    EXPECT_EQ(StripX(), 270.0f - 600.0f);
+    EXPECT_EQ(LogLines().back(), "5");
+    Swipe(60.0f);
+    EXPECT_EQ(scroll->Index(), 3);
+    EXPECT_EQ(StripX(), 270.0f - 450.0f);
+}
+
+struct GlideCase {
+    float step;
+    float xAfterThreeFrames;
+};
+
+class GlideTest : public FlagScrollTest, public ::testing::WithParamInterface<GlideCase> {};
+
+// The glide's first step comes in the swipe's own frame; the fourth reaches or passes the target.
+TEST_P(GlideTest, EndsExactlyOnTheTargetAfterOneSecondOrTheFrameThatPassesIt) {
+    step = GetParam().step;
+    Press(200.0f, 500.0f);
+    MoveTo(100.0f, 500.0f);
+    engine.Frame(step);
+    engine.Frame(step);
+    EXPECT_TRUE(scroll->Moving());
+    EXPECT_FLOAT_EQ(StripX(), GetParam().xAfterThreeFrames);
+    engine.Frame(step);
+    EXPECT_FALSE(scroll->Moving());
+    EXPECT_EQ(StripX(), 270.0f - 150.0f);
+    EXPECT_EQ(strip->LocalPosition().y, 600.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(FlagScroll, GlideTest,
+                         ::testing::Values(GlideCase{0.25f, 270.0f - 112.5f},
+                                           GlideCase{0.3f, 270.0f - 135.0f}));
+
+TEST_F(FlagScrollTest, NoSwipeIsReadDuringAGlide) {
+    step = 0.1f;
+    Press(200.0f, 500.0f);
+    MoveTo(150.0f, 500.0f);
+    MoveTo(400.0f, 500.0f); // moved back the other way while gliding
+    EXPECT_TRUE(scroll->Moving());
+    EXPECT_EQ(scroll->Index(), 1);
+}
+
+struct HeightCase {
+    float pressScreenY;
+    float loggedOffset; // where the later movement is measured from shows in the log
+};
+
+class HeightTest : public FlagScrollTest, public ::testing::WithParamInterface<HeightCase> {};
+
+TEST_P(HeightTest, APressNotMoreThanFiftyAboveTheLimitKeepsThePreviousStart) {
+    Press(300.0f, GetParam().pressScreenY);
+    MoveTo(302.0f, 500.0f); // now well above the limit
+    ASSERT_EQ(LogLines().size(), GetParam().loggedOffset == 2.0f ? 1u : 2u);
+    EXPECT_EQ(std::stof(LogLines().front()), GetParam().loggedOffset);
+}
+
+INSTANTIATE_TEST_SUITE_P(FlagScroll, HeightTest,
+                         ::testing::Values(HeightCase{LimitY + 51.0f, 2.0f},   // counted: measured from 300
+                                           HeightCase{LimitY + 50.0f, 302.0f}, // ignored: from (0, 0)
+                                           HeightCase{20.0f, 302.0f}));
+
+TEST_F(FlagScrollTest, MovementBelowTheLineIsIgnored) {
+    Press(300.0f, 500.0f);
+    MoveTo(200.0f, LimitY + 50.0f);
+    EXPECT_FALSE(scroll->Moving());
+    EXPECT_TRUE(LogLines().empty());
+}
+
+TEST_F(FlagScrollTest, AHeldFingerStartsAnotherGlideFromWhereItFirstTouched) {
+    Press(300.0f, 500.0f);
+    MoveTo(280.0f, 500.0f);
+    Settle();
+    EXPECT_EQ(scroll->Index(), 1);
+    MoveTo(279.0f, 500.0f); // still held: 21 pixels left of the press
+    Settle();
+    EXPECT_EQ(scroll->Index(), 2);
+    EXPECT_EQ(StripX(), 270.0f - 300.0f);
+}
+
+TEST_F(FlagScrollTest, ArrowKeysStepLikeSwipes) {
+    Key(engine::Key::Left); // the previous flag: there is none
+    EXPECT_FALSE(scroll->Moving());
+    Key(engine::Key::Right);
+    EXPECT_TRUE(scroll->Moving());
+    Settle();
+    EXPECT_EQ(scroll->Index(), 1);
+    EXPECT_EQ(StripX(), 270.0f - 150.0f);
+    Key(engine::Key::Left);
+    Settle();
+    EXPECT_EQ(scroll->Index(), 0);
+    EXPECT_EQ(StripX(), 270.0f);
+}
+
+TEST(LoggerTest, LinesKeepTheOrderKeysFirstCameInAndEachEndsWithABreak) {
+    engine::EngineConfig config;
+    config.echoLog = false;
+    engine::Engine eng(config);
+    engine::SceneObject& object = eng.ActiveScene().CreateObject("Log");
+    auto& label = object.AddComponent<engine::TextLabel>();
+    auto& logger = object.AddComponent<Logger>();
+    logger._logLabel = label;
+    logger.AddLog("RayCount", "3");
+    logger.AddLog("Flag", "USA");
+    EXPECT_EQ(label.Text(), "RayCount: 3\nFlag: USA\n");
+    logger.AddLog("RayCount", "0");
+    EXPECT_EQ(label.Text(), "RayCount: 0\nFlag: USA\n");
+    logger.AddLog("Alpha", "");
+    EXPECT_EQ(label.Text(), "RayCount: 0\nFlag: USA\nAlpha: \n");
+}
+
+} // namespace

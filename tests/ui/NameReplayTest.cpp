@@ -1,0 +1,73 @@
+#include "MatchWorld.h"
+#include "engine/core/Engine.h"
+#include "engine/input/InputScript.h"
+#include "scenes/GameScenes.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ReplayCase {
+    const char* name;
+    const char* script;
+    const char* playerName;
+    const char* playerFlag;
+};
+
+class NameReplayTest : public ::testing::TestWithParam<ReplayCase> {};
+
+// The real "Name" scene driven by a script through the platform events, as a player would; the
+// result is read back from the save file by a second engine, as the next launch would.
+TEST_P(NameReplayTest, TypesSwipesAndConfirms) {
+    test_support::TempFolder data;
+    {
+        engine::EngineConfig config;
+        config.seed = 3;
+        config.dataFolder = data.Path();
+        config.echoLog = false;
+        engine::Engine engine(config);
+        const auto parsed = engine::ParseInputScript(GetParam().script, "replay.txt");
+        ASSERT_TRUE(parsed.Ok()) << parsed.error;
+        // Before the scene installs the input step, so the script's events reach it this frame.
+        ASSERT_NE(engine::InstallInputScript(engine, parsed.actions), nullptr);
+        RegisterGameScenes(engine);
+        ASSERT_TRUE(engine.LoadSceneNow("Name"));
+        engine.RunFrames(300, 1.0f / 60.0f);
+        EXPECT_TRUE(engine.ServiceOrNull<engine::InputScript>()->Finished());
+        EXPECT_EQ(engine.ActiveScene().Name(), "LevelIce") << "the counter went from 0 to 1";
+    }
+    engine::EngineConfig config;
+    config.dataFolder = data.Path();
+    config.echoLog = false;
+    engine::Engine next(config);
+    EXPECT_EQ(next.Preferences().GetString("PlayerName"), GetParam().playerName);
+    EXPECT_EQ(next.Preferences().GetString("PlayerFlag"), GetParam().playerFlag);
+    EXPECT_EQ(next.Preferences().GetInt("CurrentLevel"), 1);
+}
+
+// Window points, origin top left: the name field's centre is at (270, 615), the flags' row at
+// y 330, the button at (270, 750).
+INSTANTIATE_TEST_SUITE_P(
+    NameScene, NameReplayTest,
+    ::testing::Values(
+        ReplayCase{"MouseSwipeAndButton",
+                   "0.3 tap 270 615\n0.5 text Zoë\n0.8 drag 400 330 300 330 0.2\n3.0 tap 270 750\n", "Zoë",
+                   "GERMAN"},
+        ReplayCase{"FingerSwipesBackAndForth",
+                   "0.2 finger-tap 270 615\n0.4 text Kai\n0.6 finger-drag 400 330 200 330 0.2\n"
+                   "2.0 finger-drag 400 330 200 330 0.2\n3.4 finger-drag 100 330 300 330 0.2\n"
+                   "4.6 finger-tap 270 750\n",
+                   "Kai", "GERMAN"},
+        ReplayCase{"ArrowKeysAndEnter",
+                   "0.3 tap 270 615\n0.5 text Ana\n0.5 key Backspace\n0.6 text na\n0.8 key Right\n"
+                   "2.0 key Right\n3.2 key Return\n",
+                   "Anna", "ITALY"},
+        // Enter with a two-letter name does nothing but end the typing; a tap on the field and a
+        // third letter then go through.
+        ReplayCase{
+            "ShortNameFirst",
+            "0.3 tap 270 615\n0.5 text Al\n0.8 key Return\n0.9 tap 270 615\n1.0 text i\n1.2 key Return\n",
+            "Ali", "FRANCE"}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+} // namespace
