@@ -9,6 +9,8 @@
 #include "scenes/NameScene.h"
 #include "scenes/ShowcaseScene.h"
 #include "scenes/StartScene.h"
+#include "scenes/TurnPreviewScene.h"
+#include "scenes/TurnTemplates.h"
 
 void RegisterGameScenes(engine::Engine& engine) {
     RegisterGameAssetsTemplate(engine);
@@ -20,4 +22,6 @@ void RegisterGameScenes(engine::Engine& engine) {
     engine.Scenes().Register("LevelCatapul", BuildLevelCatapulScene);
     engine.Scenes().Register(ShowcaseSceneName, BuildShowcaseScene);
     RegisterShowcaseTemplates(engine.GetTemplates());
+    RegisterTurnTemplates(engine.GetTemplates());
+    engine.Scenes().Register(TurnPreviewSceneName, BuildTurnPreviewScene);
 }

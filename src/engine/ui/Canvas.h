@@ -3,20 +3,35 @@
 #include "engine/core/Component.h"
 
 #include <cmath>
+#include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 
 namespace engine {
 
-// A screen-space interface root, on a top-level object. Its children with a UiRect are laid out
-// in reference units: the canvas is scaled so the reference resolution fits the window, blending
-// the width and height ratios in log space by matchWidthOrHeight (0: match width, 1: height), so
-// a window twice the reference size in both directions draws everything twice as large. The
-// canvas object sits at the screen's bottom-left corner, so world positions of its elements are
-// screen pixels (origin bottom left, y up) - the space of touches and of the raycast.
+enum class CanvasMode {
+    // Fills the window: the interface of the screen.
+    ScreenSpace,
+    // Hangs at its object's world position: a label over something in the scene, drawn facing
+    // the screen at the size its rect would have at that distance from the main camera.
+    WorldSpace
+};
+
+// An interface root. Its children with a UiRect are laid out in reference units.
+// Screen space (on a top-level object): the canvas is scaled so the reference resolution fits the
+// window, blending the width and height ratios in log space by matchWidthOrHeight (0: match width,
+// 1: height), so a window twice the reference size in both directions draws everything twice as
+// large. The canvas object sits at the screen's bottom-left corner, so world positions of its
+// elements are screen pixels (origin bottom left, y up) - the space of touches and of the raycast.
+// World space (on any object): the canvas rect is referenceResolution units, centred on the point
+// where the main camera sees the object's world position, unitsPerMetre units to a metre there;
+// the object's own transform is left alone. Behind the camera, or with no camera, it is not drawn.
 class Canvas : public Component {
 public:
+    CanvasMode renderMode = CanvasMode::ScreenSpace;
     glm::vec2 referenceResolution{540.0f, 960.0f};
     float matchWidthOrHeight = 0.5f;
+    // World space only: interface units per world metre.
+    float unitsPerMetre = 100.0f;
     // Canvases draw in ascending order (equal orders in creation order); higher ones take hits first.
     int sortOrder = 0;
 
@@ -29,8 +44,20 @@ public:
     glm::vec2 Size() const { return _size; }
     void SetLaidOutSize(glm::vec2 size) { _size = size; }
 
+    // Maps the world transforms of the canvas's elements to screen pixels (origin bottom left):
+    // identity in screen space; set by each layout in world space.
+    const glm::mat4& ElementsToScreen() const { return _elementsToScreen; }
+    // False while a world-space canvas has no camera in front of it.
+    bool OnScreen() const { return _onScreen; }
+    void SetScreenPlacement(const glm::mat4& elementsToScreen, bool onScreen) {
+        _elementsToScreen = elementsToScreen;
+        _onScreen = onScreen;
+    }
+
 private:
     glm::vec2 _size{540.0f, 960.0f};
+    glm::mat4 _elementsToScreen{1.0f};
+    bool _onScreen = true;
 };
 
 } // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/render/DrawList2D.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -41,8 +42,8 @@ bool TakesHits(const SceneObject& object, const UiRect& rect) {
            enabled(object.GetComponent<TextLabel>());
 }
 
-bool Contains(const SceneObject& object, const UiRect& rect, glm::vec2 point) {
-    const glm::mat4 toLocal = glm::inverse(object.LocalToWorld());
+bool Contains(const SceneObject& object, const UiRect& rect, const glm::mat4& toScreen, glm::vec2 point) {
+    const glm::mat4 toLocal = glm::inverse(toScreen * object.LocalToWorld());
     const glm::vec4 local = toLocal * glm::vec4(point, 0.0f, 1.0f);
     const glm::vec2 min = rect.RectMin();
     const glm::vec2 max = min + rect.RectSize();
@@ -117,8 +118,40 @@ std::vector<Canvas*> UiSystem::SortedCanvases(Scene& scene) const {
     return canvases;
 }
 
+// A world-space canvas: its rect centred where the main camera sees its object, at the size it
+// has at that distance. The object's own transform (rotation included) is left out.
+static void PlaceInWorld(const Scene& scene, Canvas& canvas, glm::ivec2 screen) {
+    SceneObject& root = canvas.Object();
+    const glm::vec2 size = canvas.referenceResolution;
+    canvas.SetLaidOutSize(size);
+    LayoutChildren(root, -0.5f * size, size);
+    const Camera* camera = Camera::Main(scene);
+    if (camera == nullptr || screen.x <= 0 || screen.y <= 0 || canvas.unitsPerMetre <= 0.0f) {
+        canvas.SetScreenPlacement(glm::mat4(1.0f), false);
+        return;
+    }
+    const glm::vec2 screenSize(screen);
+    const glm::vec3 at = camera->WorldToScreenPoint(root.Position(), screenSize);
+    if (at.z < camera->nearPlane) {
+        canvas.SetScreenPlacement(glm::mat4(1.0f), false);
+        return;
+    }
+    const float pixelsPerMetre =
+        screenSize.y / (2.0f * std::tan(glm::radians(camera->fieldOfViewDegrees) * 0.5f) * at.z);
+    const float scale = pixelsPerMetre / canvas.unitsPerMetre;
+    // The camera's point is top-left based; the interface's is bottom-left.
+    const glm::mat4 place = glm::translate(glm::mat4(1.0f), {at.x, screenSize.y - at.y, 0.0f}) *
+                            glm::scale(glm::mat4(1.0f), {scale, scale, 1.0f});
+    canvas.SetScreenPlacement(place * glm::inverse(root.LocalToWorld()), true);
+}
+
 void UiSystem::Layout(Scene& scene, glm::ivec2 screen) {
     for (Canvas* canvas : scene.FindComponents<Canvas>(true)) {
+        if (canvas->renderMode == CanvasMode::WorldSpace) {
+            PlaceInWorld(scene, *canvas, screen);
+            continue;
+        }
+        canvas->SetScreenPlacement(glm::mat4(1.0f), true);
         SceneObject& root = canvas->Object();
         const float scale = canvas->ScaleFor(screen);
         const glm::vec2 size = glm::vec2(screen) / scale;
@@ -132,13 +165,18 @@ void UiSystem::Layout(Scene& scene, glm::ivec2 screen) {
 std::vector<UiHit> UiSystem::Raycast(Scene& scene, glm::vec2 screenPoint) {
     Layout(scene, ScreenSize());
     std::vector<UiHit> hits;
+    const glm::mat4* toScreen = nullptr;
     auto visit = [&](SceneObject& object) {
         const UiRect* rect = object.GetComponent<UiRect>();
-        if (rect != nullptr && TakesHits(object, *rect) && Contains(object, *rect, screenPoint)) {
+        if (rect != nullptr && TakesHits(object, *rect) && Contains(object, *rect, *toScreen, screenPoint)) {
             hits.push_back({WeakRef<SceneObject>(object), object.Name()});
         }
     };
     for (Canvas* canvas : SortedCanvases(scene)) {
+        if (!canvas->OnScreen()) {
+            continue;
+        }
+        toScreen = &canvas->ElementsToScreen();
         WalkBackToFront(canvas->Object(), visit);
     }
     std::reverse(hits.begin(), hits.end());
@@ -346,7 +384,10 @@ void UiSystem::Draw(Scene& scene, DrawList2D& list) {
         focusedLabels.push_back(field);
     }
     for (Canvas* canvas : SortedCanvases(scene)) {
-        visit(visit, canvas->Object(), Frame{glm::mat4(1.0f), 1.0f, Colour{1.0f, 1.0f, 1.0f, 1.0f}});
+        if (canvas->OnScreen()) {
+            visit(visit, canvas->Object(),
+                  Frame{canvas->ElementsToScreen(), 1.0f, Colour{1.0f, 1.0f, 1.0f, 1.0f}});
+        }
     }
 }
 

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "engine/core/Colour.h"
+#include "engine/core/Component.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/WeakRef.h"
+#include "engine/ui/ImageElement.h"
+#include "engine/ui/PictureWidget.h"
+#include "engine/ui/TextLabel.h"
+#include "engine/ui/UiRect.h"
+
+// What an answer slot's frame tint says.
+enum class AnswerMark { Resting, Chosen, Right, Wrong };
+
+// Reads the tint the question viewer gives an answer frame and shows it by more than colour: the
+// frame thickens once an answer is chosen, and a badge with a tick or a cross tells right from
+// wrong. The frame's picture widget only carries the tint; the rounded frame drawn in its place
+// follows it in the softer shades of the interface.
+class AnswerFrameCue : public engine::Component {
+public:
+    // Set in the template.
+    engine::WeakRef<engine::PictureWidget> _frame;
+    engine::WeakRef<engine::ImageElement> _frameShape;
+    // The card inside the frame: its inset is the frame's thickness.
+    engine::WeakRef<engine::UiRect> _card;
+    engine::WeakRef<engine::SceneObject> _badge;
+    engine::WeakRef<engine::ImageElement> _badgeShape;
+    engine::WeakRef<engine::TextLabel> _badgeGlyph;
+    float _restingThickness = 6.0f;
+    float _markedThickness = 14.0f;
+
+    static AnswerMark MarkOf(engine::Colour tint);
+    AnswerMark Mark() const { return _mark; }
+    // Brings the shapes in line with the frame's tint now (also done every frame).
+    void Refresh();
+
+protected:
+    void OnCreate() override { Refresh(); }
+    void OnFrame() override { Refresh(); }
+
+private:
+    AnswerMark _mark = AnswerMark::Resting;
+};

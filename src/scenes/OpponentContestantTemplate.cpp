@@ -1,0 +1,118 @@
+#include "contestants/AI.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/ImageElement.h"
+#include "engine/ui/PictureWidget.h"
+#include "engine/ui/UiRect.h"
+#include "scenes/ContestantDressing.h"
+#include "scenes/TemplateKit.h"
+#include "scenes/TurnTemplates.h"
+
+#include <array>
+
+namespace {
+
+using engine::AnimProperty;
+
+constexpr std::array<engine::Colour, 6> Palette{{{0.35f, 0.62f, 0.98f, 1.0f},
+                                                 {0.36f, 0.80f, 0.55f, 1.0f},
+                                                 {0.66f, 0.50f, 0.95f, 1.0f},
+                                                 {1.0f, 0.76f, 0.25f, 1.0f},
+                                                 {0.98f, 0.55f, 0.72f, 1.0f},
+                                                 {0.25f, 0.74f, 0.78f, 1.0f}}};
+
+constexpr glm::vec2 BubbleSize{170.0f, 150.0f};
+constexpr glm::vec2 BalloonSize{170.0f, 110.0f};
+
+// The bubble pops out of its tail on "Open" and shrinks back into it on "Close"; like the
+// question panel, a trigger for what it already does is only consumed.
+engine::AnimatorGraphPtr BubbleGraph() {
+    static const engine::AnimatorGraphPtr graph = [] {
+        auto g = std::make_shared<engine::AnimatorGraph>();
+        const glm::vec4 shut{0.0f, 0.0f, 1.0f, 0.0f};
+        const glm::vec4 full{1.0f, 1.0f, 1.0f, 0.0f};
+        g->states = {{"Closed", {0.0f, false, {engine::Hold("Balloon", AnimProperty::LocalScale, shut)}}},
+                     {"Opening",
+                      {0.3f,
+                       false,
+                       {engine::Tween("Balloon", AnimProperty::LocalScale, shut, full, 0.3f,
+                                      engine::Ease::EaseOutBack)}}},
+                     {"Open", {0.0f, false, {engine::Hold("Balloon", AnimProperty::LocalScale, full)}}},
+                     {"Closing",
+                      {0.2f,
+                       false,
+                       {engine::Tween("Balloon", AnimProperty::LocalScale, full, shut, 0.2f,
+                                      engine::Ease::SmoothStep)}}}};
+        using engine::Trigger;
+        g->transitions = {
+            {"Closed", "Closed", {Trigger("Close")}, false, false},
+            {"Closed", "Opening", {Trigger("Open")}},
+            {"Opening", "Opening", {Trigger("Open")}, false, false},
+            {"Opening", "Closing", {Trigger("Close")}},
+            {"Opening", "Open", {}, true},
+            {"Open", "Open", {Trigger("Open")}, false, false},
+            {"Open", "Closing", {Trigger("Close")}},
+            {"Closing", "Closing", {Trigger("Close")}, false, false},
+            {"Closing", "Opening", {Trigger("Open")}},
+            {"Closing", "Closed", {}, true},
+        };
+        return g;
+    }();
+    return graph;
+}
+
+// A thought bubble beside the head: the dots, then the answer, text or picture.
+void AddSpeechBubble(engine::Scene& scene, engine::SceneObject& root, AI& ai) {
+    engine::SceneObject& bubble = scene.CreateObject("SpeechBubble", &root);
+    bubble.SetLocalPosition({0.55f, 2.75f, 0.0f});
+    auto& canvas = bubble.AddComponent<engine::Canvas>();
+    canvas.renderMode = engine::CanvasMode::WorldSpace;
+    canvas.referenceResolution = BubbleSize;
+    canvas.unitsPerMetre = 160.0f;
+    canvas.sortOrder = -5;
+    auto& animator = bubble.AddComponent<engine::Animator>();
+    animator.SetGraph(BubbleGraph());
+
+    // Pivoted at its tail, so it grows out of it.
+    engine::SceneObject& balloon = kit::Element(scene, bubble, "Balloon", {0.2f, 0.0f}, {0.2f, 0.0f},
+                                                {0.0f, BubbleSize.y - BalloonSize.y}, BalloonSize);
+    balloon.SetLocalScale({0.0f, 0.0f, 1.0f});
+    // The tail: two small puffs below the balloon, towards the head.
+    kit::Rounded(
+        kit::Element(scene, balloon, "PuffBig", {0.2f, 0.0f}, {0.5f, 0.5f}, {-10.0f, -12.0f}, {26.0f, 26.0f}),
+        {26.0f, 26.0f}, 13.0f, kit::White);
+    kit::Rounded(kit::Element(scene, balloon, "PuffSmall", {0.2f, 0.0f}, {0.5f, 0.5f}, {-26.0f, -32.0f},
+                              {14.0f, 14.0f}),
+                 {14.0f, 14.0f}, 7.0f, kit::White);
+    kit::Rounded(kit::Fill(scene, balloon, "Shape"), BalloonSize, 46.0f, kit::White);
+    // Starts empty: the dots only advance a text of at most three characters.
+    ai._answerText = kit::Label(kit::Fill(scene, balloon, "AnswerText", 10.0f), "", 50.0f, kit::Ink);
+    ai._answerImage =
+        kit::Element(scene, balloon, "AnswerImage", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {86.0f, 86.0f})
+            .AddComponent<engine::PictureWidget>();
+    ai._canvasAnimator = animator;
+}
+
+} // namespace
+
+engine::Colour OpponentBodyColour(int paletteIndex) {
+    const int n = static_cast<int>(Palette.size());
+    return Palette[static_cast<std::size_t>(((paletteIndex % n) + n) % n)];
+}
+
+engine::SceneObject& BuildOpponentContestant(engine::Scene& scene, int paletteIndex) {
+    engine::Scene::Assembly assembly(scene);
+    if (paletteIndex < 0) {
+        // Counted while the scene is still being assembled too: components are listed as added.
+        paletteIndex = static_cast<int>(scene.FindComponents<AI>(true).size());
+    }
+    ContestantColours colours;
+    colours.body = OpponentBodyColour(paletteIndex);
+    colours.legs = {0.30f, 0.32f, 0.45f, 1.0f};
+    DressedContestant dressed = BuildDressedContestant(scene, "Opponent", colours);
+    engine::SceneObject& root = *dressed.body.root;
+    auto& ai = root.AddComponent<AI>();
+    AddSpeechBubble(scene, root, ai);
+    return root;
+}

@@ -1,0 +1,190 @@
+#include "engine/anim/Animator.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/ImageElement.h"
+#include "engine/ui/PictureWidget.h"
+#include "engine/ui/UiRect.h"
+#include "scenes/AnswerFrameCue.h"
+#include "scenes/TemplateKit.h"
+#include "scenes/TurnTemplates.h"
+#include "scenes/WidgetMirror.h"
+#include "ui/AnswerKeys.h"
+#include "ui/QuestionViewer.h"
+
+#include <string>
+
+namespace {
+
+using engine::AnimProperty;
+
+// Layout in reference units (540 x 960): a card across the bottom of the screen, leaving the
+// arena visible above it.
+constexpr float Margin = 16.0f;
+constexpr float Padding = 16.0f;
+constexpr float InnerWidth = 468.0f;
+constexpr float QuestionHeight = 150.0f;
+constexpr float SlotHeight = 84.0f; // a thumb-sized target
+constexpr float SlotGap = 12.0f;
+constexpr float SheetHeight = Padding * 2.0f + QuestionHeight + 12.0f + SlotHeight * 3.0f + SlotGap * 2.0f;
+constexpr glm::vec4 OpenPlace{Margin, Margin, 0.0f, 0.0f};
+constexpr glm::vec4 ClosedPlace{Margin, -SheetHeight - 40.0f, 0.0f, 0.0f};
+constexpr engine::Colour RestingFrame{0.80f, 0.79f, 0.98f, 1.0f};
+
+engine::AnimClip Hold(glm::vec4 place, float alpha) {
+    return {0.0f,
+            false,
+            {engine::Hold("Sheet", AnimProperty::LocalPosition, place),
+             engine::Hold("Sheet", AnimProperty::Alpha, {alpha, 0, 0, 0})}};
+}
+
+engine::AnimClip Move(glm::vec4 from, glm::vec4 to, float fromAlpha, float toAlpha, float seconds,
+                      engine::Ease ease) {
+    return {seconds,
+            false,
+            {engine::Tween("Sheet", AnimProperty::LocalPosition, from, to, seconds, ease),
+             engine::Tween("Sheet", AnimProperty::Alpha, {fromAlpha, 0, 0, 0}, {toAlpha, 0, 0, 0},
+                           seconds * 0.6f, engine::Ease::Linear)}};
+}
+
+} // namespace
+
+engine::AnimatorGraphPtr QuestionPanelGraph() {
+    static const engine::AnimatorGraphPtr graph = [] {
+        auto g = std::make_shared<engine::AnimatorGraph>();
+        g->states = {{"Closed", Hold(ClosedPlace, 0.0f)},
+                     {"Opening", Move(ClosedPlace, OpenPlace, 0.0f, 1.0f, 0.4f, engine::Ease::EaseOutBack)},
+                     {"Open", Hold(OpenPlace, 1.0f)},
+                     {"Closing", Move(OpenPlace, ClosedPlace, 1.0f, 0.0f, 0.3f, engine::Ease::SmoothStep)}};
+        using engine::Trigger;
+        // Each state first swallows the trigger that asks for what it already does, so a repeated
+        // "Open" (the viewer sends one on every tap and judgement) never replays the slide.
+        g->transitions = {
+            {"Closed", "Closed", {Trigger("Close")}, false, false},
+            {"Closed", "Opening", {Trigger("Open")}},
+            {"Opening", "Opening", {Trigger("Open")}, false, false},
+            {"Opening", "Closing", {Trigger("Close")}},
+            {"Opening", "Open", {}, true},
+            {"Open", "Open", {Trigger("Open")}, false, false},
+            {"Open", "Closing", {Trigger("Close")}},
+            {"Closing", "Closing", {Trigger("Close")}, false, false},
+            {"Closing", "Opening", {Trigger("Open")}},
+            {"Closing", "Closed", {}, true},
+        };
+        return g;
+    }();
+    return graph;
+}
+
+engine::SceneObject& BuildQuestionPanel(engine::Scene& scene) {
+    engine::Scene::Assembly assembly(scene);
+    engine::SceneObject& root = scene.CreateObject("QuestionPanel");
+    auto& canvas = root.AddComponent<engine::Canvas>();
+    canvas.sortOrder = 10;
+    auto& viewer = root.AddComponent<QuestionViewer>();
+    root.AddComponent<AnswerKeys>()._viewer = viewer;
+    root.AddComponent<engine::Animator>().SetGraph(QuestionPanelGraph());
+
+    engine::SceneObject& sheet = scene.CreateObject("Sheet", &root);
+    {
+        // Pinned at the bottom-left corner, so its local position is its anchored position
+        // whatever the window's width: the controller moves it by absolute places.
+        auto& rect = sheet.AddComponent<engine::UiRect>();
+        rect.anchorMin = {0.0f, 0.0f};
+        rect.anchorMax = {1.0f, 0.0f};
+        rect.pivot = {0.0f, 0.0f};
+        rect.sizeDelta = {-2.0f * Margin, SheetHeight};
+        rect.SetAnchoredPosition(glm::vec2(ClosedPlace));
+        rect.alpha = 0.0f;
+    }
+    const float sheetWidth = 540.0f - 2.0f * Margin;
+    kit::Rounded(kit::Fill(scene, sheet, "Shape"), {sheetWidth, SheetHeight}, 40.0f,
+                 {1.0f, 0.98f, 0.94f, 0.97f});
+
+    // The question: a text, or two pictures with a plus sign between them.
+    engine::SceneObject& card = kit::Element(scene, sheet, "QuestionCard", {0.5f, 1.0f}, {0.5f, 1.0f},
+                                             {0.0f, -Padding}, {InnerWidth, QuestionHeight});
+    kit::Rounded(card, {InnerWidth, QuestionHeight}, 30.0f, kit::White);
+    engine::TextLabel& question =
+        kit::Label(kit::Fill(scene, card, "QuestionText", 18.0f), "", 46.0f, kit::Ink);
+    question.SetWrap(true);
+    viewer._questionText = question;
+    viewer._question1Image = kit::Element(scene, card, "Question1Image", {0.5f, 0.5f}, {0.5f, 0.5f},
+                                          {-128.0f, 0.0f}, {124.0f, 124.0f})
+                                 .AddComponent<engine::PictureWidget>();
+    viewer._question2Image = kit::Element(scene, card, "Question2Image", {0.5f, 0.5f}, {0.5f, 0.5f},
+                                          {128.0f, 0.0f}, {124.0f, 124.0f})
+                                 .AddComponent<engine::PictureWidget>();
+    engine::SceneObject& plus =
+        kit::Element(scene, card, "PlusImage", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {54.0f, 14.0f});
+    auto& plusBar = plus.AddComponent<engine::PictureWidget>();
+    plusBar.SetTint(kit::Coral);
+    viewer._plusImage = plusBar;
+    engine::SceneObject& stroke =
+        kit::Element(scene, plus, "Stroke", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {14.0f, 54.0f});
+    auto& strokeBar = stroke.AddComponent<engine::PictureWidget>();
+    strokeBar.SetTint(kit::Coral);
+    auto& mirror = stroke.AddComponent<WidgetMirror>();
+    mirror._source = plusBar;
+    mirror._target = strokeBar;
+
+    // Three answer slots, each a big button: frame, card, number chip, answer, judgement badge.
+    engine::WeakRef<engine::PictureWidget>* frames[] = {
+        &viewer._answer1BorderImage, &viewer._answer2BorderImage, &viewer._answer3BorderImage};
+    engine::WeakRef<engine::PictureWidget>* pictures[] = {&viewer._answer1Image, &viewer._answer2Image,
+                                                          &viewer._answer3Image};
+    engine::WeakRef<engine::TextLabel>* texts[] = {&viewer._answer1Text, &viewer._answer2Text,
+                                                   &viewer._answer3Text};
+    engine::WeakRef<engine::SceneObject>* rectangles[] = {&viewer._rectangle1Image, &viewer._rectangle2Image,
+                                                          &viewer._rectangle3Image};
+    const engine::Colour chips[] = {kit::Coral, kit::Sky, kit::Lilac};
+    engine::WeakRef<QuestionViewer> viewerRef(viewer);
+    for (int n = 1; n <= 3; ++n) {
+        const std::string number = std::to_string(n);
+        const float top =
+            -Padding - QuestionHeight - 12.0f - static_cast<float>(n - 1) * (SlotHeight + SlotGap);
+        engine::SceneObject& slot = kit::Element(scene, sheet, "Rectangle" + number, {0.5f, 1.0f},
+                                                 {0.5f, 1.0f}, {0.0f, top}, {InnerWidth, SlotHeight});
+        *rectangles[n - 1] = slot;
+        auto& button = slot.AddComponent<engine::Button>();
+        button.pressedScale = 0.96f;
+        button.onClick = [viewerRef, n] {
+            if (QuestionViewer* target = viewerRef.Get()) {
+                target->OnAnwerClicked(n);
+            }
+        };
+
+        engine::SceneObject& frame = kit::Fill(scene, slot, "Answer" + number + "Border");
+        auto& tint = frame.AddComponent<engine::PictureWidget>();
+        tint.SetTint(RestingFrame);
+        // It carries the viewer's tint; the rounded shape below draws it.
+        tint.SetEnabled(false);
+        *frames[n - 1] = tint;
+        auto& cue = frame.AddComponent<AnswerFrameCue>();
+        cue._frame = tint;
+        cue._frameShape = kit::Rounded(frame, {InnerWidth, SlotHeight}, 30.0f, RestingFrame);
+
+        engine::SceneObject& inner = kit::Fill(scene, slot, "Card", cue._restingThickness);
+        kit::Rounded(inner, {InnerWidth - 12.0f, SlotHeight - 12.0f}, 25.0f, kit::White);
+        cue._card = inner.GetComponent<engine::UiRect>();
+
+        engine::SceneObject& chip = kit::Element(scene, slot, "Key" + number, {0.0f, 0.5f}, {0.5f, 0.5f},
+                                                 {40.0f, 0.0f}, {46.0f, 46.0f});
+        kit::Rounded(chip, {46.0f, 46.0f}, 23.0f, chips[n - 1]);
+        kit::Label(kit::Fill(scene, chip, "Digit"), number, 28.0f, kit::White);
+
+        *texts[n - 1] =
+            kit::Label(kit::Fill(scene, slot, "Answer" + number + "Text", 12.0f), "", 42.0f, kit::Ink);
+        *pictures[n - 1] = kit::Element(scene, slot, "Answer" + number + "Image", {0.5f, 0.5f}, {0.5f, 0.5f},
+                                        {0.0f, 0.0f}, {72.0f, 72.0f})
+                               .AddComponent<engine::PictureWidget>();
+
+        engine::SceneObject& badge =
+            kit::Element(scene, slot, "Badge", {1.0f, 0.5f}, {0.5f, 0.5f}, {-42.0f, 0.0f}, {54.0f, 54.0f});
+        cue._badge = badge;
+        cue._badgeShape = kit::Rounded(badge, {54.0f, 54.0f}, 27.0f, kit::Mint);
+        cue._badgeGlyph = kit::Label(kit::Fill(scene, badge, "Glyph"), "", 36.0f, kit::White);
+        badge.SetActive(false);
+    }
+    return root;
+}
