@@ -69,6 +69,14 @@ void AutoPlayer::Tap(engine::Engine&, engine::PlatformEvents& events, glm::vec2 
     _releaseAt = windowPoint;
 }
 
+bool AutoPlayer::AnswersOnShow(const QuestionViewer& viewer) {
+    // The same test the viewer makes before it accepts a tap.
+    const engine::PictureWidget* image = viewer._answer1Image.Get();
+    const engine::TextLabel* text = viewer._answer1Text.Get();
+    return (image != nullptr && image->Object().ActiveInHierarchy()) ||
+           (text != nullptr && text->Object().ActiveInHierarchy());
+}
+
 int AutoPlayer::ChooseAnswer(int right) {
     if (std::uniform_real_distribution<double>(0.0, 1.0)(_random) < _settings.rightProbability) {
         return right;
@@ -109,7 +117,9 @@ void AutoPlayer::Answer(engine::Engine& engine, engine::PlatformEvents& events) 
     QuestionViewer& viewer = *viewers.front();
     const QuestionPtr& question = viewer._questionObject;
     if (question == nullptr || !viewer.IsPlayerTurn() || viewer.HasAnswered() ||
-        question == _answeredQuestion) {
+        question == _answeredQuestion || !AnswersOnShow(viewer)) {
+        // Between the player's turn being announced and its question arriving, the panel still
+        // holds the last question, with its answers switched off: wait for the new one.
         return;
     }
     const double now = engine.Time().time;
@@ -120,7 +130,12 @@ void AutoPlayer::Answer(engine::Engine& engine, engine::PlatformEvents& events) 
     if (now - _questionSeenAt < _settings.answerDelaySeconds) {
         return;
     }
-    const int choice = ChooseAnswer(question->RightAnswerNo);
+    // One draw per question, however many frames the tap has to wait for its button.
+    if (_choiceQuestion != question) {
+        _choiceQuestion = question;
+        _choice = ChooseAnswer(question->RightAnswerNo);
+    }
+    const int choice = _choice;
     const engine::WeakRef<engine::PictureWidget>* frames[] = {
         &viewer._answer1BorderImage, &viewer._answer2BorderImage, &viewer._answer3BorderImage};
     const engine::WeakRef<engine::TextLabel>* texts[] = {&viewer._answer1Text, &viewer._answer2Text,
@@ -140,8 +155,11 @@ void AutoPlayer::Answer(engine::Engine& engine, engine::PlatformEvents& events) 
             return;
         }
     }
-    engine.GetLog().Error("Autoplay: no button to tap for answer " + std::to_string(choice));
-    _answeredQuestion = question;
+    // The panel may still be sliding in; try again next frame, and say so once.
+    if (_reportedQuestion != question) {
+        _reportedQuestion = question;
+        engine.GetLog().Warning("Autoplay: no button under answer " + std::to_string(choice) + " yet");
+    }
 }
 
 void AutoPlayer::ContinueAfterLevel(engine::Engine& engine, engine::PlatformEvents& events) {

@@ -8,6 +8,8 @@
 #include <optional>
 #include <random>
 
+class QuestionViewer;
+
 namespace engine {
 class Engine;
 class PlatformEvents;
@@ -38,6 +40,7 @@ private:
     void Answer(engine::Engine& engine, engine::PlatformEvents& events);
     void ContinueAfterLevel(engine::Engine& engine, engine::PlatformEvents& events);
     int ChooseAnswer(int right);
+    static bool AnswersOnShow(const QuestionViewer& viewer);
 
     Settings _settings;
     std::mt19937_64 _random;
@@ -45,6 +48,9 @@ private:
     std::optional<glm::vec2> _releaseAt;
     // Held, not just compared by address: a later question could reuse a freed one's.
     QuestionPtr _answeredQuestion;
+    QuestionPtr _choiceQuestion; // the question _choice was drawn for
+    int _choice = 0;
+    QuestionPtr _reportedQuestion;
     QuestionPtr _seenQuestion;
     double _questionSeenAt = 0.0;
     engine::WeakRef<engine::SceneObject> _endButton;
