@@ -32,9 +32,9 @@ constexpr float PlatformSpacing = 3.0f;
 constexpr float PlatformSize = 2.2f;
 // The camera looks at one contestant at a time from the front and a little above; the glide
 // only changes x, so this offset holds for every contestant in the row.
-constexpr glm::vec3 CameraOffset{0.0f, 3.4f, 7.4f};
-constexpr float CameraPitchDegrees = -19.0f;
-constexpr float LabelHeight = 2.25f;
+constexpr glm::vec3 CameraOffset{0.0f, 4.2f, 8.4f};
+constexpr float CameraPitchDegrees = -30.0f;
+constexpr float LabelHeight = 1.55f;
 
 const engine::ObjectTemplate* FindTemplate(engine::Scene& scene, std::string_view name) {
     const engine::ObjectTemplate* found = scene.GetEngine().GetTemplates().FindOrNull(name);

@@ -65,7 +65,7 @@ engine::AnimatorGraphPtr BubbleGraph() {
 // A thought bubble beside the head: the dots, then the answer, text or picture.
 void AddSpeechBubble(engine::Scene& scene, engine::SceneObject& root, AI& ai) {
     engine::SceneObject& bubble = scene.CreateObject("SpeechBubble", &root);
-    bubble.SetLocalPosition({0.55f, 2.75f, 0.0f});
+    bubble.SetLocalPosition({1.15f, 1.8f, 0.0f});
     auto& canvas = bubble.AddComponent<engine::Canvas>();
     canvas.renderMode = engine::CanvasMode::WorldSpace;
     canvas.referenceResolution = BubbleSize;

@@ -61,8 +61,8 @@ engine::SceneObject& BuildTurnBanner(engine::Scene& scene) {
     // are placed from its left middle, so their local positions are their places along it.
     engine::SceneObject& band = scene.CreateObject("Band", &root);
     auto& bandRect = band.AddComponent<engine::UiRect>();
-    bandRect.anchorMin = {0.0f, 0.4f};
-    bandRect.anchorMax = {1.0f, 0.4f};
+    bandRect.anchorMin = {0.0f, 0.8f};
+    bandRect.anchorMax = {1.0f, 0.8f};
     bandRect.pivot = {0.0f, 0.5f};
     bandRect.sizeDelta = {0.0f, 200.0f};
 
