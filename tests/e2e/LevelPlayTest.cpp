@@ -217,4 +217,19 @@ TEST_F(LevelPlay, FirstLaunchTypesANameSwipesToAFlagConfirmsAndWinsTheFirstLevel
     EXPECT_TRUE(Reddish(Sample(*shot, 270, 330))) << "the German flag is not under the marker";
 }
 
+TEST_F(LevelPlay, TheSameSeedPlaysTheSameMatch) {
+    const auto runTrace = [this] {
+        StorePreferences({{"PlayerName", "Tester"}, {"PlayerFlag", "UK"}, {"CurrentLevel", 2}});
+        EXPECT_EQ(Run("--seed 11 --autoplay 0.7 --until level-end"), 0);
+        return trace;
+    };
+    const std::vector<json> first = runTrace();
+    const std::vector<json> second = runTrace();
+    ASSERT_TRUE(Find("level_win") >= 0 || Find("level_lose") >= 0) << "the level did not end";
+    ASSERT_EQ(first.size(), second.size());
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        ASSERT_EQ(first[i], second[i]) << "the runs part at record " << i;
+    }
+}
+
 } // namespace
