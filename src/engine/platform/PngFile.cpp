@@ -1,5 +1,7 @@
 #include "engine/platform/PngFile.h"
 
+#include "engine/platform/SurfaceImage.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <cstring>
@@ -23,28 +25,35 @@ bool SavePng(const Image& image, const std::filesystem::path& file, std::string&
     return ok;
 }
 
-std::shared_ptr<Image> LoadImageFile(const std::filesystem::path& file, std::string& error) {
-    SDL_Surface* loaded = IMG_Load(file.string().c_str());
-    if (loaded == nullptr) {
-        error = IMG_GetError();
-        return nullptr;
-    }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
+std::shared_ptr<Image> ImageFromSurface(SDL_Surface* surface, std::string& error) {
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
     if (rgba == nullptr) {
         error = SDL_GetError();
         return nullptr;
     }
     auto image = std::make_shared<Image>(rgba->w, rgba->h);
     const auto rowBytes = static_cast<std::size_t>(rgba->w) * 4;
+    SDL_LockSurface(rgba);
     for (int y = 0; y < rgba->h; ++y) {
         std::memcpy(image->Pixels() + static_cast<std::size_t>(y) * rowBytes,
                     static_cast<const std::uint8_t*>(rgba->pixels) +
                         static_cast<std::size_t>(y * rgba->pitch),
                     rowBytes);
     }
+    SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
     image->Touch();
+    return image;
+}
+
+std::shared_ptr<Image> LoadImageFile(const std::filesystem::path& file, std::string& error) {
+    SDL_Surface* loaded = IMG_Load(file.string().c_str());
+    if (loaded == nullptr) {
+        error = IMG_GetError();
+        return nullptr;
+    }
+    auto image = ImageFromSurface(loaded, error);
+    SDL_FreeSurface(loaded);
     return image;
 }
 

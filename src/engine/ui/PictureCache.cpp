@@ -2,42 +2,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
-
-#include <SDL.h>
-#include <SDL_image.h>
-#include <cstring>
+#include "engine/platform/PngFile.h"
 
 namespace engine {
-
-namespace {
-
-ImagePtr LoadPng(const std::string& file, std::string& error) {
-    SDL_Surface* loaded = IMG_Load(file.c_str());
-    if (loaded == nullptr) {
-        error = IMG_GetError();
-        return nullptr;
-    }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (rgba == nullptr) {
-        error = SDL_GetError();
-        return nullptr;
-    }
-    auto image = std::make_shared<Image>(rgba->w, rgba->h);
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < rgba->h; ++y) {
-        std::memcpy(image->Pixels() + static_cast<std::size_t>(y * rgba->w) * 4,
-                    static_cast<const std::uint8_t*>(rgba->pixels) +
-                        static_cast<std::size_t>(y * rgba->pitch),
-                    static_cast<std::size_t>(rgba->w) * 4);
-    }
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
-    image->Touch();
-    return image;
-}
-
-} // namespace
 
 ImagePtr PictureCache::Load(const Picture& picture) {
     if (picture.Empty()) {
@@ -52,7 +19,7 @@ ImagePtr PictureCache::Load(const Picture& picture) {
         _log.Error("Picture " + file.Error().Message());
     } else {
         std::string error;
-        image = LoadPng(file.Value().string(), error);
+        image = LoadImageFile(file.Value(), error);
         if (!image) {
             _log.Error("Picture " + picture.path + ": " + error);
         }

@@ -1,6 +1,7 @@
 #include "engine/ui/TextRasteriser.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/SurfaceImage.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -101,22 +102,12 @@ ImagePtr TextRasteriser::RenderLine(std::string_view line, int pixelSize) {
     if (rendered == nullptr) {
         return nullptr;
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
+    std::string error;
+    std::shared_ptr<const Image> image = ImageFromSurface(rendered, error);
     SDL_FreeSurface(rendered);
-    if (rgba == nullptr) {
+    if (image == nullptr) {
         return nullptr;
     }
-    auto image = std::make_shared<Image>(rgba->w, rgba->h);
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < rgba->h; ++y) {
-        std::memcpy(image->Pixels() + static_cast<std::size_t>(y * rgba->w) * 4,
-                    static_cast<const std::uint8_t*>(rgba->pixels) +
-                        static_cast<std::size_t>(y * rgba->pitch),
-                    static_cast<std::size_t>(rgba->w) * 4);
-    }
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
-    image->Touch();
     if (_lines.size() >= MaxCachedLines) {
         _lines.clear();
     }
