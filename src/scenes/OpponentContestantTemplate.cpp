@@ -44,19 +44,7 @@ engine::AnimatorGraphPtr BubbleGraph() {
                        false,
                        {engine::Tween("Balloon", AnimProperty::LocalScale, full, shut, 0.2f,
                                       engine::Ease::SmoothStep)}}}};
-        using engine::Trigger;
-        g->transitions = {
-            {"Closed", "Closed", {Trigger("Close")}, false, false},
-            {"Closed", "Opening", {Trigger("Open")}},
-            {"Opening", "Opening", {Trigger("Open")}, false, false},
-            {"Opening", "Closing", {Trigger("Close")}},
-            {"Opening", "Open", {}, true},
-            {"Open", "Open", {Trigger("Open")}, false, false},
-            {"Open", "Closing", {Trigger("Close")}},
-            {"Closing", "Closing", {Trigger("Close")}, false, false},
-            {"Closing", "Opening", {Trigger("Open")}},
-            {"Closing", "Closed", {}, true},
-        };
+        g->transitions = kit::OpenCloseTransitions();
         return g;
     }();
     return graph;

@@ -56,21 +56,7 @@ engine::AnimatorGraphPtr QuestionPanelGraph() {
                      {"Opening", Move(ClosedPlace, OpenPlace, 0.0f, 1.0f, 0.4f, engine::Ease::EaseOutBack)},
                      {"Open", Hold(OpenPlace, 1.0f)},
                      {"Closing", Move(OpenPlace, ClosedPlace, 1.0f, 0.0f, 0.3f, engine::Ease::SmoothStep)}};
-        using engine::Trigger;
-        // Each state first swallows the trigger that asks for what it already does, so a repeated
-        // "Open" (the viewer sends one on every tap and judgement) never replays the slide.
-        g->transitions = {
-            {"Closed", "Closed", {Trigger("Close")}, false, false},
-            {"Closed", "Opening", {Trigger("Open")}},
-            {"Opening", "Opening", {Trigger("Open")}, false, false},
-            {"Opening", "Closing", {Trigger("Close")}},
-            {"Opening", "Open", {}, true},
-            {"Open", "Open", {Trigger("Open")}, false, false},
-            {"Open", "Closing", {Trigger("Close")}},
-            {"Closing", "Closing", {Trigger("Close")}, false, false},
-            {"Closing", "Opening", {Trigger("Open")}},
-            {"Closing", "Closed", {}, true},
-        };
+        g->transitions = kit::OpenCloseTransitions();
         return g;
     }();
     return graph;

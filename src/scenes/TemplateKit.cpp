@@ -89,4 +89,20 @@ void NoHits(engine::SceneObject& object) {
     }
 }
 
+std::vector<engine::AnimTransition> OpenCloseTransitions() {
+    using engine::Trigger;
+    return {
+        {"Closed", "Closed", {Trigger("Close")}, false, false},
+        {"Closed", "Opening", {Trigger("Open")}},
+        {"Opening", "Opening", {Trigger("Open")}, false, false},
+        {"Opening", "Closing", {Trigger("Close")}},
+        {"Opening", "Open", {}, true},
+        {"Open", "Open", {Trigger("Open")}, false, false},
+        {"Open", "Closing", {Trigger("Close")}},
+        {"Closing", "Closing", {Trigger("Close")}, false, false},
+        {"Closing", "Opening", {Trigger("Open")}},
+        {"Closing", "Closed", {}, true},
+    };
+}
+
 } // namespace kit

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/anim/AnimatorGraph.h"
 #include "engine/core/Colour.h"
 #include "engine/render/Image.h"
 #include "engine/ui/TextLabel.h"
@@ -7,6 +8,7 @@
 #include <glm/vec2.hpp>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 class ImageElement;
@@ -46,5 +48,10 @@ engine::ImageElement& Rounded(engine::SceneObject& object, glm::vec2 size, float
                               engine::Colour colour);
 // Turns off pointer hits on an element, so the button under it takes the touch.
 void NoHits(engine::SceneObject& object);
+// The transitions of a panel or bubble with the states "Closed", "Opening", "Open", "Closing" on
+// the triggers "Open" and "Close". Each state first swallows the trigger that asks for what it
+// already does, so a repeated "Open" (the question viewer sends one on every tap) never replays
+// the opening.
+std::vector<engine::AnimTransition> OpenCloseTransitions();
 
 } // namespace kit
