@@ -1,6 +1,7 @@
 #include "engine/ui/TextLabel.h"
 
 #include "UiFixture.h"
+#include "engine/platform/PlatformEvents.h"
 #include "engine/render/DrawList2D.h"
 
 #include <filesystem>
@@ -59,6 +60,26 @@ TEST_F(TextMeasure, AlignmentAndWrappingPlaceLinesInTheRect) {
         EXPECT_NEAR(quad.x + quad.width, 370.0f, 1.0f);
     }
     EXPECT_GT(list->quads[1].y, list->quads[0].y) << "later lines lower on screen";
+}
+
+TEST_F(TextMeasure, HighDensityScreensGetSharperTextOfTheSameSize) {
+    ASSERT_TRUE(ui.Text().Ready());
+    label->SetText("Brainfall");
+    label->SetFontSize(30.0f);
+    engine.Frame(0.1f);
+    auto* list = engine.ServiceOrNull<engine::DrawList2D>();
+    ASSERT_EQ(list->quads.size(), 1u);
+    const engine::Quad2D single = list->quads[0];
+
+    // A window of the same size in points on a screen of two pixels per point.
+    engine.Provide(std::make_unique<engine::PlatformEvents>()).SetWindow(540, 960, 2.0f);
+    engine.Frame(0.1f);
+    ASSERT_EQ(list->quads.size(), 1u);
+    const engine::Quad2D dense = list->quads[0];
+    EXPECT_NEAR(dense.width, single.width, 2.0f);
+    EXPECT_NEAR(dense.height, single.height, 2.0f);
+    EXPECT_NEAR(static_cast<float>(dense.image->Width()), 2.0f * static_cast<float>(single.image->Width()),
+                4.0f);
 }
 
 TEST(TextRasteriserFont, MissingFontIsReportedAndMeasuresNothing) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/platform/PlatformEvents.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList2D.h"
 #include "engine/ui/Button.h"
@@ -275,9 +276,16 @@ void UiSystem::Draw(Scene& scene, DrawList2D& list) {
     };
     std::vector<Frame> stack;
 
+    // On a high-density screen text is rasterised at the drawable's resolution, so it stays sharp
+    // when the renderer scales the interface from window points to pixels.
+    float density = 1.0f;
+    if (const PlatformEvents* events = _engine.ServiceOrNull<PlatformEvents>();
+        events != nullptr && events->PixelScale() > 0.0f) {
+        density = events->PixelScale();
+    }
     auto drawText = [&](const TextLabel& label, const UiRect& rect, const QuadMaker& maker, Colour colour,
                         const InputField* caretOf) {
-        const float pixelScale = maker.PixelScale();
+        const float pixelScale = maker.PixelScale() * density;
         if (pixelScale <= 0.0f) {
             return;
         }
