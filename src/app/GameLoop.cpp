@@ -78,6 +78,8 @@ int RunGame(const LaunchOptions& options) {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         std::printf("%s: running headless (offscreen video, dummy audio).\n",
                     options.headless ? "--headless" : "No display found");
+        // Before the engine's first log lines, which go to stderr unbuffered.
+        std::fflush(stdout);
     }
 
     engine::EngineConfig config;
