@@ -221,3 +221,29 @@ TEST(Lifecycle, ObjectsMadeDuringAFrameStartNextFrame) {
     engine->Frame(0.1f);
     EXPECT_EQ(journal, (Journal{"s:create", "s:first", "s:frame"}));
 }
+
+TEST(Lifecycle, SceneWideLookupsFollowAdditionsDestructionAndActivity) {
+    auto engine = MakeTestEngine();
+    engine::Scene& scene = engine->ActiveScene();
+    Marker& a = scene.CreateObject("a").AddComponent<Marker>();
+    engine::SceneObject& bObject = scene.CreateObject("b");
+    Marker& b = bObject.AddComponent<Marker>();
+    EXPECT_EQ(scene.FindComponents<Marker>(), (std::vector<Marker*>{&a, &b}));
+    EXPECT_EQ(scene.FindComponent<Marker>(), &a);
+
+    // Asked again after each change: the answer follows it.
+    Marker& c = scene.CreateObject("c").AddComponent<Marker>();
+    EXPECT_EQ(scene.FindComponents<Marker>(), (std::vector<Marker*>{&a, &b, &c}));
+    bObject.SetActive(false);
+    EXPECT_EQ(scene.FindComponents<Marker>(), (std::vector<Marker*>{&a, &c}));
+    EXPECT_EQ(scene.FindComponents<Marker>(true), (std::vector<Marker*>{&a, &b, &c}));
+    scene.DestroyImmediate(a.Object());
+    EXPECT_EQ(scene.FindComponent<Marker>(), &c);
+    engine->Frame(0.1f);
+    scene.Destroy(c.Object());
+    engine->Frame(0.1f);
+    EXPECT_EQ(scene.FindComponent<Marker>(), nullptr);
+    EXPECT_EQ(scene.FindComponents<Marker>(true), (std::vector<Marker*>{&b}));
+    // Lookups by a base type see every kind derived from it.
+    EXPECT_EQ(scene.FindComponents<engine::Component>(true).size(), 1u);
+}

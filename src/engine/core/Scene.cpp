@@ -97,6 +97,7 @@ void Scene::EndAssembly() {
 
 void Scene::ComponentAttached(Component& component) {
     _components.push_back(&component);
+    ++_componentsVersion;
     if (!component.Object().ActiveInHierarchy()) {
         return;
     }
@@ -264,9 +265,12 @@ void Scene::FlushDestruction() {
     later.insert(later.end(), _pendingDestroy.begin(), _pendingDestroy.end());
     _pendingDestroy = std::move(later);
 
-    _components.erase(std::remove_if(_components.begin(), _components.end(),
-                                     [](const Component* c) { return c->IsDestroyed(); }),
-                      _components.end());
+    const auto kept = std::remove_if(_components.begin(), _components.end(),
+                                     [](const Component* c) { return c->IsDestroyed(); });
+    if (kept != _components.end()) {
+        _components.erase(kept, _components.end());
+        ++_componentsVersion;
+    }
     _destroyedComponents.clear();
     _destroyedObjects.clear();
 }
@@ -326,6 +330,7 @@ void Scene::DestroyAll() {
     }
     _delayedCalls.clear();
     _components.clear();
+    ++_componentsVersion;
     _destroyedComponents.clear();
     _destroyedObjects.clear();
 }

@@ -13,6 +13,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -54,17 +56,24 @@ public:
     // Live components of type T in creation order.
     template <class T> std::vector<T*> FindComponents(bool includeInactive = false) const {
         std::vector<T*> found;
-        for (Component* c : _components) {
-            if (auto* match = dynamic_cast<T*>(c);
-                match != nullptr && !c->IsDestroyed() && (includeInactive || c->IsActiveAndEnabled())) {
-                found.push_back(match);
+        const Matches& matches = MatchesOf<T>();
+        for (std::size_t i = 0; i < matches.components.size(); ++i) {
+            const Component* c = matches.components[i];
+            if (!c->IsDestroyed() && (includeInactive || c->IsActiveAndEnabled())) {
+                found.push_back(static_cast<T*>(matches.targets[i]));
             }
         }
         return found;
     }
     template <class T> T* FindComponent(bool includeInactive = false) const {
-        auto all = FindComponents<T>(includeInactive);
-        return all.empty() ? nullptr : all.front();
+        const Matches& matches = MatchesOf<T>();
+        for (std::size_t i = 0; i < matches.components.size(); ++i) {
+            const Component* c = matches.components[i];
+            if (!c->IsDestroyed() && (includeInactive || c->IsActiveAndEnabled())) {
+                return static_cast<T*>(matches.targets[i]);
+            }
+        }
+        return nullptr;
     }
 
     // While an assembly is open, creation steps wait; they run in creation order when the
@@ -115,6 +124,30 @@ private:
         double dueTime;
     };
 
+    // The components of one type in creation order, as the type (targets) and as components.
+    // Kept per type and rebuilt only when the component list changes, since renderers, cameras
+    // and the interface look their components up every frame.
+    struct Matches {
+        std::uint64_t version = ~std::uint64_t{0};
+        std::vector<Component*> components;
+        std::vector<void*> targets;
+    };
+    template <class T> const Matches& MatchesOf() const {
+        Matches& matches = _matchesByType[std::type_index(typeid(T))];
+        if (matches.version != _componentsVersion) {
+            matches.components.clear();
+            matches.targets.clear();
+            for (Component* c : _components) {
+                if (T* target = dynamic_cast<T*>(c)) {
+                    matches.components.push_back(c);
+                    matches.targets.push_back(target);
+                }
+            }
+            matches.version = _componentsVersion;
+        }
+        return matches;
+    }
+
     void EndAssembly();
     void ComponentAttached(Component& component);
     void ObjectActivated(SceneObject& object);
@@ -141,6 +174,8 @@ private:
     std::vector<std::unique_ptr<SceneObject>> _destroyedObjects;
     std::vector<std::unique_ptr<Component>> _destroyedComponents;
     std::uint64_t _callSequence = 0;
+    std::uint64_t _componentsVersion = 0;
+    mutable std::unordered_map<std::type_index, Matches> _matchesByType;
     int _assemblyDepth = 0;
 };
 
