@@ -6,6 +6,7 @@
 #include "engine/ui/PictureWidget.h"
 #include "engine/ui/UiRect.h"
 #include "scenes/AnswerFrameCue.h"
+#include "scenes/ShowWhileHidden.h"
 #include "scenes/TemplateKit.h"
 #include "scenes/TurnTemplates.h"
 #include "scenes/WidgetMirror.h"
@@ -172,5 +173,17 @@ engine::SceneObject& BuildQuestionPanel(engine::Scene& scene) {
         cue._badgeGlyph = kit::Label(kit::Fill(scene, badge, "Glyph"), "", 36.0f, kit::White);
         badge.SetActive(false);
     }
+
+    // On an opponent's turn the slots are hidden: say where the answer comes from instead.
+    const float slotsTop = -Padding - QuestionHeight - 12.0f;
+    engine::SceneObject& hint =
+        kit::Element(scene, sheet, "OpponentHint", {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, slotsTop},
+                     {InnerWidth, 3.0f * SlotHeight + 2.0f * SlotGap});
+    kit::Label(hint, "Watch the thought bubble\u2026", 34.0f, kit::Ink).SetWrap(true);
+    kit::NoHits(hint);
+    // The watcher lives on the sheet, which stays active while the hint comes and goes.
+    auto& follow = sheet.AddComponent<ShowWhileHidden>();
+    follow._watched = *rectangles[0];
+    follow._shown = hint;
     return root;
 }
