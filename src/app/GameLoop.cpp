@@ -211,6 +211,10 @@ int RunGame(const LaunchOptions& options) {
         engine.Frame(step);
         if (const engine::Input* input = engine.ServiceOrNull<engine::Input>(); input != nullptr && window) {
             engine::SyncSdlTextInput(*input);
+            if (input->KeyPressed(engine::Key::Escape)) {
+                engine.GetLog().Info("Escape: leaving the game");
+                break;
+            }
         }
         if (options.benchFrames) {
             benchMilliseconds.push_back(
