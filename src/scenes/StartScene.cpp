@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/PictureWidget.h"
 #include "engine/ui/TextLabel.h"
@@ -9,6 +10,7 @@
 #include "engine/ui/UiSystem.h"
 #include "match/LevelManager.h"
 #include "match/SceneTransition.h"
+#include "scenes/LevelArena.h"
 
 #include <string>
 #include <string_view>
@@ -49,26 +51,48 @@ void BuildTitle(engine::Scene& scene) {
 
     engine::SceneObject& root = scene.CreateObject("Title");
     root.AddComponent<engine::Canvas>();
-    Stretched(scene, root, "Background")
-        .AddComponent<engine::PictureWidget>()
-        .SetTint({1.0f, 0.78f, 0.22f, 1.0f});
+    // A warm veil over the arena, so the words stand out and the scene still shows through.
+    Stretched(scene, root, "Veil").AddComponent<engine::PictureWidget>().SetTint({1.0f, 0.84f, 0.4f, 0.2f});
     // A lighter band behind the words, so they read on any screen shape.
     engine::SceneObject& band = scene.CreateObject("Band", &root);
     auto& bandRect = band.AddComponent<engine::UiRect>();
     bandRect.anchorMin = {0.0f, 0.5f};
     bandRect.anchorMax = {1.0f, 0.5f};
     bandRect.sizeDelta = {0.0f, 300.0f};
-    bandRect.SetAnchoredPosition({0.0f, 40.0f});
+    bandRect.SetAnchoredPosition({0.0f, 250.0f});
     band.AddComponent<engine::PictureWidget>().SetTint({1.0f, 0.95f, 0.82f, 1.0f});
 
-    Line(scene, root, "Name", "Brainfall", 80.0f, 130.0f, 96.0f, {0.92f, 0.3f, 0.18f, 1.0f});
-    Line(scene, root, "Subtitle", "Answer right, or drop through the floor!", -30.0f, 90.0f, 34.0f,
+    Line(scene, root, "Name", "Brainfall", 290.0f, 130.0f, 96.0f, {0.92f, 0.3f, 0.18f, 1.0f});
+    Line(scene, root, "Subtitle", "Answer right, or drop through the floor!", 180.0f, 90.0f, 34.0f,
          {0.2f, 0.16f, 0.3f, 1.0f});
+}
+
+// The arena the game is played in, seen from above: a row of trapdoors waiting for contestants.
+void BuildBackdrop(engine::Scene& scene) {
+    constexpr int PlatformCount = 5;
+    constexpr float Spacing = 3.0f;
+    const ArenaMood mood = ArenaMoodFor("LevelGate");
+    engine::SceneObject& cameraObject = scene.CreateObject("Main Camera");
+    cameraObject.SetPosition({Spacing * (PlatformCount - 1) * 0.5f, 9.0f, 11.0f});
+    cameraObject.SetEulerAngles({-30.0f, 0.0f, 0.0f});
+    auto& camera = cameraObject.AddComponent<engine::Camera>();
+    camera.fieldOfViewDegrees = 50.0f;
+    camera.farPlane = 120.0f;
+    camera.clearTop = mood.skyTop;
+    camera.clearBottom = mood.skyBottom;
+    if (const engine::ObjectTemplate* gate = scene.GetEngine().GetTemplates().FindOrNull("GatePlatform")) {
+        for (int i = 0; i < PlatformCount; ++i) {
+            scene.Instantiate(*gate, nullptr, {static_cast<float>(i) * Spacing, 0.0f, 0.0f},
+                              glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+        }
+    }
+    BuildArena(scene, mood, Spacing * (PlatformCount - 1), 2.4f);
 }
 
 } // namespace
 
 void BuildStartScene(engine::Scene& scene) {
+    BuildBackdrop(scene);
     BuildTitle(scene);
     auto& levelManager = scene.CreateObject("LevelManager").AddComponent<LevelManager>();
     auto& transition = scene.CreateObject("SceneTransition").AddComponent<SceneTransition>();
