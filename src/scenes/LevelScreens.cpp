@@ -8,6 +8,7 @@
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiRect.h"
 #include "match/LevelManager.h"
+#include "scenes/TemplateKit.h"
 #include "ui/AnswerKeys.h"
 #include "ui/QuestionViewer.h"
 #include "ui/TurnUI.h"
@@ -31,13 +32,10 @@ engine::UiRect& Rect(SceneObject& object, glm::vec2 anchorMin, glm::vec2 anchorM
 
 engine::TextLabel& Text(engine::Scene& scene, SceneObject& parent, std::string name, std::string_view text,
                         float fontSize, Colour colour, glm::vec2 size, glm::vec2 at = {0.0f, 0.0f}) {
-    SceneObject& object = scene.CreateObject(std::move(name), &parent);
+    SceneObject& object = kit::Element(scene, parent, std::move(name), {0.5f, 0.5f}, {0.5f, 0.5f}, at, size);
     // Text on a button must not take the tap from it: the button's own picture does.
-    Rect(object, {0.5f, 0.5f}, {0.5f, 0.5f}, size, at).raycastTarget = false;
-    auto& label = object.AddComponent<engine::TextLabel>();
-    label.SetText(text);
-    label.SetFontSize(fontSize);
-    label.SetTextColour(colour);
+    kit::NoHits(object);
+    auto& label = kit::Label(object, text, fontSize, colour);
     label.SetWrap(true);
     return label;
 }

@@ -11,6 +11,7 @@
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
 #include "match/LevelManager.h"
+#include "scenes/TemplateKit.h"
 #include "ui/FlagScroll.h"
 #include "ui/Logger.h"
 #include "ui/SetName.h"
@@ -50,22 +51,13 @@ const Colour Orange{1.0f, 0.52f, 0.18f, 1.0f};
 // unless hits is true, so only what the player may touch does.
 engine::SceneObject& Element(engine::Scene& scene, engine::SceneObject& parent, std::string name,
                              glm::vec2 anchor, glm::vec2 position, glm::vec2 size, bool hits = false) {
-    engine::SceneObject& object = scene.CreateObject(std::move(name), &parent);
-    auto& rect = object.AddComponent<engine::UiRect>();
-    rect.anchorMin = rect.anchorMax = anchor;
-    rect.sizeDelta = size;
-    rect.raycastTarget = hits;
-    rect.SetAnchoredPosition(position);
+    engine::SceneObject& object =
+        kit::Element(scene, parent, std::move(name), anchor, {0.5f, 0.5f}, position, size);
+    object.GetComponent<engine::UiRect>()->raycastTarget = hits;
     return object;
 }
 
-engine::TextLabel& Label(engine::SceneObject& object, std::string_view text, float size, Colour colour) {
-    auto& label = object.AddComponent<engine::TextLabel>();
-    label.SetText(text);
-    label.SetFontSize(size);
-    label.SetTextColour(colour);
-    return label;
-}
+using kit::Label;
 
 void Tint(engine::SceneObject& object, Colour colour) {
     object.AddComponent<engine::PictureWidget>().SetTint(colour);

@@ -11,6 +11,7 @@
 #include "match/LevelManager.h"
 #include "match/SceneTransition.h"
 #include "scenes/LevelArena.h"
+#include "scenes/TemplateKit.h"
 
 #include <string>
 #include <string_view>
@@ -19,27 +20,11 @@ namespace {
 
 using engine::Colour;
 
-// An element covering the whole of its parent.
-engine::SceneObject& Stretched(engine::Scene& scene, engine::SceneObject& parent, std::string name) {
-    engine::SceneObject& object = scene.CreateObject(std::move(name), &parent);
-    auto& rect = object.AddComponent<engine::UiRect>();
-    rect.anchorMin = {0.0f, 0.0f};
-    rect.anchorMax = {1.0f, 1.0f};
-    rect.sizeDelta = {0.0f, 0.0f};
-    return object;
-}
-
 engine::TextLabel& Line(engine::Scene& scene, engine::SceneObject& parent, std::string name,
                         std::string_view text, float y, float height, float fontSize, Colour colour) {
-    engine::SceneObject& object = scene.CreateObject(std::move(name), &parent);
-    auto& rect = object.AddComponent<engine::UiRect>();
-    rect.anchorMin = rect.anchorMax = {0.5f, 0.5f};
-    rect.sizeDelta = {500.0f, height};
-    rect.SetAnchoredPosition({0.0f, y});
-    auto& label = object.AddComponent<engine::TextLabel>();
-    label.SetText(text);
-    label.SetFontSize(fontSize);
-    label.SetTextColour(colour);
+    engine::SceneObject& object =
+        kit::Element(scene, parent, std::move(name), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, y}, {500.0f, height});
+    auto& label = kit::Label(object, text, fontSize, colour);
     label.SetWrap(true);
     return label;
 }
@@ -52,7 +37,7 @@ void BuildTitle(engine::Scene& scene) {
     engine::SceneObject& root = scene.CreateObject("Title");
     root.AddComponent<engine::Canvas>();
     // A warm veil over the arena, so the words stand out and the scene still shows through.
-    Stretched(scene, root, "Veil").AddComponent<engine::PictureWidget>().SetTint({1.0f, 0.84f, 0.4f, 0.2f});
+    kit::Fill(scene, root, "Veil").AddComponent<engine::PictureWidget>().SetTint({1.0f, 0.84f, 0.4f, 0.2f});
     // A lighter band behind the words, so they read on any screen shape.
     engine::SceneObject& band = scene.CreateObject("Band", &root);
     auto& bandRect = band.AddComponent<engine::UiRect>();

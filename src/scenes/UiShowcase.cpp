@@ -10,6 +10,7 @@
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
+#include "scenes/TemplateKit.h"
 
 #include <cmath>
 #include <memory>
@@ -37,25 +38,13 @@ engine::ImagePtr MakeDisc(int size) {
     return image;
 }
 
+// An element centred on its anchor point.
 engine::SceneObject& Element(engine::Scene& scene, engine::SceneObject& parent, std::string name,
                              glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
-    engine::SceneObject& object = scene.CreateObject(std::move(name), &parent);
-    auto& rect = object.AddComponent<engine::UiRect>();
-    rect.anchorMin = rect.anchorMax = anchor;
-    rect.sizeDelta = size;
-    rect.SetAnchoredPosition(position);
-    return object;
+    return kit::Element(scene, parent, std::move(name), anchor, {0.5f, 0.5f}, position, size);
 }
 
-engine::TextLabel& Label(engine::SceneObject& object, std::string_view text, float size, Colour colour,
-                         engine::TextAlign align = engine::TextAlign::Center) {
-    auto& label = object.AddComponent<engine::TextLabel>();
-    label.SetText(text);
-    label.SetFontSize(size);
-    label.SetTextColour(colour);
-    label.SetAlign(align);
-    return label;
-}
+using kit::Label;
 
 engine::PictureWidget& Panel(engine::SceneObject& object, Colour tint) {
     auto& picture = object.AddComponent<engine::PictureWidget>();
