@@ -18,17 +18,6 @@
 
 namespace test_support {
 
-TempFolder::TempFolder() {
-    static std::random_device device;
-    _path = std::filesystem::temp_directory_path() / ("brainfall-test-" + std::to_string(device()));
-    std::filesystem::create_directories(_path);
-}
-
-TempFolder::~TempFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(_path, ec);
-}
-
 void WriteQuestion(const std::filesystem::path& assets, int number, const nlohmann::json& content) {
     std::filesystem::create_directories(assets / "Questions");
     std::ofstream(assets / "Questions" / (std::to_string(number) + ".json")) << content.dump(2);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FakeAudioOutput.h"
+#include "TempFolder.h"
 #include "engine/core/Engine.h"
 #include "match/IGameListener.h"
 
@@ -16,19 +17,6 @@ class GameManager;
 class LevelManager;
 
 namespace test_support {
-
-// A folder under the system's temporary folder, removed with its content at the end.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::filesystem::path& Path() const { return _path; }
-
-private:
-    std::filesystem::path _path;
-};
 
 // Writes a question asset (Questions/<number>.json under assets).
 void WriteQuestion(const std::filesystem::path& assets, int number, const nlohmann::json& content);
