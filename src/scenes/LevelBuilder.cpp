@@ -120,9 +120,6 @@ SceneObject& MakeFromTemplateOr(engine::Scene& scene, std::string_view name,
 } // namespace
 
 void BuildLevelScene(engine::Scene& scene, std::string_view sceneName) {
-    engine::Engine& engine = scene.GetEngine();
-    engine::InstallAnimation(engine);
-    engine::InstallUi(engine);
     const ArenaMood mood = ArenaMoodFor(sceneName);
 
     // The referee, the level manager and the flags come first: everything after them registers

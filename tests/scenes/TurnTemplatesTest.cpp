@@ -33,8 +33,7 @@ class TurnTemplatesTest : public ::testing::Test {
 protected:
     TurnTemplatesTest() {
         engine::Engine& e = world.Engine();
-        engine::InstallAnimation(e);
-        ui = &engine::InstallUi(e);
+        ui = &e.Interface();
         RegisterTurnTemplates(e.GetTemplates());
         e.Scenes().Register("Stage", [](engine::Scene& scene) {
             scene.CreateObject("GameManager").AddComponent<GameManager>();

@@ -77,7 +77,7 @@ void MatchWorld::Start() {
     _engine->GetTrace().SetCapture(true);
     auto audio = std::make_unique<FakeAudioOutput>();
     _audio = audio.get();
-    _engine->Provide<engine::AudioOutput>(std::move(audio));
+    _engine->SetAudio(std::move(audio));
     RegisterGameAssetsTemplate(*_engine);
     _engine->GetTemplates().Register("TestLabel", [](engine::Scene& scene) -> engine::SceneObject& {
         engine::SceneObject& root = scene.CreateObject("Label");

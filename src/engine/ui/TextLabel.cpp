@@ -9,11 +9,10 @@
 namespace engine {
 
 float TextLabel::MeasuredWidth() const {
-    UiSystem* ui = GetEngine().ServiceOrNull<UiSystem>();
-    if (ui == nullptr) {
+    TextRasteriser* text = GetEngine().Interface().TextOrNull();
+    if (text == nullptr) {
         return 0.0f;
     }
-    TextRasteriser* text = &ui->Text();
     const int pixels = std::max(1, static_cast<int>(std::lround(_fontSize)));
     float widest = 0.0f;
     for (const std::string& line : text->Lines(_text, pixels, 0.0f)) {

@@ -30,7 +30,7 @@ public:
     void SetWrap(bool wrap) { _wrap = wrap; }
 
     // Width of the widest line in interface units at the font size (no wrapping); 0 without a
-    // text rasteriser (InstallUi) or a font.
+    // text backend or a font.
     float MeasuredWidth() const;
 
 private:
