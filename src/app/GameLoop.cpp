@@ -11,6 +11,7 @@
 #include "engine/input/InputScript.h"
 #include "match/MatchTrace.h"
 #include "scenes/GameScenes.h"
+#include "sound/SoundSettings.h"
 
 #include <cstdio>
 #include <random>
@@ -76,6 +77,8 @@ int RunGame(const LaunchOptions& options) {
         std::fprintf(stderr, "brainfall: %s\n", backends.error.c_str());
         return 1;
     }
+    // The player's music and sound switches hold from the first sound on.
+    SoundSettings::ApplyStored(engine);
     // The script plays first, then the bot, as two players' events would arrive in turn.
     if (options.inputScript) {
         engine.AddInputSource(std::make_unique<engine::InputScript>(std::move(script)));
@@ -83,7 +86,7 @@ int RunGame(const LaunchOptions& options) {
     PlayAids aids(engine, options, config.seed);
     aids.SeatBot();
 
-    RegisterGameScenes(engine);
+    RegisterGameScenes(engine, {.showDebugLog = options.showLog});
     if (!engine.LoadSceneNow(options.scene.value_or(StartSceneName))) {
         return 1;
     }

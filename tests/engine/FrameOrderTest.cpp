@@ -77,7 +77,7 @@ class JournalAudio : public engine::AudioOutput {
 public:
     explicit JournalAudio(Journal& journal) : _journal(journal) {}
     engine::AudioClipPtr LoadClip(const std::string&) override { return nullptr; }
-    std::uint64_t Play(const engine::AudioClip&, float, bool, double) override { return 1; }
+    std::uint64_t Play(const engine::AudioClip&, float, bool, double, engine::AudioBus) override { return 1; }
     void SetLoop(std::uint64_t, bool) override {}
     void Stop(std::uint64_t) override {}
     void SetPaused(bool paused) override { _journal.push_back(paused ? "audio paused" : "audio resumed"); }
