@@ -1,14 +1,27 @@
 #pragma once
 
+#include "engine/core/Resources.h"
+
+#include <cstddef>
 #include <string>
 #include <vector>
-
-namespace engine {
-class Resources;
-}
 
 // Checks the question assets Questions/1 to Questions/53 of the resources folder: each loads as
 // one of the two kinds, its right answer is 1, 2 or 3, its three answers differ, every picture
 // it names exists, and a maths question's expression gives the answer marked right and neither
-// of the others. One line per fault, naming the file; empty when all is well.
+// of the others, and its texts are no longer than the limits below. One line per fault, naming
+// the file; empty when all is well.
 std::vector<std::string> CheckQuestionContent(const engine::Resources& resources);
+
+// The checks above for one asset, question number `number`, as loaded (or not), adding to faults.
+void CheckQuestionAsset(const engine::Resources& resources, int number,
+                        const engine::AssetResult<engine::DataAsset>& asset,
+                        std::vector<std::string>& faults);
+
+// What the question panel can show; longer texts are faults (in characters, not bytes).
+constexpr std::size_t MaxQuestionCharacters = 120;
+constexpr std::size_t MaxAnswerCharacters = 24;
+constexpr std::size_t MaxExpressionCharacters = 200;
+
+// One line saying what the checker accepts, for its report.
+std::string QuestionContentLimits();
