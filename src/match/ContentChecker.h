@@ -18,9 +18,10 @@ void CheckQuestionAsset(const engine::Resources& resources, int number,
                         const engine::AssetResult<engine::DataAsset>& asset,
                         std::vector<std::string>& faults);
 
-// What the question panel can show; longer texts are faults (in characters, not bytes).
-constexpr std::size_t MaxQuestionCharacters = 120;
-constexpr std::size_t MaxAnswerCharacters = 24;
+// What the question panel shows in full at its font size (three lines of question, one line per
+// answer button); longer texts are faults. In characters, not bytes.
+constexpr std::size_t MaxQuestionCharacters = 40;
+constexpr std::size_t MaxAnswerCharacters = 12;
 constexpr std::size_t MaxExpressionCharacters = 200;
 
 // One line saying what the checker accepts, for its report.

@@ -34,7 +34,8 @@ FileRead ReadRegularFile(const std::filesystem::path& file, std::uint64_t maxByt
     const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         // A folder on the way that is a file means there is no such file either.
-        result.status = errno == ENOENT || errno == ENOTDIR ? FileRead::Status::Missing : FileRead::Status::Unreadable;
+        result.status =
+            errno == ENOENT || errno == ENOTDIR ? FileRead::Status::Missing : FileRead::Status::Unreadable;
         result.error = std::strerror(errno);
         return result;
     }
@@ -48,8 +49,8 @@ FileRead ReadRegularFile(const std::filesystem::path& file, std::uint64_t maxByt
     } else if (static_cast<std::uint64_t>(info.st_size) > maxBytes) {
         result.status = FileRead::Status::TooLarge;
         result.sizeBytes = static_cast<std::uint64_t>(info.st_size);
-        result.error = std::to_string(result.sizeBytes) + " bytes, more than the " + std::to_string(maxBytes) +
-                       " allowed";
+        result.error = std::to_string(result.sizeBytes) + " bytes, more than the " +
+                       std::to_string(maxBytes) + " allowed";
     } else {
         result.status = FileRead::Status::Ok;
         result.bytes.reserve(static_cast<std::size_t>(info.st_size));
