@@ -148,7 +148,7 @@ int RunGame(const LaunchOptions& options) {
         }
     }
 
-    RegisterGameScenes(engine);
+    RegisterGameScenes(engine, {.showDebugLog = options.showLog});
     if (!engine.LoadSceneNow(options.scene.value_or(StartSceneName))) {
         return 1;
     }
