@@ -145,6 +145,12 @@ const std::vector<OptionSpec>& Specs() {
              o.transcript = true;
              return std::string();
          }},
+        {"--show-log", "",
+         "show the name screen's debugging log (hits under the flag marker, the flag taken)",
+         [](LaunchOptions& o, std::string_view) {
+             o.showLog = true;
+             return std::string();
+         }},
         {"--input", "FILE", "replay the taps, drags, typed text and keys of FILE at their game times",
          [](LaunchOptions& o, std::string_view v) {
              if (v.empty()) {

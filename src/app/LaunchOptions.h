@@ -39,6 +39,7 @@ struct LaunchOptions {
     std::optional<double> autoplay;                   // a bot plays, right with this probability (0 to 1)
     bool untilLevelEnd = false;                       // quit once a level's outcome has been on show
     bool transcript = false;                          // print the turns as they are played
+    bool showLog = false;                             // the name screen's on-screen debugging log
 };
 
 struct LaunchOptionsResult {

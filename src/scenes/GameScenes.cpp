@@ -3,23 +3,20 @@
 #include "engine/core/Engine.h"
 #include "scenes/GameAssetsTemplate.h"
 #include "scenes/GatePlatformTemplate.h"
-#include "scenes/LevelCatapulScene.h"
-#include "scenes/LevelGateScene.h"
-#include "scenes/LevelIceScene.h"
+#include "scenes/Levels.h"
 #include "scenes/NameScene.h"
 #include "scenes/ShowcaseScene.h"
 #include "scenes/StartScene.h"
 #include "scenes/TurnPreviewScene.h"
 #include "scenes/TurnTemplates.h"
 
-void RegisterGameScenes(engine::Engine& engine) {
+void RegisterGameScenes(engine::Engine& engine, GameSceneOptions options) {
     RegisterGameAssetsTemplate(engine);
     RegisterGatePlatformTemplate(engine);
     engine.Scenes().Register(StartSceneName, BuildStartScene);
-    engine.Scenes().Register("Name", BuildNameScene);
-    engine.Scenes().Register("LevelGate", BuildLevelGateScene);
-    engine.Scenes().Register("LevelIce", BuildLevelIceScene);
-    engine.Scenes().Register("LevelCatapul", BuildLevelCatapulScene);
+    engine.Scenes().Register(
+        "Name", [options](engine::Scene& scene) { BuildNameScene(scene, options.showDebugLog); });
+    RegisterLevelScenes(engine);
     engine.Scenes().Register(ShowcaseSceneName, BuildShowcaseScene);
     RegisterShowcaseTemplates(engine.GetTemplates());
     RegisterTurnTemplates(engine.GetTemplates());

@@ -4,11 +4,14 @@
 #include "engine/core/Engine.h"
 #include "match/LevelManager.h"
 #include "scenes/GameScenes.h"
+#include "scenes/Levels.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
 using test_support::TempFolder;
 
@@ -79,15 +82,22 @@ TEST_P(StartScene, WaitsItsTimeThenGoesToNameOrTheNextLevel) {
     EXPECT_EQ(run.SceneName(), c.expectedScene);
     EXPECT_EQ(run.Preferences().GetInt("CurrentLevel", -1), c.expectedCounter);
     EXPECT_EQ(run.Engine().GetTrace().Events("scene_loaded").size(), 2u) << "decided once";
+    const bool absurd = c.counter && (*c.counter < 0 || *c.counter > LevelManager::MaxLevelCounter);
+    EXPECT_EQ(run.Engine().GetLog().Count("level counter"), absurd ? 1u : 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Progression, StartScene,
-                         ::testing::Values(LaunchCase{"FreshInstall", std::nullopt, std::nullopt, "Name", -1},
-                                           LaunchCase{"EmptyNameCounts", "", std::nullopt, "LevelIce", 1},
-                                           LaunchCase{"StoredTwoGoesToGate", "Ann", 2, "LevelGate", 3},
-                                           LaunchCase{"NameWithoutCounter", "Ann", std::nullopt, "LevelIce",
-                                                      1}),
-                         [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Progression, StartScene,
+    ::testing::Values(LaunchCase{"FreshInstall", std::nullopt, std::nullopt, "Name", -1},
+                      LaunchCase{"EmptyNameCounts", "", std::nullopt, "LevelIce", 1},
+                      LaunchCase{"StoredTwoGoesToGate", "Ann", 2, "LevelGate", 3},
+                      LaunchCase{"NameWithoutCounter", "Ann", std::nullopt, "LevelIce", 1},
+                      LaunchCase{"HighestCounterGoesOn", "Ann", LevelManager::MaxLevelCounter - 1, "LevelIce",
+                                 LevelManager::MaxLevelCounter},
+                      // Values the game never writes count from 0 again.
+                      LaunchCase{"CounterAtIntMax", "Ann", 2147483647, "LevelIce", 1},
+                      LaunchCase{"NegativeCounter", "Ann", -4, "LevelIce", 1}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST(LevelProgression, FreshInstallGoesThroughNameToTheIceLevelAndOnRoundTheCycle) {
     GameRun run;
@@ -136,6 +146,26 @@ TEST(LevelProgression, EveryCallAdvancesTheCounterEvenDuringAFade) {
     EXPECT_EQ(run.Preferences().GetInt("CurrentLevel"), 2);
     run.Settle();
     EXPECT_EQ(run.SceneName(), "LevelCatapul");
+}
+
+// The level manager keeps its own cycle and music by scene name; both must follow the table the
+// scenes are built from, or a new row would load without music or never come round.
+TEST(LevelProgression, TheCycleIsTheTableOfLevelsAndEveryLevelLoopsMusicOfItsOwn) {
+    GameRun run;
+    std::vector<std::string> table;
+    std::set<std::string> musics;
+    for (const LevelDef& level : Levels()) {
+        table.emplace_back(level.name);
+        run.Load(table.back());
+        const auto& played = run.Audio().Played();
+        ASSERT_EQ(played.size(), 1u) << level.name;
+        EXPECT_TRUE(played[0].loop) << level.name;
+        musics.insert(played[0].clip);
+        run.Launch();
+    }
+    run.Load("Name");
+    EXPECT_EQ(LevelManager::Instance->Levels(), table);
+    EXPECT_EQ(musics.size(), table.size()) << "two levels share a music";
 }
 
 struct MusicCase {
