@@ -154,18 +154,18 @@ void PreferenceStore::Load() {
                "be kept aside before it is next saved");
 }
 
-void PreferenceStore::ReportMistyped(std::string_view key, const char* wanted) const {
-    if (std::find(_reportedMistyped.begin(), _reportedMistyped.end(), key) != _reportedMistyped.end()) {
+void PreferenceStore::NoteReplacement(std::string_view key, bool integer) {
+    auto it = _values.find(key);
+    if (it == _values.end() || it->is_number_integer() == integer) {
         return;
     }
-    _reportedMistyped.emplace_back(key);
+    // A value of the other kind is about to go: it may be the player's, written by hand or by
+    // another version, so the file that holds it is kept first.
     _copyBeforeSave = true;
-    _log.Error(
-        "Preferences: \"" + std::string(key) + "\" holds " +
-        _values.find(key)->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).substr(0, 40) +
-        ", not " + wanted +
-        "; it reads as the default, and the file as it is will be kept aside before "
-        "it is next saved");
+    _log.Error("Preferences: \"" + std::string(key) + "\" held " +
+               it->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).substr(0, 40) + ", not " +
+               (integer ? "a whole number" : "a text") +
+               "; the file as it was is kept aside before it is replaced");
 }
 
 bool PreferenceStore::KeepFileAside() {
@@ -216,13 +216,13 @@ int PreferenceStore::GetInt(std::string_view key, int fallback) const {
         return fallback;
     }
     if (!it->is_number_integer()) {
-        ReportMistyped(key, "a whole number");
         return fallback;
     }
     return static_cast<int>(it->get<std::int64_t>());
 }
 
 void PreferenceStore::SetInt(std::string_view key, int value) {
+    NoteReplacement(key, true);
     _values[std::string(key)] = value;
     Save();
     if (_listener) {
@@ -236,13 +236,13 @@ std::string PreferenceStore::GetString(std::string_view key, std::string_view fa
         return std::string(fallback);
     }
     if (!it->is_string()) {
-        ReportMistyped(key, "a text");
         return std::string(fallback);
     }
     return it->get<std::string>();
 }
 
 void PreferenceStore::SetString(std::string_view key, std::string_view value) {
+    NoteReplacement(key, false);
     _values[std::string(key)] = std::string(value);
     Save();
     if (_listener) {

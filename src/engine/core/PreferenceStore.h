@@ -24,8 +24,8 @@ struct DecodedPreferences {
 // store starts from defaults. Nothing the player had is lost without a copy:
 // - keys holding anything but an integer or a text are not the game's: they are dropped with one
 //   report, and the file as it was is copied aside before the first save replaces it;
-// - a key read as the other kind (a text where an integer is read) is reported once, reads as
-//   the fallback, and the file is copied aside in the same way before it is next saved;
+// - a key read as the other kind (a text where an integer is read) reads as the fallback; when a
+//   change replaces it with the other kind, that is reported and the file copied aside first;
 // - a file that exists but cannot be read (permission) is never overwritten: changes then stay
 //   in memory for the run.
 class PreferenceStore {
@@ -62,8 +62,8 @@ private:
     void Save();
     // Copies the file as it is to a new name; false (and no more saves this run) when it cannot.
     bool KeepFileAside();
-    // Reports, once per key, that key is read as another kind than it holds.
-    void ReportMistyped(std::string_view key, const char* wanted) const;
+    // Before a Set: a value of the other kind under key is reported and its file kept aside.
+    void NoteReplacement(std::string_view key, bool integer);
 
     std::filesystem::path _file;
     Log& _log;
@@ -72,8 +72,7 @@ private:
     bool _saveFailureReported = false;
     bool _readOnly = false;
     // The file on disk holds values that the next save would lose: copy it aside first.
-    mutable bool _copyBeforeSave = false;
-    mutable std::vector<std::string> _reportedMistyped;
+    bool _copyBeforeSave = false;
 };
 
 } // namespace engine
