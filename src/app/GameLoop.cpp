@@ -104,9 +104,13 @@ int RunGame(const LaunchOptions& options) {
     };
     RunFrameLoop(engine, LoopSettingsFor(options, headless), hooks);
 
-    const int failures = screenshots.Finish(engine.Time().time);
+    int failures = screenshots.Finish(engine.Time().time);
     if (options.benchFrames) {
         timings.Print(engine.ActiveScene().Name());
+    }
+    if (std::string error; options.traceFile && !engine.GetTrace().Close(error)) {
+        engine.GetLog().Error("Cannot write the trace: " + error);
+        ++failures;
     }
     return failures == 0 ? 0 : 1;
 }

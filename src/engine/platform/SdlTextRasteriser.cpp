@@ -68,7 +68,7 @@ _TTF_Font* SdlTextRasteriser::Font(int pixelSize) {
     return font;
 }
 
-float SdlTextRasteriser::LineWidth(std::string_view line, int pixelSize) {
+float SdlTextRasteriser::MeasureLine(std::string_view line, int pixelSize) {
     TTF_Font* font = Font(pixelSize);
     if (font == nullptr || line.empty()) {
         return 0.0f;

@@ -27,9 +27,11 @@ public:
     static std::filesystem::path FontPath();
 
     bool Ready() const override { return _ready; }
-    float LineWidth(std::string_view line, int pixelSize) override;
     int LineHeight(int pixelSize) override;
     ImagePtr RenderLine(std::string_view line, int pixelSize) override;
+
+protected:
+    float MeasureLine(std::string_view line, int pixelSize) override;
 
 private:
     _TTF_Font* Font(int pixelSize);

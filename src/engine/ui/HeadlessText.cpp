@@ -5,7 +5,7 @@
 
 namespace engine {
 
-float HeadlessText::LineWidth(std::string_view line, int pixelSize) {
+float HeadlessText::MeasureLine(std::string_view line, int pixelSize) {
     // Continuation bytes (10xxxxxx) belong to the code point before them.
     const auto codePoints = std::count_if(
         line.begin(), line.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0u) != 0x80u; });

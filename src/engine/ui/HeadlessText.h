@@ -10,9 +10,11 @@ namespace engine {
 class HeadlessText final : public TextRasteriser {
 public:
     bool Ready() const override { return true; }
-    float LineWidth(std::string_view line, int pixelSize) override;
     int LineHeight(int pixelSize) override;
     ImagePtr RenderLine(std::string_view, int) override { return nullptr; }
+
+protected:
+    float MeasureLine(std::string_view line, int pixelSize) override;
 };
 
 } // namespace engine

@@ -38,4 +38,14 @@ std::vector<std::string> TextRasteriser::Lines(std::string_view text, int pixelS
     return lines;
 }
 
+TextLayout TextRasteriser::Layout(std::string_view text, int pixelSize, float maxWidth) {
+    TextLayout layout;
+    layout.lines = Lines(text, pixelSize, maxWidth);
+    for (const std::string& line : layout.lines) {
+        layout.widths.push_back(LineWidth(line, pixelSize));
+        layout.widest = std::max(layout.widest, layout.widths.back());
+    }
+    return layout;
+}
+
 } // namespace engine
