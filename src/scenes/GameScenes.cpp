@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "scenes/GameAssetsTemplate.h"
 #include "scenes/GatePlatformTemplate.h"
+#include "scenes/IcePlatformTemplate.h"
 #include "scenes/LevelCatapulScene.h"
 #include "scenes/LevelGateScene.h"
 #include "scenes/LevelIceScene.h"
@@ -15,6 +16,7 @@
 void RegisterGameScenes(engine::Engine& engine) {
     RegisterGameAssetsTemplate(engine);
     RegisterGatePlatformTemplate(engine);
+    RegisterIcePlatformTemplate(engine);
     engine.Scenes().Register(StartSceneName, BuildStartScene);
     engine.Scenes().Register("Name", BuildNameScene);
     engine.Scenes().Register("LevelGate", BuildLevelGateScene);
