@@ -121,5 +121,5 @@ void BuildLevelScene(engine::Scene& scene, const LevelDef& level) {
     manager._winPage = BuildEndPage(scene, WinPageName, "You win!", NextButtonName, "Next", true);
     manager._losePage = BuildEndPage(scene, LosePageName, "You fell!", RetryButtonName, "Retry", false);
 
-    BuildArena(scene, level.mood, static_cast<float>(OpponentCount) * PlatformSpacing, PlatformSize);
+    (level.arena != nullptr ? level.arena : BuildArena)(scene, level.mood, static_cast<float>(OpponentCount) * PlatformSpacing, PlatformSize);
 }
