@@ -31,16 +31,22 @@ constexpr float SlabThickness = 0.42f;
 // stay convex.
 constexpr std::array<float, SlabCorners> CornerReach = {1.0f,  0.93f, 1.04f, 0.96f, 0.9f,
                                                         1.02f, 0.95f, 1.05f, 0.92f};
-// Two generations of two passes: 4, 16, then 64 shards.
-constexpr int ShardPasses = 2;
-constexpr int ShardGenerations = 3;
+// Six generations of one pass each: 64 pieces. One pass per generation, since a second pass
+// draws its point from a box stretched to the slab's middle and often misses the part.
+constexpr int ShardPasses = 1;
+constexpr int ShardGenerations = 6;
+// The copy that is cut is modelled ten times larger and scaled back by its object: the slicer
+// widens each part's box by 0.25 mesh units before drawing a plane's point in it, and at this
+// scale that margin is small beside a shard, so few planes miss (about 40 of the 64 pieces hold
+// ice, against 16 at full scale).
+constexpr float CutScale = 10.0f;
 
 const Colour FrostTop{0.93f, 0.97f, 1.0f, 1.0f};
 const Colour IceSide{0.52f, 0.78f, 0.95f, 1.0f};
 
 // Sub-mesh 0 the frosted top, sub-mesh 1 the clear sides and bottom; each face has corners of
 // its own so the slab reads as cut crystal.
-engine::MeshPtr MakeSlabMesh() {
+engine::MeshPtr MakeSlabMesh(float scale) {
     std::vector<glm::vec3> vertices;
     std::vector<glm::vec3> normals;
     std::vector<glm::vec2> uv;
@@ -68,12 +74,12 @@ engine::MeshPtr MakeSlabMesh() {
     for (int i = 0; i < SlabCorners; ++i) {
         const float angle = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / SlabCorners;
         const float r = SlabRadius * CornerReach[static_cast<std::size_t>(i)];
-        ring[static_cast<std::size_t>(i)] = {r * std::cos(angle), r * std::sin(angle)};
+        ring[static_cast<std::size_t>(i)] = scale * glm::vec2(r * std::cos(angle), r * std::sin(angle));
     }
-    const float high = IceSlabTop;
-    const float low = IceSlabTop - SlabThickness;
+    const float high = scale * IceSlabTop;
+    const float low = scale * (IceSlabTop - SlabThickness);
     const glm::vec3 up{0.0f, 1.0f, 0.0f};
-    const auto planar = [](glm::vec2 p) { return glm::vec2(0.5f + p.x * 0.4f, 0.5f + p.y * 0.4f); };
+    const auto planar = [scale](glm::vec2 p) { return glm::vec2(0.5f, 0.5f) + p * (0.4f / scale); };
     const std::int32_t topCentre = add({0.0f, high, 0.0f}, up, {0.5f, 0.5f});
     const std::int32_t bottomCentre = add({0.0f, low, 0.0f}, -up, {0.5f, 0.5f});
     for (int i = 0; i < SlabCorners; ++i) {
@@ -112,13 +118,11 @@ std::vector<engine::MaterialPtr> SlabMaterials() {
 }
 
 engine::SceneObject& BuildIcePlatform(engine::Scene& scene) {
-    // The intact slab and the copy that is cut share the mesh and the materials; the pieces
-    // get meshes of their own.
-    const engine::MeshPtr mesh = MakeSlabMesh();
+    // The intact slab and the copy that is cut share the materials.
     const std::vector<engine::MaterialPtr> materials = SlabMaterials();
 
     engine::SceneObject& root = scene.CreateObject(IcePlatformTemplateName);
-    root.AddComponent<engine::MeshFilter>().SetMesh(mesh);
+    root.AddComponent<engine::MeshFilter>().SetMesh(MakeSlabMesh(1.0f));
     root.AddComponent<engine::MeshRenderer>().materials = materials;
     // No collider on the intact slab: the contestant stands by its own kinematic body until it
     // falls, and must then drop through where the slab was.
@@ -133,7 +137,8 @@ engine::SceneObject& BuildIcePlatform(engine::Scene& scene) {
     // frame; the builder then moves the last generation under the broken ice as dynamic shards.
     engine::SceneObject& pieces = scene.CreateObject("IcePieces", &root);
     engine::SceneObject& toCut = scene.CreateObject("IceToCut", &pieces);
-    toCut.AddComponent<engine::MeshFilter>().SetMesh(mesh);
+    toCut.SetLocalScale(glm::vec3(1.0f / CutScale));
+    toCut.AddComponent<engine::MeshFilter>().SetMesh(MakeSlabMesh(CutScale));
     toCut.AddComponent<engine::MeshRenderer>().materials = materials;
     auto& slicer = toCut.AddComponent<MeshSlice>();
     slicer.CutCascades = ShardPasses;
