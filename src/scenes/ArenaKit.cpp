@@ -19,9 +19,10 @@ engine::SceneObject& Shape(engine::Scene& scene, engine::SceneObject* parent, st
     return object;
 }
 
-engine::SceneObject& Block(engine::Scene& scene, engine::SceneObject& parent, std::string name, glm::vec3 centre,
-                           glm::vec3 size, engine::Colour colour) {
-    engine::SceneObject& block = Shape(scene, &parent, std::move(name), engine::MakeBox(size), colour, centre);
+engine::SceneObject& Block(engine::Scene& scene, engine::SceneObject& parent, std::string name,
+                           glm::vec3 centre, glm::vec3 size, engine::Colour colour) {
+    engine::SceneObject& block =
+        Shape(scene, &parent, std::move(name), engine::MakeBox(size), colour, centre);
     block.AddComponent<engine::BoxCollider>().SetSize(size);
     return block;
 }

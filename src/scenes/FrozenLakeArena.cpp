@@ -75,12 +75,12 @@ void BuildFrozenLake(engine::Scene& scene, const ArenaMood& mood, float rowLengt
     const float width = right - left + 2.0f * ShoreReach;
     // The lake's ice around the channel, its top level with the floes' tops.
     const float iceY = IceSlabTop - IceDepth * 0.5f;
-    Block(scene, arena, "IceFront", {midX, iceY, halfWidth + ShoreReach * 0.5f}, {width, IceDepth, ShoreReach},
-          mood.ground);
-    Block(scene, arena, "IceBack", {midX, iceY, -halfWidth - ShoreReach * 0.5f}, {width, IceDepth, ShoreReach},
-          mood.ground);
-    Block(scene, arena, "IceLeft", {left - ShoreReach * 0.5f, iceY, 0.0f}, {ShoreReach, IceDepth, 2.0f * halfWidth},
-          mood.ground);
+    Block(scene, arena, "IceFront", {midX, iceY, halfWidth + ShoreReach * 0.5f},
+          {width, IceDepth, ShoreReach}, mood.ground);
+    Block(scene, arena, "IceBack", {midX, iceY, -halfWidth - ShoreReach * 0.5f},
+          {width, IceDepth, ShoreReach}, mood.ground);
+    Block(scene, arena, "IceLeft", {left - ShoreReach * 0.5f, iceY, 0.0f},
+          {ShoreReach, IceDepth, 2.0f * halfWidth}, mood.ground);
     Block(scene, arena, "IceRight", {right + ShoreReach * 0.5f, iceY, 0.0f},
           {ShoreReach, IceDepth, 2.0f * halfWidth}, mood.ground);
     // The open water: one opaque surface, and under it the bottom that catches what sinks.
@@ -92,10 +92,12 @@ void BuildFrozenLake(engine::Scene& scene, const ArenaMood& mood, float rowLengt
     // The channel's edge: a band of clear ice where the lake ice meets the water.
     const Colour edge = mood.trim;
     for (const float z : {halfWidth + 0.1f, -halfWidth - 0.1f}) {
-        Shape(scene, &arena, "IceEdge", engine::MakeBox({right - left + 0.4f, 0.1f, 0.2f}), edge, {midX, 0.03f, z});
+        Shape(scene, &arena, "IceEdge", engine::MakeBox({right - left + 0.4f, 0.1f, 0.2f}), edge,
+              {midX, 0.03f, z});
     }
     for (const float x : {left - 0.1f, right + 0.1f}) {
-        Shape(scene, &arena, "IceEdge", engine::MakeBox({0.2f, 0.1f, 2.0f * halfWidth}), edge, {x, 0.03f, 0.0f});
+        Shape(scene, &arena, "IceEdge", engine::MakeBox({0.2f, 0.1f, 2.0f * halfWidth}), edge,
+              {x, 0.03f, 0.0f});
     }
 
     SceneObject& dressing = scene.CreateObject("Dressing");
@@ -149,13 +151,16 @@ void BuildFrozenLake(engine::Scene& scene, const ArenaMood& mood, float rowLengt
         Shape(scene, &dressing, "Hill", engine::MakeSphere(10.0f + static_cast<float>(i % 2) * 3.0f, 10, 6),
               Shade(Snow, 0.93f), {x, -4.5f, -36.0f});
     }
-    const std::array<glm::vec4, 4> peaks = {
-        {{-14.0f, 7.0f, -62.0f, 14.0f}, {2.0f, 9.0f, -70.0f, 18.0f}, {20.0f, 6.5f, -60.0f, 13.0f}, {34.0f, 8.0f, -68.0f, 16.0f}}};
+    const std::array<glm::vec4, 4> peaks = {{{-14.0f, 7.0f, -62.0f, 14.0f},
+                                             {2.0f, 9.0f, -70.0f, 18.0f},
+                                             {20.0f, 6.5f, -60.0f, 13.0f},
+                                             {34.0f, 8.0f, -68.0f, 16.0f}}};
     for (const glm::vec4& p : peaks) {
         Shape(scene, &dressing, "Peak", engine::MakeCone(p.w, 2.0f * p.y, 7), {0.80f, 0.86f, 0.94f, 1.0f},
               {p.x, 0.0f, p.z}, true);
     }
-    const std::array<glm::vec3, 3> clouds = {{{-8.0f, 12.0f, -32.0f}, {8.0f, 14.0f, -36.0f}, {22.0f, 11.5f, -30.0f}}};
+    const std::array<glm::vec3, 3> clouds = {
+        {{-8.0f, 12.0f, -32.0f}, {8.0f, 14.0f, -36.0f}, {22.0f, 11.5f, -30.0f}}};
     for (const glm::vec3& c : clouds) {
         SceneObject& cloud = scene.CreateObject("Cloud", &dressing);
         cloud.SetLocalPosition(c);

@@ -11,7 +11,8 @@ class Scene;
 } // namespace engine
 
 // Dresses the place a level's row of traps stands in (see BuildArena for the layout).
-using ArenaBuilder = void (*)(engine::Scene& scene, const ArenaMood& mood, float rowLength, float platformDepth);
+using ArenaBuilder = void (*)(engine::Scene& scene, const ArenaMood& mood, float rowLength,
+                              float platformDepth);
 
 // One level: the scene it is loaded as, the object template of the trap under every contestant,
 // the look of its arena and what the arena is made of. Adding a level is a row here plus its
