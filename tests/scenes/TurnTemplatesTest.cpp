@@ -187,6 +187,33 @@ TEST_F(TurnTemplatesTest, JudgedSlotShowsATickOrACrossBesidesItsColour) {
     }
 }
 
+TEST_F(TurnTemplatesTest, OpponentHintShowsWhileTheOpponentThinksAndAnswersOnly) {
+    engine::SceneObject& panel = Make(QuestionPanelTemplate);
+    auto& viewer = *panel.GetComponent<QuestionViewer>();
+    Character& opponent = *Make(OpponentContestantTemplate).GetComponent<Character>();
+    AI& ai = *opponent.Object().GetComponent<AI>();
+    ai.SetIntelegent(10); // wrong: it falls after its answer
+    engine::SceneObject* hint = Scene().FindOrNull("OpponentHint");
+    ASSERT_NE(hint, nullptr);
+    Run(0.1f);
+    EXPECT_FALSE(hint->ActiveSelf()) << "no turn yet";
+
+    viewer.ChallengerChanged(opponent);
+    ai.ChallengerChanged(opponent);
+    auto question = std::make_shared<MathQuestion>(*std::static_pointer_cast<const MathQuestion>(Math(2)));
+    question->Level = QuestionLevel::Ultra;
+    viewer.QuestionChanged(question);
+    ai.QuestionChanged(question);
+    Run(0.1f);
+    EXPECT_TRUE(hint->ActiveSelf()) << "thinking";
+    Run(3.5f);
+    ASSERT_TRUE(ai.IsReacting());
+    EXPECT_TRUE(hint->ActiveSelf()) << "answer on show";
+    Run(3.0f);
+    ASSERT_TRUE(opponent._animator->GetBool("Fall"));
+    EXPECT_FALSE(hint->ActiveSelf()) << "falling: nothing left to watch";
+}
+
 TEST_F(TurnTemplatesTest, BannerPlaysAllThreePartsOnceOnStart) {
     auto& banner = *Make(TurnBannerTemplate).GetComponent<TurnUI>();
     ASSERT_TRUE(banner._text);
