@@ -88,10 +88,8 @@ TEST_F(LevelBuilderTest, TheTurnBannerCoversNeitherTheChallengersHeadNorItsNameP
     const std::vector<Character*> challengers = Load(level);
     world.Engine().RunFrames(48, 1.0f / 60.0f); // the banner is held, the camera on the player
     engine::Scene& scene = world.Engine().ActiveScene();
-    engine::UiSystem* ui = world.Engine().ServiceOrNull<engine::UiSystem>();
-    ASSERT_NE(ui, nullptr);
     engine::DrawList2D list;
-    ui->Draw(scene, list);
+    world.Engine().Interface().Draw(scene, list);
 
     auto near = [](engine::Colour c, engine::Colour want) {
         return std::abs(c.r - want.r) < 0.02f && std::abs(c.g - want.g) < 0.02f &&

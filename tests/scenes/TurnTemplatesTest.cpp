@@ -7,6 +7,7 @@
 #include "contestants/FlagManager.h"
 #include "engine/anim/Animator.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/platform/SdlTextRasteriser.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList2D.h"
 #include "engine/render/MeshFilter.h"
@@ -30,12 +31,14 @@ namespace {
 constexpr float Dt = 1.0f / 60.0f;
 
 // A stage scene with a game manager, the five flags and a camera, the templates registered and
-// the animators stepped; templates are instantiated into it by the tests.
+// the animators stepped; templates are instantiated into it by the tests. Text is measured with
+// the game's real font, so names are fitted as players see them.
 class TurnTemplatesTest : public ::testing::Test {
 protected:
     TurnTemplatesTest() {
         engine::Engine& e = world.Engine();
         ui = &e.Interface();
+        ui->SetText(std::make_unique<engine::SdlTextRasteriser>(e.GetLog()));
         RegisterTurnTemplates(e.GetTemplates());
         e.Scenes().Register("Stage", [](engine::Scene& scene) {
             scene.CreateObject("GameManager").AddComponent<GameManager>();
