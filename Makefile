@@ -4,7 +4,7 @@ SANITIZE_BUILD ?= build-sanitize
 JOBS         ?= $(shell nproc)
 ARGS         ?=
 
-.PHONY: all deps configure build play test test-sanitize bench format format-check clean
+.PHONY: all deps configure build play test test-sanitize bench package format format-check clean
 
 all: build
 
@@ -46,6 +46,10 @@ test-sanitize: deps
 
 bench: build
 	@for b in $(BUILD)/bin/*_bench; do [ -x "$$b" ] && "$$b"; done; true
+
+# A Debian package of the game in $(BUILD)/, its library packages as its dependencies.
+package: build
+	@cd $(BUILD) && cpack -G DEB | grep -E 'package: .* generated' | sed 's/^CPack: - package: /Package: /'
 
 FORMATTED = $(shell git ls-files '*.cpp' '*.h')
 

@@ -9,9 +9,12 @@ std::filesystem::path ResolveAssetsFolder() {
     std::error_code ec;
     const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (!ec) {
-        const auto beside = exe.parent_path().parent_path() / "assets";
-        if (std::filesystem::is_directory(beside, ec)) {
-            return beside;
+        const auto prefix = exe.parent_path().parent_path();
+        // Installed (bin/ and share/brainfall/), then the build tree (bin/ and assets/).
+        for (const auto& beside : {prefix / "share" / "brainfall", prefix / "assets"}) {
+            if (std::filesystem::is_directory(beside, ec)) {
+                return beside;
+            }
         }
     }
     return BRAINFALL_BUILD_ASSETS_DIR;

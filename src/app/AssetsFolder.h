@@ -2,6 +2,6 @@
 
 #include <filesystem>
 
-// The resources folder: $BRAINFALL_ASSETS_DIR, else assets/ beside the binary's folder
-// (the build tree and an install share that layout), else the build tree's own.
+// The resources folder: $BRAINFALL_ASSETS_DIR, else share/brainfall/ beside the binary's folder
+// (an install), else assets/ beside it (the build tree), else the build tree's own.
 std::filesystem::path ResolveAssetsFolder();

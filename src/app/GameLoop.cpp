@@ -16,6 +16,7 @@
 #include "engine/render/Renderer.h"
 #include "match/MatchTrace.h"
 #include "scenes/GameScenes.h"
+#include "sound/SoundSettings.h"
 
 #include <algorithm>
 #include <chrono>
@@ -103,6 +104,8 @@ int RunGame(const LaunchOptions& options) {
 
     // The mixer when a sound device opens (the dummy driver headless), else a recorder.
     engine::ProvideAudio(engine, engine::MixerAudioOutput::Create(engine.GetResources(), engine.GetLog()));
+    // The player's music and sound switches hold from the first sound on.
+    SoundSettings::ApplyStored(engine);
     engine::BulletWorld::Install(engine);
 
     // Declared after the engine, so they close before it: its frame steps call on them, its

@@ -3,9 +3,7 @@
 #include "engine/core/Engine.h"
 #include "scenes/GameAssetsTemplate.h"
 #include "scenes/GatePlatformTemplate.h"
-#include "scenes/LevelCatapulScene.h"
-#include "scenes/LevelGateScene.h"
-#include "scenes/LevelIceScene.h"
+#include "scenes/Levels.h"
 #include "scenes/NameScene.h"
 #include "scenes/ShowcaseScene.h"
 #include "scenes/StartScene.h"
@@ -17,9 +15,7 @@ void RegisterGameScenes(engine::Engine& engine) {
     RegisterGatePlatformTemplate(engine);
     engine.Scenes().Register(StartSceneName, BuildStartScene);
     engine.Scenes().Register("Name", BuildNameScene);
-    engine.Scenes().Register("LevelGate", BuildLevelGateScene);
-    engine.Scenes().Register("LevelIce", BuildLevelIceScene);
-    engine.Scenes().Register("LevelCatapul", BuildLevelCatapulScene);
+    RegisterLevelScenes(engine);
     engine.Scenes().Register(ShowcaseSceneName, BuildShowcaseScene);
     RegisterShowcaseTemplates(engine.GetTemplates());
     RegisterTurnTemplates(engine.GetTemplates());

@@ -51,25 +51,6 @@ void Tree(engine::Scene& scene, SceneObject& parent, glm::vec3 at, float height,
 
 } // namespace
 
-ArenaMood ArenaMoodFor(std::string_view sceneName) {
-    if (sceneName == "LevelIce") {
-        return {{0.55f, 0.78f, 0.98f, 1.0f},
-                {0.90f, 0.96f, 1.0f, 1.0f},
-                {0.90f, 0.94f, 0.98f, 1.0f},
-                {0.45f, 0.70f, 0.95f, 1.0f}};
-    }
-    if (sceneName == "LevelCatapul") {
-        return {{0.98f, 0.66f, 0.45f, 1.0f},
-                {1.0f, 0.90f, 0.72f, 1.0f},
-                {0.93f, 0.82f, 0.58f, 1.0f},
-                {0.90f, 0.45f, 0.30f, 1.0f}};
-    }
-    return {{0.42f, 0.72f, 0.98f, 1.0f},
-            {0.84f, 0.94f, 1.0f, 1.0f},
-            {0.62f, 0.85f, 0.48f, 1.0f},
-            {1.0f, 0.62f, 0.30f, 1.0f}};
-}
-
 void BuildArena(engine::Scene& scene, const ArenaMood& mood, float rowLength, float platformDepth) {
     SceneObject& sunObject = scene.CreateObject("Sun");
     sunObject.SetLocalEulerAngles({-50.0f, -30.0f, 0.0f});

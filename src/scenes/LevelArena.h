@@ -2,8 +2,6 @@
 
 #include "engine/core/Colour.h"
 
-#include <string_view>
-
 namespace engine {
 class Scene;
 }
@@ -15,8 +13,6 @@ struct ArenaMood {
     engine::Colour ground;
     engine::Colour trim;
 };
-
-ArenaMood ArenaMoodFor(std::string_view sceneName);
 
 // The place a row of trap platforms stands in: ground in front of and behind the row with a pit
 // under it (so a sprung trap drops its contestant out of sight), a soft sun and low-poly dressing.

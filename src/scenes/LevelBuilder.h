@@ -1,6 +1,6 @@
 #pragma once
 
-#include <string_view>
+struct LevelDef;
 
 namespace engine {
 class Scene;
@@ -12,8 +12,8 @@ inline constexpr const char* RetryButtonName = "Retry";
 inline constexpr const char* WinPageName = "WinPage";
 inline constexpr const char* LosePageName = "LosePage";
 
-// Builds a level scene: the referee, the level manager (which starts the scene's music by its
-// name), the flags, the player and four opponents on trap platforms in a row, the gliding camera,
-// the question panel, the banner, the end screens and the arena around them. The three level
-// scenes share it until each has a trap of its own; sceneName picks the sky's mood.
-void BuildLevelScene(engine::Scene& scene, std::string_view sceneName);
+// Builds a level scene from its row: the referee, the level manager (which starts the scene's
+// music by its name), the flags, the gliding camera, the question panel, the banner, the player
+// and four opponents each on a copy of the row's trap template in a row, the end screens and the
+// arena of the row's mood around them. A missing template is logged and its object left out.
+void BuildLevelScene(engine::Scene& scene, const LevelDef& level);

@@ -11,8 +11,3 @@ class SceneObject;
 // title and one button. The button's object is named buttonName; a click runs onClick once.
 engine::SceneObject& BuildEndPage(engine::Scene& scene, const std::string& pageName, const std::string& title,
                                   const std::string& buttonName, const std::string& caption, bool won);
-
-// Stand-ins for the question panel and the turn banner, used while their templates
-// ("QuestionPanel", "TurnBanner") are not registered.
-engine::SceneObject& BuildStandInPanel(engine::Scene& scene);
-engine::SceneObject& BuildStandInBanner(engine::Scene& scene);

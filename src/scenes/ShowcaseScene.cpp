@@ -200,10 +200,6 @@ void BuildShowcaseScene(engine::Scene& scene) {
 
     engine::SceneObject& canvas = scene.CreateObject("Canvas");
     canvas.AddComponent<ShowcaseQuads>()._picture = MakeChecker();
-    BuildShowcaseInterface(scene, canvas);
-}
-
-// The interface toolkit's part: text in several scripts, tinted pictures, a button, a text field.
-void BuildShowcaseInterface(engine::Scene& scene, engine::SceneObject&) {
+    // Text in several scripts, tinted pictures, a button and a text field.
     AddUiShowcase(scene);
 }

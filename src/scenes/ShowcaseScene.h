@@ -2,7 +2,6 @@
 
 namespace engine {
 class Scene;
-class SceneObject;
 class Templates;
 } // namespace engine
 
@@ -13,8 +12,3 @@ inline constexpr const char* ShowcaseConfettiTemplate = "ShowcaseConfetti";
 
 void BuildShowcaseScene(engine::Scene& scene);
 void RegisterShowcaseTemplates(engine::Templates& templates);
-
-// The interface half of the showcase (text in several scripts, tinted pictures, a button, an
-// input field), built under canvasRoot by the interface toolkit. Defined in ShowcaseScene.cpp,
-// empty until the toolkit exists.
-void BuildShowcaseInterface(engine::Scene& scene, engine::SceneObject& canvasRoot);

@@ -11,6 +11,7 @@
 #include "match/LevelManager.h"
 #include "match/SceneTransition.h"
 #include "scenes/LevelArena.h"
+#include "scenes/Levels.h"
 #include "scenes/TemplateKit.h"
 
 #include <string>
@@ -56,7 +57,9 @@ void BuildTitle(engine::Scene& scene) {
 void BuildBackdrop(engine::Scene& scene) {
     constexpr int PlatformCount = 5;
     constexpr float Spacing = 3.0f;
-    const ArenaMood mood = ArenaMoodFor("LevelGate");
+    // The first level's place and trap.
+    const LevelDef& level = Levels().front();
+    const ArenaMood& mood = level.mood;
     engine::SceneObject& cameraObject = scene.CreateObject("Main Camera");
     cameraObject.SetPosition({Spacing * (PlatformCount - 1) * 0.5f, 9.0f, 11.0f});
     cameraObject.SetEulerAngles({-30.0f, 0.0f, 0.0f});
@@ -65,7 +68,8 @@ void BuildBackdrop(engine::Scene& scene) {
     camera.farPlane = 120.0f;
     camera.clearTop = mood.skyTop;
     camera.clearBottom = mood.skyBottom;
-    if (const engine::ObjectTemplate* gate = scene.GetEngine().GetTemplates().FindOrNull("GatePlatform")) {
+    if (const engine::ObjectTemplate* gate =
+            scene.GetEngine().GetTemplates().FindOrNull(level.trapTemplate)) {
         for (int i = 0; i < PlatformCount; ++i) {
             scene.Instantiate(*gate, nullptr, {static_cast<float>(i) * Spacing, 0.0f, 0.0f},
                               glm::quat(1.0f, 0.0f, 0.0f, 0.0f));

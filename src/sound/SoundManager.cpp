@@ -20,6 +20,8 @@ engine::AudioClipPtr SoundManager::GetAudioClip(engine::Scene& scene, SoundType 
 void SoundManager::Play(engine::Scene& scene, SoundType sound, float volume, const bool* loop) {
     engine::SceneObject& object = scene.CreateObject("Sound");
     auto& source = object.AddComponent<engine::AudioSource>();
+    // Music and effects each follow their own switch in the settings.
+    source.SetBus(IsMusic(sound) ? engine::AudioBus::Music : engine::AudioBus::Effects);
     engine::AudioClipPtr clip = GetAudioClip(scene, sound);
     if (clip == nullptr) {
         // Silent: the object stays until the scene goes.

@@ -22,5 +22,11 @@ enum class SoundType : std::int32_t {
 
 inline constexpr int SoundTypeCount = 12;
 
+// The three level musics; every other type is an effect.
+constexpr bool IsMusic(SoundType type) {
+    return type == SoundType::GateSceneMusic || type == SoundType::IceSceneMusic ||
+           type == SoundType::CatapulSceneMusic;
+}
+
 // The enumerator's name ("Flop"); empty for a value outside the enumeration.
 std::string_view SoundTypeName(SoundType type);

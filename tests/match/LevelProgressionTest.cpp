@@ -4,11 +4,14 @@
 #include "engine/core/Engine.h"
 #include "match/LevelManager.h"
 #include "scenes/GameScenes.h"
+#include "scenes/Levels.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
 using test_support::TempFolder;
 
@@ -136,6 +139,26 @@ TEST(LevelProgression, EveryCallAdvancesTheCounterEvenDuringAFade) {
     EXPECT_EQ(run.Preferences().GetInt("CurrentLevel"), 2);
     run.Settle();
     EXPECT_EQ(run.SceneName(), "LevelCatapul");
+}
+
+// The level manager keeps its own cycle and music by scene name; both must follow the table the
+// scenes are built from, or a new row would load without music or never come round.
+TEST(LevelProgression, TheCycleIsTheTableOfLevelsAndEveryLevelLoopsMusicOfItsOwn) {
+    GameRun run;
+    std::vector<std::string> table;
+    std::set<std::string> musics;
+    for (const LevelDef& level : Levels()) {
+        table.emplace_back(level.name);
+        run.Load(table.back());
+        const auto& played = run.Audio().Played();
+        ASSERT_EQ(played.size(), 1u) << level.name;
+        EXPECT_TRUE(played[0].loop) << level.name;
+        musics.insert(played[0].clip);
+        run.Launch();
+    }
+    run.Load("Name");
+    EXPECT_EQ(LevelManager::Instance->Levels(), table);
+    EXPECT_EQ(musics.size(), table.size()) << "two levels share a music";
 }
 
 struct MusicCase {

@@ -14,8 +14,9 @@ engine::AudioClipPtr FakeAudioOutput::LoadClip(const std::string& path) {
         engine::AudioClip{path, it != LengthSeconds.end() ? it->second : DefaultLengthSeconds});
 }
 
-std::uint64_t FakeAudioOutput::Play(const engine::AudioClip& clip, float volume, bool loop, double gameTime) {
-    _played.push_back({clip.path, gameTime, volume, loop});
+std::uint64_t FakeAudioOutput::Play(const engine::AudioClip& clip, float volume, bool loop, double gameTime,
+                                    engine::AudioBus bus) {
+    _played.push_back({clip.path, gameTime, volume, loop, bus});
     _loops.push_back(loop);
     return _played.size();
 }

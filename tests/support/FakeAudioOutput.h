@@ -22,7 +22,8 @@ public:
     std::vector<std::uint64_t> StoppedVoices;
 
     engine::AudioClipPtr LoadClip(const std::string& path) override;
-    std::uint64_t Play(const engine::AudioClip& clip, float volume, bool loop, double gameTime) override;
+    std::uint64_t Play(const engine::AudioClip& clip, float volume, bool loop, double gameTime,
+                       engine::AudioBus bus) override;
     void SetLoop(std::uint64_t voice, bool loop) override;
     void Stop(std::uint64_t voice) override { StoppedVoices.push_back(voice); }
     void SetPaused(bool) override {}

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "engine/audio/AudioBus.h"
 #include "engine/audio/AudioClip.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@ struct PlayedSound {
     double startTime = 0.0; // game seconds
     float volume = 1.0f;
     bool loop = false; // as it stands now: SetLoop on the voice updates it
+    AudioBus bus = AudioBus::Effects;
 };
 
 // The audio device as the engine sees it. Implementations: the SDL_mixer backend, and the
@@ -23,8 +26,9 @@ public:
     virtual ~AudioOutput() = default;
     // The clip at a resource path with its length; null (and a logged reason) when it cannot be read.
     virtual AudioClipPtr LoadClip(const std::string& path) = 0;
-    // Starts a clip and returns its voice (never 0).
-    virtual std::uint64_t Play(const AudioClip& clip, float volume, bool loop, double gameTime) = 0;
+    // Starts a clip on a bus and returns its voice (never 0).
+    virtual std::uint64_t Play(const AudioClip& clip, float volume, bool loop, double gameTime,
+                               AudioBus bus) = 0;
     // Turning the loop on keeps the current pass going and repeats it from its end; turning it off
     // lets the current pass finish. Neither restarts the sound.
     virtual void SetLoop(std::uint64_t voice, bool loop) = 0;
@@ -37,6 +41,30 @@ public:
     virtual void Advance(double gameTime) = 0;
     // Every sound started so far, oldest first; voice v is entry v - 1.
     virtual const std::vector<PlayedSound>& Played() const = 0;
+
+    // Mutes or unmutes a bus at once, its sounds under way included. Muted voices go on silently,
+    // so music switched back on carries on where it is.
+    void SetBusMuted(AudioBus bus, bool muted) {
+        _busMuted[static_cast<std::size_t>(bus)] = muted;
+        ApplyBusVolume(bus);
+    }
+    bool BusMuted(AudioBus bus) const { return _busMuted[static_cast<std::size_t>(bus)]; }
+    // The volume a voice is heard at now: its own while it sounds, 0 once it has ended, while its
+    // bus is muted, or for an unknown voice.
+    float HeardVolume(std::uint64_t voice) const {
+        const std::vector<PlayedSound>& played = Played();
+        if (!IsPlaying(voice) || voice > played.size() || BusMuted(played[voice - 1].bus)) {
+            return 0.0f;
+        }
+        return played[voice - 1].volume;
+    }
+
+protected:
+    // Called after a bus was muted or unmuted, to change the volume of its voices under way.
+    virtual void ApplyBusVolume(AudioBus /*bus*/) {}
+
+private:
+    std::array<bool, AudioBusCount> _busMuted{};
 };
 
 } // namespace engine

@@ -29,11 +29,12 @@ AudioClipPtr AudioRecorder::LoadClip(const std::string& path) {
     return clip;
 }
 
-std::uint64_t AudioRecorder::Play(const AudioClip& clip, float volume, bool loop, double gameTime) {
+std::uint64_t AudioRecorder::Play(const AudioClip& clip, float volume, bool loop, double gameTime,
+                                  AudioBus bus) {
     Advance(gameTime);
     const double length = std::max(0.0, static_cast<double>(clip.lengthSeconds));
     Voice voice{length, loop ? std::numeric_limits<double>::infinity() : gameTime + length};
-    _played.push_back(PlayedSound{clip.path, gameTime, volume, loop});
+    _played.push_back(PlayedSound{clip.path, gameTime, volume, loop, bus});
     _voices.push_back(voice);
     return _played.size();
 }

@@ -19,7 +19,8 @@ public:
 
     // Cached per path; a clip that cannot be read is logged once and stays null.
     AudioClipPtr LoadClip(const std::string& path) override;
-    std::uint64_t Play(const AudioClip& clip, float volume, bool loop, double gameTime) override;
+    std::uint64_t Play(const AudioClip& clip, float volume, bool loop, double gameTime,
+                       AudioBus bus) override;
     void SetLoop(std::uint64_t voice, bool loop) override;
     // Ends the voice at the recorder's clock.
     void Stop(std::uint64_t voice) override;

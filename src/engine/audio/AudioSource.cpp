@@ -10,7 +10,7 @@ void AudioSource::PlayOneShot(const AudioClipPtr& clip, float volumeScale) {
     if (clip == nullptr || output == nullptr) {
         return;
     }
-    _voices.push_back(output->Play(*clip, volumeScale, _loop, GetEngine().Time().time));
+    _voices.push_back(output->Play(*clip, volumeScale, _loop, GetEngine().Time().time, _bus));
 }
 
 void AudioSource::SetLoop(bool loop) {

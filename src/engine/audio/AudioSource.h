@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/audio/AudioBus.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 
@@ -17,6 +18,9 @@ public:
     bool Loop() const { return _loop; }
     // Applies to the sounds playing now and to later ones.
     void SetLoop(bool loop);
+    AudioBus Bus() const { return _bus; }
+    // Applies to sounds started later.
+    void SetBus(AudioBus bus) { _bus = bus; }
 
 protected:
     void OnDestroyed() override;
@@ -24,6 +28,7 @@ protected:
 private:
     std::vector<std::uint64_t> _voices;
     bool _loop = false;
+    AudioBus _bus = AudioBus::Effects;
 };
 
 } // namespace engine

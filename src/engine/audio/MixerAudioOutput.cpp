@@ -118,8 +118,9 @@ AudioClipPtr MixerAudioOutput::LoadClip(const std::string& path) {
     return clip;
 }
 
-std::uint64_t MixerAudioOutput::Play(const AudioClip& clip, float volume, bool loop, double gameTime) {
-    _played.push_back(PlayedSound{clip.path, gameTime, volume, loop});
+std::uint64_t MixerAudioOutput::Play(const AudioClip& clip, float volume, bool loop, double gameTime,
+                                     AudioBus bus) {
+    _played.push_back(PlayedSound{clip.path, gameTime, volume, loop, bus});
     Voice voice;
     LoadClip(clip.path);
     if (auto it = _clips.find(clip.path); it != _clips.end() && it->second.chunk != nullptr) {
@@ -194,6 +195,11 @@ void MixerAudioOutput::SetPaused(bool paused) {
     }
 }
 
+int MixerAudioOutput::MixerVolume(std::uint64_t voice) const {
+    const Voice* state = Find(voice);
+    return state != nullptr && OwnsChannel(voice, *state) ? Mix_Volume(state->channel, -1) : -1;
+}
+
 bool MixerAudioOutput::IsPlaying(std::uint64_t voice) const {
     const Voice* state = Find(voice);
     if (state == nullptr || state->state == VoiceState::Ended) {
@@ -222,9 +228,23 @@ int MixerAudioOutput::FreeChannel() {
     return grown > count ? count : -1;
 }
 
+int MixerAudioOutput::ChannelVolume(std::uint64_t voice) const {
+    const PlayedSound& played = _played[voice - 1];
+    const float volume = BusMuted(played.bus) ? 0.0f : std::clamp(played.volume, 0.0f, 1.0f);
+    return static_cast<int>(std::lround(volume * MIX_MAX_VOLUME));
+}
+
+void MixerAudioOutput::ApplyBusVolume(AudioBus bus) {
+    for (std::uint64_t voice : _started) {
+        const Voice& state = _voices[voice - 1];
+        if (_played[voice - 1].bus == bus && OwnsChannel(voice, state)) {
+            Mix_Volume(state.channel, ChannelVolume(voice));
+        }
+    }
+}
+
 void MixerAudioOutput::Start(std::uint64_t voice, Voice& state, int channel, bool loop) {
-    const float volume = std::clamp(_played[voice - 1].volume, 0.0f, 1.0f);
-    Mix_Volume(channel, static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)));
+    Mix_Volume(channel, ChannelVolume(voice));
     if (Mix_PlayChannel(channel, state.chunk, loop ? -1 : 0) < 0) {
         _log.Warning("Cannot play sound " + _played[voice - 1].clip + ": " + Mix_GetError());
         state.state = VoiceState::Ended;

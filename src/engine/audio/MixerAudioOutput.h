@@ -39,7 +39,8 @@ public:
     // Cached per path; a clip that cannot be read is logged once and stays null.
     AudioClipPtr LoadClip(const std::string& path) override;
     // Volume 0..1 (the mixer cannot amplify; more is played as 1).
-    std::uint64_t Play(const AudioClip& clip, float volume, bool loop, double gameTime) override;
+    std::uint64_t Play(const AudioClip& clip, float volume, bool loop, double gameTime,
+                       AudioBus bus) override;
     void SetLoop(std::uint64_t voice, bool loop) override;
     void Stop(std::uint64_t voice) override;
     void SetPaused(bool paused) override;
@@ -49,6 +50,11 @@ public:
 
     // Mixer channels allocated so far.
     int ChannelCount() const { return static_cast<int>(_channelOwner.size()); }
+    // The mixer's volume (0..128) of the channel a voice plays on; -1 once it plays on none.
+    int MixerVolume(std::uint64_t voice) const;
+
+protected:
+    void ApplyBusVolume(AudioBus bus) override;
 
 private:
     MixerAudioOutput(const Resources& resources, Log& log);
@@ -72,6 +78,8 @@ private:
     bool OwnsChannel(std::uint64_t voice, const Voice& state) const;
     int FreeChannel();
     void Start(std::uint64_t voice, Voice& state, int channel, bool loop);
+    // The voice's volume on the mixer's scale, 0 while its bus is muted.
+    int ChannelVolume(std::uint64_t voice) const;
 
     const Resources& _resources;
     Log& _log;

@@ -150,7 +150,8 @@ constexpr std::uint64_t NoVoice = 0;
 TEST(AudioRecorder, OneShotPlaysForItsLength) {
     RecorderFixture fixture;
     engine::AudioRecorder& recorder = fixture.recorder;
-    const std::uint64_t voice = recorder.Play(engine::AudioClip{"Sounds/A", 0.5f}, 0.8f, false, 1.0);
+    const std::uint64_t voice =
+        recorder.Play(engine::AudioClip{"Sounds/A", 0.5f}, 0.8f, false, 1.0, engine::AudioBus::Effects);
     EXPECT_NE(voice, NoVoice);
     EXPECT_FALSE(recorder.IsPlaying(voice, 0.99));
     EXPECT_TRUE(recorder.IsPlaying(voice, 1.0));
@@ -170,7 +171,8 @@ TEST(AudioRecorder, OneShotPlaysForItsLength) {
 TEST(AudioRecorder, LoopPlaysUntilStopped) {
     RecorderFixture fixture;
     engine::AudioRecorder& recorder = fixture.recorder;
-    const std::uint64_t voice = recorder.Play(engine::AudioClip{"Music", 0.5f}, 0.1f, true, 2.0);
+    const std::uint64_t voice =
+        recorder.Play(engine::AudioClip{"Music", 0.5f}, 0.1f, true, 2.0, engine::AudioBus::Effects);
     EXPECT_TRUE(recorder.IsPlaying(voice, 50.0));
     recorder.Advance(3.0);
     recorder.Stop(voice);
@@ -183,8 +185,10 @@ TEST(AudioRecorder, LoopPlaysUntilStopped) {
 TEST(AudioRecorder, LoopTurnedOnKeepsAPlayingOneShotGoingButRevivesNoEndedOne) {
     RecorderFixture fixture;
     engine::AudioRecorder& recorder = fixture.recorder;
-    const std::uint64_t ended = recorder.Play(engine::AudioClip{"A", 0.5f}, 1.0f, false, 0.0);
-    const std::uint64_t playing = recorder.Play(engine::AudioClip{"B", 0.5f}, 1.0f, false, 0.75);
+    const std::uint64_t ended =
+        recorder.Play(engine::AudioClip{"A", 0.5f}, 1.0f, false, 0.0, engine::AudioBus::Effects);
+    const std::uint64_t playing =
+        recorder.Play(engine::AudioClip{"B", 0.5f}, 1.0f, false, 0.75, engine::AudioBus::Effects);
     recorder.SetLoop(ended, true);
     recorder.SetLoop(playing, true);
     EXPECT_FALSE(recorder.IsPlaying(ended, 0.8));
@@ -195,7 +199,8 @@ TEST(AudioRecorder, LoopTurnedOnKeepsAPlayingOneShotGoingButRevivesNoEndedOne) {
 TEST(AudioRecorder, LoopTurnedOffFinishesTheCurrentPass) {
     RecorderFixture fixture;
     engine::AudioRecorder& recorder = fixture.recorder;
-    const std::uint64_t voice = recorder.Play(engine::AudioClip{"Music", 0.5f}, 1.0f, true, 1.0);
+    const std::uint64_t voice =
+        recorder.Play(engine::AudioClip{"Music", 0.5f}, 1.0f, true, 1.0, engine::AudioBus::Effects);
     recorder.Advance(1.7); // in the second pass, which ends at 2.0
     recorder.SetLoop(voice, false);
     EXPECT_TRUE(recorder.IsPlaying(voice, 1.99));
@@ -206,7 +211,8 @@ TEST(AudioRecorder, LoopTurnedOffFinishesTheCurrentPass) {
 TEST(AudioRecorder, ClockNeverRunsBackwards) {
     RecorderFixture fixture;
     engine::AudioRecorder& recorder = fixture.recorder;
-    const std::uint64_t voice = recorder.Play(engine::AudioClip{"Music", 1.0f}, 1.0f, true, 5.0);
+    const std::uint64_t voice =
+        recorder.Play(engine::AudioClip{"Music", 1.0f}, 1.0f, true, 5.0, engine::AudioBus::Effects);
     recorder.Advance(4.0);
     recorder.Stop(voice);
     EXPECT_DOUBLE_EQ(recorder.Now(), 5.0);

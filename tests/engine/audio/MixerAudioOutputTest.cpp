@@ -71,8 +71,10 @@ TEST_F(MixerTest, ReportsClipLengthsAfterDecoding) {
 }
 
 TEST_F(MixerTest, OverlappingOneShotsPlayAndEndOnTheirOwn) {
-    const std::uint64_t longVoice = mixer->Play(*Clip("Sounds/Long"), 1.0f, false, 0.0);
-    const std::uint64_t shortVoice = mixer->Play(*Clip("Sounds/Short"), 0.5f, false, 0.0);
+    const std::uint64_t longVoice =
+        mixer->Play(*Clip("Sounds/Long"), 1.0f, false, 0.0, engine::AudioBus::Effects);
+    const std::uint64_t shortVoice =
+        mixer->Play(*Clip("Sounds/Short"), 0.5f, false, 0.0, engine::AudioBus::Effects);
     mixer->Advance(0.0);
     EXPECT_TRUE(mixer->IsPlaying(longVoice));
     EXPECT_TRUE(mixer->IsPlaying(shortVoice));
@@ -87,7 +89,8 @@ TEST_F(MixerTest, OverlappingOneShotsPlayAndEndOnTheirOwn) {
 }
 
 TEST_F(MixerTest, LoopPlaysPastItsLengthUntilStopped) {
-    const std::uint64_t voice = mixer->Play(*Clip("Sounds/Short"), 0.3f, true, 0.0);
+    const std::uint64_t voice =
+        mixer->Play(*Clip("Sounds/Short"), 0.3f, true, 0.0, engine::AudioBus::Effects);
     AdvanceFor(700ms);
     EXPECT_TRUE(mixer->IsPlaying(voice));
     mixer->Stop(voice);
@@ -95,7 +98,8 @@ TEST_F(MixerTest, LoopPlaysPastItsLengthUntilStopped) {
 }
 
 TEST_F(MixerTest, LoopSetBeforeTheFrameEndsMakesAOneShotLoop) {
-    const std::uint64_t voice = mixer->Play(*Clip("Sounds/Short"), 1.0f, false, 0.0);
+    const std::uint64_t voice =
+        mixer->Play(*Clip("Sounds/Short"), 1.0f, false, 0.0, engine::AudioBus::Effects);
     mixer->SetLoop(voice, true);
     AdvanceFor(700ms);
     EXPECT_TRUE(mixer->IsPlaying(voice));
@@ -103,7 +107,8 @@ TEST_F(MixerTest, LoopSetBeforeTheFrameEndsMakesAOneShotLoop) {
 }
 
 TEST_F(MixerTest, LoopTurnedOnWhilePlayingContinuesAfterThePass) {
-    const std::uint64_t voice = mixer->Play(*Clip("Sounds/Short"), 1.0f, false, 0.0);
+    const std::uint64_t voice =
+        mixer->Play(*Clip("Sounds/Short"), 1.0f, false, 0.0, engine::AudioBus::Effects);
     mixer->Advance(0.0);
     mixer->SetLoop(voice, true);
     AdvanceFor(700ms);
@@ -111,16 +116,19 @@ TEST_F(MixerTest, LoopTurnedOnWhilePlayingContinuesAfterThePass) {
 }
 
 TEST_F(MixerTest, LoopTurnedOffFinishesThePass) {
-    const std::uint64_t voice = mixer->Play(*Clip("Sounds/Short"), 1.0f, true, 0.0);
+    const std::uint64_t voice =
+        mixer->Play(*Clip("Sounds/Short"), 1.0f, true, 0.0, engine::AudioBus::Effects);
     AdvanceFor(300ms);
     mixer->SetLoop(voice, false);
     EXPECT_TRUE(AdvanceUntil([&] { return !mixer->IsPlaying(voice); }, 1000ms));
 }
 
 TEST_F(MixerTest, StoppingAnEndedVoiceLeavesTheNextSoundOnItsChannel) {
-    const std::uint64_t first = mixer->Play(*Clip("Sounds/Short"), 1.0f, false, 0.0);
+    const std::uint64_t first =
+        mixer->Play(*Clip("Sounds/Short"), 1.0f, false, 0.0, engine::AudioBus::Effects);
     ASSERT_TRUE(AdvanceUntil([&] { return !mixer->IsPlaying(first); }));
-    const std::uint64_t second = mixer->Play(*Clip("Sounds/Long"), 1.0f, false, 0.0);
+    const std::uint64_t second =
+        mixer->Play(*Clip("Sounds/Long"), 1.0f, false, 0.0, engine::AudioBus::Effects);
     mixer->Advance(0.0);
     mixer->Stop(first);
     EXPECT_TRUE(mixer->IsPlaying(second));
@@ -132,7 +140,7 @@ TEST_F(MixerTest, ChannelsGrowSoAnyNumberPlayAtOnce) {
     ASSERT_LT(before, Count);
     std::vector<std::uint64_t> voices;
     for (int i = 0; i < Count; ++i) {
-        voices.push_back(mixer->Play(*Clip("Sounds/Long"), 0.1f, false, 0.0));
+        voices.push_back(mixer->Play(*Clip("Sounds/Long"), 0.1f, false, 0.0, engine::AudioBus::Effects));
     }
     mixer->Advance(0.0);
     EXPECT_GE(mixer->ChannelCount(), Count);
@@ -142,16 +150,38 @@ TEST_F(MixerTest, ChannelsGrowSoAnyNumberPlayAtOnce) {
 }
 
 TEST_F(MixerTest, PausedVoicesHoldTheirPlace) {
-    const std::uint64_t voice = mixer->Play(*Clip("Sounds/Short"), 1.0f, false, 0.0);
+    const std::uint64_t voice =
+        mixer->Play(*Clip("Sounds/Short"), 1.0f, false, 0.0, engine::AudioBus::Effects);
     mixer->Advance(0.0);
     mixer->SetPaused(true);
     // A sound asked for while paused waits too.
-    const std::uint64_t later = mixer->Play(*Clip("Sounds/Short"), 1.0f, false, 0.0);
+    const std::uint64_t later =
+        mixer->Play(*Clip("Sounds/Short"), 1.0f, false, 0.0, engine::AudioBus::Effects);
     AdvanceFor(400ms);
     EXPECT_TRUE(mixer->IsPlaying(voice));
     EXPECT_TRUE(mixer->IsPlaying(later));
     mixer->SetPaused(false);
     EXPECT_TRUE(AdvanceUntil([&] { return !mixer->IsPlaying(voice) && !mixer->IsPlaying(later); }));
+}
+
+TEST_F(MixerTest, AMutedBusSilencesItsVoicesUnderWayAndLaterOnesButNotTheOtherBus) {
+    const std::uint64_t music = mixer->Play(*Clip("Sounds/Long"), 0.5f, true, 0.0, engine::AudioBus::Music);
+    const std::uint64_t effect =
+        mixer->Play(*Clip("Sounds/Long"), 1.0f, true, 0.0, engine::AudioBus::Effects);
+    mixer->Advance(0.0);
+    EXPECT_EQ(mixer->MixerVolume(music), 64);
+    mixer->SetBusMuted(engine::AudioBus::Music, true);
+    const std::uint64_t laterMusic =
+        mixer->Play(*Clip("Sounds/Short"), 1.0f, false, 0.0, engine::AudioBus::Music);
+    mixer->Advance(0.0);
+    EXPECT_EQ(mixer->MixerVolume(music), 0);
+    EXPECT_EQ(mixer->MixerVolume(laterMusic), 0);
+    EXPECT_EQ(mixer->MixerVolume(effect), 128);
+    // Muted music goes on, silently, and comes back at its own volume.
+    EXPECT_TRUE(mixer->IsPlaying(music));
+    mixer->SetBusMuted(engine::AudioBus::Music, false);
+    EXPECT_EQ(mixer->MixerVolume(music), 64);
+    EXPECT_FLOAT_EQ(mixer->HeardVolume(music), 0.5f);
 }
 
 TEST_F(MixerTest, UnreadableClipIsLoggedOnceAndSilent) {
@@ -162,7 +192,8 @@ TEST_F(MixerTest, UnreadableClipIsLoggedOnceAndSilent) {
     EXPECT_EQ(log.Count("Sounds/Junk"), 1u);
     EXPECT_EQ(log.Count("Sounds/Missing"), 1u);
     // Asked for anyway (a clip made by hand): recorded, never heard.
-    const std::uint64_t voice = mixer->Play(engine::AudioClip{"Sounds/Junk", 1.0f}, 1.0f, false, 0.0);
+    const std::uint64_t voice =
+        mixer->Play(engine::AudioClip{"Sounds/Junk", 1.0f}, 1.0f, false, 0.0, engine::AudioBus::Effects);
     mixer->Advance(0.0);
     EXPECT_FALSE(mixer->IsPlaying(voice));
     EXPECT_EQ(mixer->Played().size(), 1u);

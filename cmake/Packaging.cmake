@@ -1,0 +1,35 @@
+# Install rules and the Debian package. The layout is the usual one: the binary in bin/, its
+# assets in share/brainfall/ (the binary finds them from its own location), the desktop entry,
+# the icon and the AppStream metadata where desktops and software centres look for them.
+include(GNUInstallDirs)
+
+install(TARGETS brainfall RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(DIRECTORY ${BRAINFALL_ASSETS_OUT}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/brainfall
+    PATTERN .data.stamp EXCLUDE)
+foreach(size IN LISTS BRAINFALL_ICON_SIZES)
+    install(FILES ${BRAINFALL_ICONS_OUT}/hicolor/${size}x${size}/apps/${BRAINFALL_APP_ID}.png
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+endforeach()
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/${BRAINFALL_APP_ID}.desktop
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/${BRAINFALL_APP_ID}.metainfo.xml.in
+    ${CMAKE_BINARY_DIR}/packaging/${BRAINFALL_APP_ID}.metainfo.xml @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/packaging/${BRAINFALL_APP_ID}.metainfo.xml
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+set(CPACK_PACKAGE_NAME brainfall)
+set(CPACK_PACKAGE_VENDOR "The Brainfall developers")
+set(CPACK_PACKAGE_CONTACT "The Brainfall developers <brainfall@localhost>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "casual 3D quiz game: answer right or the trap springs")
+set(CPACK_PACKAGE_DESCRIPTION "You and a handful of computer opponents stand on trap platforms; \
+a wrong answer springs the trap under whoever gave it. Outlast every opponent to win the level.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+# The shared libraries the binary links are found by dpkg-shlibdeps; what it loads at run time
+# by name is listed here: the interface font, and the GL and EGL dispatchers that SDL and
+# libepoxy open (the drivers behind them are the system's).
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libgl1, libegl1")
+include(CPack)

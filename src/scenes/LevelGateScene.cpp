@@ -1,7 +1,0 @@
-#include "scenes/LevelGateScene.h"
-
-#include "scenes/LevelBuilder.h"
-
-void BuildLevelGateScene(engine::Scene& scene) {
-    BuildLevelScene(scene, "LevelGate");
-}

@@ -1,8 +1,0 @@
-#pragma once
-
-namespace engine {
-class Scene;
-}
-
-// The scene "LevelIce".
-void BuildLevelIceScene(engine::Scene& scene);

@@ -1,0 +1,84 @@
+#include "scenes/LevelBuilder.h"
+
+#include "MatchWorld.h"
+#include "arena/BasePlatform.h"
+#include "contestants/AI.h"
+#include "contestants/Character.h"
+#include "engine/render/Camera.h"
+#include "match/GameManager.h"
+#include "scenes/Levels.h"
+#include "scenes/TurnTemplates.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class TestTrap : public BasePlatform {};
+
+constexpr ArenaMood TestMood{.skyTop = {0.1f, 0.2f, 0.3f, 1.0f},
+                             .skyBottom = {0.4f, 0.5f, 0.6f, 1.0f},
+                             .ground = {0.7f, 0.1f, 0.2f, 1.0f},
+                             .trim = {0.3f, 0.3f, 0.9f, 1.0f}};
+
+// The game's contestant, panel and banner templates and a trap of the test's own, so what a level
+// is built of comes from its row.
+class LevelBuilderTest : public ::testing::Test {
+protected:
+    LevelBuilderTest() {
+        engine::Templates& templates = world.Engine().GetTemplates();
+        RegisterTurnTemplates(templates);
+        templates.Register("TestTrap", [](engine::Scene& scene) -> engine::SceneObject& {
+            engine::SceneObject& root = scene.CreateObject("Trap");
+            scene.CreateObject("Mechanism", &root).AddComponent<TestTrap>();
+            return root;
+        });
+    }
+
+    std::vector<Character*> Load(const LevelDef& level) {
+        world.Engine().Scenes().Register(std::string(level.name),
+                                         [&level](engine::Scene& scene) { BuildLevelScene(scene, level); });
+        EXPECT_TRUE(world.Engine().LoadSceneNow(std::string(level.name)));
+        std::vector<Character*> challengers;
+        for (const auto& challenger : GameManager::Instance->_challengerList) {
+            challengers.push_back(challenger.Get());
+        }
+        return challengers;
+    }
+
+    test_support::MatchWorld world;
+};
+
+TEST_F(LevelBuilderTest, EveryContestantStandsOnTheRowsTrapUnderTheRowsSky) {
+    const LevelDef level{.name = "TestLevel", .trapTemplate = "TestTrap", .mood = TestMood};
+    const std::vector<Character*> challengers = Load(level);
+    ASSERT_EQ(challengers.size(), 5u);
+    for (std::size_t i = 0; i < challengers.size(); ++i) {
+        Character& character = *challengers[i];
+        EXPECT_EQ(character.Object().GetComponent<AI>() != nullptr, i > 0) << "the player first";
+        auto* trap = dynamic_cast<TestTrap*>(character.CharacterPlatform.Get());
+        ASSERT_NE(trap, nullptr) << i;
+        EXPECT_EQ(trap->character.Get(), &character);
+        EXPECT_EQ(trap->Object().Position(), character.Object().Position());
+        if (i > 0) {
+            EXPECT_GT(character.Object().Position().x, challengers[i - 1]->Object().Position().x)
+                << "the turn order runs left to right";
+        }
+    }
+    const auto cameras = world.Engine().ActiveScene().FindComponents<engine::Camera>();
+    ASSERT_EQ(cameras.size(), 1u);
+    EXPECT_EQ(cameras[0]->clearTop, TestMood.skyTop);
+    EXPECT_EQ(cameras[0]->clearBottom, TestMood.skyBottom);
+}
+
+TEST_F(LevelBuilderTest, AMissingTrapIsLoggedAndTheMatchStillPlays) {
+    const LevelDef level{.name = "TestLevel", .trapTemplate = "NoSuchTrap", .mood = TestMood};
+    const std::vector<Character*> challengers = Load(level);
+    EXPECT_TRUE(world.Engine().GetLog().Contains("no object template \"NoSuchTrap\""));
+    ASSERT_EQ(challengers.size(), 5u);
+    EXPECT_EQ(challengers[0]->CharacterPlatform.Get(), nullptr);
+    // The camera still reaches the player and the first question is drawn.
+    world.Engine().RunFrames(30, 0.1f);
+    EXPECT_FALSE(world.Engine().GetTrace().Events("question_changed").empty());
+}
+
+} // namespace
