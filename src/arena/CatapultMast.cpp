@@ -2,6 +2,7 @@
 
 #include "arena/CatapulPlatform.h"
 #include "engine/core/Engine.h"
+#include "engine/core/EulerAngles.h"
 #include "engine/core/SceneObject.h"
 
 #include <cmath>
@@ -79,7 +80,15 @@ void CatapultMast::OnFrame() {
         return;
     }
     const glm::vec3 unit = axis / length;
-    const glm::quat turn = glm::angleAxis(glm::radians(_speed * DeltaTime()), unit);
+    float degrees = _speed * DeltaTime();
+    // A long frame (or a fast arm) would carry the arm over the 1° window and on to upright with
+    // the body still tied on; the step that would pass the target ends on it instead.
+    const float moved = AngleDifference(
+        arm.EulerAngles().z, engine::EulerFromQuat(glm::angleAxis(glm::radians(degrees), unit) * rotation).z);
+    if (moved * d > 0.0f && std::abs(d) < std::abs(moved)) {
+        degrees *= d / moved;
+    }
+    const glm::quat turn = glm::angleAxis(glm::radians(degrees), unit);
     const glm::vec3 centre = pivot->Position();
     arm.SetPosition(centre + turn * (arm.Position() - centre));
     arm.SetRotation(turn * rotation);

@@ -15,7 +15,7 @@ class CatapulPlatform;
 
 // A catapult's arm. Once triggered it frees its rope's links and swings about its pivot at a
 // constant speed towards upright; within 1° of the target angle it stops and, 0.1 s later, has
-// its platform let go of the body.
+// its platform let go of the body. A step that would pass the target ends on it.
 class CatapultMast : public engine::Component {
 public:
     // Swing speed in degrees per second.

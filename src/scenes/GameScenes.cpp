@@ -1,6 +1,7 @@
 #include "scenes/GameScenes.h"
 
 #include "engine/core/Engine.h"
+#include "scenes/CatapulPlatformTemplate.h"
 #include "scenes/GameAssetsTemplate.h"
 #include "scenes/GatePlatformTemplate.h"
 #include "scenes/Levels.h"
@@ -13,6 +14,7 @@
 void RegisterGameScenes(engine::Engine& engine) {
     RegisterGameAssetsTemplate(engine);
     RegisterGatePlatformTemplate(engine);
+    RegisterCatapulPlatformTemplate(engine);
     engine.Scenes().Register(StartSceneName, BuildStartScene);
     engine.Scenes().Register("Name", BuildNameScene);
     RegisterLevelScenes(engine);

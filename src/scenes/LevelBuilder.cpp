@@ -25,10 +25,6 @@ using engine::SceneObject;
 constexpr int OpponentCount = 4;
 constexpr float PlatformSpacing = 3.0f;
 constexpr float PlatformSize = 2.2f;
-// The camera looks at one contestant at a time from the front and a little above; the glide
-// only changes x, so this offset holds for every contestant in the row.
-constexpr glm::vec3 CameraOffset{0.0f, 4.2f, 8.4f};
-constexpr float CameraPitchDegrees = -30.0f;
 constexpr float LabelHeight = 1.55f;
 
 // The named template, or null (logged) when the game registered none.
@@ -87,11 +83,13 @@ void BuildLevelScene(engine::Scene& scene, const LevelDef& level) {
         flags._flags.push_back({type, engine::Picture{"Flags/" + std::string(FlagTypeName(type))}});
     }
 
+    // The camera looks at one contestant at a time from the front and a little above; the glide
+    // only changes x, so the row's offset holds for every contestant.
     SceneObject& cameraObject = scene.CreateObject("Main Camera");
-    cameraObject.SetPosition(CameraOffset);
-    cameraObject.SetEulerAngles({CameraPitchDegrees, 0.0f, 0.0f});
+    cameraObject.SetPosition(level.camera.offset);
+    cameraObject.SetEulerAngles({level.camera.pitchDegrees, 0.0f, 0.0f});
     auto& camera = cameraObject.AddComponent<engine::Camera>();
-    camera.fieldOfViewDegrees = 50.0f;
+    camera.fieldOfViewDegrees = level.camera.fieldOfViewDegrees;
     camera.farPlane = 120.0f;
     camera.clearTop = level.mood.skyTop;
     camera.clearBottom = level.mood.skyBottom;
@@ -121,5 +119,7 @@ void BuildLevelScene(engine::Scene& scene, const LevelDef& level) {
     manager._winPage = BuildEndPage(scene, WinPageName, "You win!", NextButtonName, "Next", true);
     manager._losePage = BuildEndPage(scene, LosePageName, "You fell!", RetryButtonName, "Retry", false);
 
-    BuildArena(scene, level.mood, static_cast<float>(OpponentCount) * PlatformSpacing, PlatformSize);
+    if (level.arena != nullptr) {
+        level.arena(scene, level.mood, static_cast<float>(OpponentCount) * PlatformSpacing, PlatformSize);
+    }
 }

@@ -183,6 +183,55 @@ TEST_F(CatapultTest, AnArmAlreadyWithinOneDegreeStaysAndLetsGoATenthOfASecondLat
     EXPECT_NEAR(*seen.released, 0.05 + Step + 0.1, 1e-6);
 }
 
+struct LongStepCase {
+    const char* name;
+    ArmSetup setup;
+    float step;
+    // Turning frames after the firing, the last one ending on the target.
+    int turningFrames;
+};
+
+class CatapultLongStepTest : public CatapultTest, public ::testing::WithParamInterface<LongStepCase> {};
+
+// Steps that would jump the ±1° window land on the target instead, and the arm lets go.
+TEST_P(CatapultLongStepTest, TheStepThatWouldPassTheTargetEndsOnIt) {
+    const LongStepCase& c = GetParam();
+    Build(c.setup);
+    platform->ActivatePlatform();
+    for (int i = 0; i < 10 && !mast->_trigger; ++i) {
+        world.Engine().Frame(c.step);
+    }
+    float last = ArmZ();
+    int turning = 0;
+    for (int i = 0; i < 20; ++i) {
+        world.Engine().Frame(c.step);
+        const float moved = CatapultMast::AngleDifference(last, ArmZ());
+        const float ahead = CatapultMast::AngleDifference(last, c.setup.target);
+        if (moved == 0.0f) {
+            break;
+        }
+        ++turning;
+        EXPECT_GT(moved * ahead, 0.0f) << "frame " << turning << " turned away from the target";
+        EXPECT_LE(std::abs(moved), std::abs(ahead) + 1e-3f) << "frame " << turning << " passed the target";
+        last = ArmZ();
+    }
+    EXPECT_EQ(turning, c.turningFrames);
+    EXPECT_LT(Off(c.setup.target), 1e-3f);
+    world.Engine().RunFrames(static_cast<int>(std::ceil(0.1f / c.step)) + 1, c.step);
+    EXPECT_FALSE(platform->_connectionPoint);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Catapult, CatapultLongStepTest,
+    ::testing::Values(
+        // 5° a frame from 62°: six steps to 32°, then 27° would pass 30°.
+        LongStepCase{"FiveDegreeSteps", {.startZ = 62.0f, .target = 30.0f, .speed = 400.0f}, 0.0125f, 7},
+        // A tenth of a second at 300° a second: 30° would carry 50° past 25°.
+        LongStepCase{"OneLongFrame", {.startZ = 50.0f, .target = 25.0f, .speed = 300.0f}, 0.1f, 1},
+        // Tilted the other way, across 0°: 340° would pass 355° on its way to 360°.
+        LongStepCase{"LeaningTheOtherWay", {.startZ = 340.0f, .target = 355.0f, .speed = 400.0f}, 0.05f, 1}),
+    [](const auto& param) { return std::string(param.param.name); });
+
 struct MissCase {
     const char* name;
     ArmSetup setup;
@@ -214,11 +263,6 @@ TEST_P(CatapultMissTest, TheJointStaysAndTheTurnStillPassesOn) {
 INSTANTIATE_TEST_SUITE_P(
     Catapult, CatapultMissTest,
     ::testing::Values(
-        // 5° a frame from 62°: 32° then 27°, over the window, and on to upright where it rocks.
-        MissCase{"AStepOverTwoDegreesPassesOverTheWindow",
-                 {.startZ = 62.0f, .target = 30.0f, .speed = 400.0f},
-                 0.0f,
-                 5.0f},
         // The target lies past upright, on the other side: the arm stops upright.
         MissCase{"ATargetBeyondUprightIsNeverReached", {.startZ = 60.0f, .target = 330.0f}, 0.0f, 3.75f},
         // 30° at 5° a second needs 6 s; 244 frames of 1/16° have turned by 3.1 s.
