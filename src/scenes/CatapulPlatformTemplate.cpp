@@ -53,7 +53,8 @@ const Colour Wood{0.72f, 0.48f, 0.28f, 1.0f};
 const Colour DarkWood{0.50f, 0.32f, 0.20f, 1.0f};
 const Colour Iron{0.36f, 0.36f, 0.40f, 1.0f};
 const Colour RopeColour{0.90f, 0.78f, 0.52f, 1.0f};
-const Colour CupColour{0.92f, 0.36f, 0.26f, 1.0f};
+// Teal, so nothing on the catapult is mistaken for a contestant in warm colours.
+const Colour CupColour{0.18f, 0.62f, 0.68f, 1.0f};
 
 glm::vec3 ArmDirection(float tiltDegrees) {
     const float r = glm::radians(tiltDegrees);

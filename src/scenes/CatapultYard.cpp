@@ -28,7 +28,8 @@ constexpr float WallHeight = 3.2f;
 constexpr float WallThickness = 1.2f;
 
 const Colour Sandstone{0.94f, 0.72f, 0.50f, 1.0f};
-const Colour Roof{0.86f, 0.40f, 0.30f, 1.0f};
+// Cool accents: the contestants wear the warm colours.
+const Colour Pennant{0.22f, 0.50f, 0.86f, 1.0f};
 const Colour Canvas{0.98f, 0.95f, 0.86f, 1.0f};
 const Colour Palm{0.36f, 0.70f, 0.34f, 1.0f};
 const Colour Bark{0.62f, 0.44f, 0.28f, 1.0f};
@@ -76,7 +77,7 @@ void Tower(engine::Scene& scene, SceneObject& parent, glm::vec3 at) {
     }
     body.Add(*engine::MakeCylinder(0.06f, 2.2f, 5), {0.0f, WallHeight + 3.1f, 0.0f});
     Shape(scene, tower, "TowerBody", body.Build(), Shade(Sandstone, 0.95f), glm::vec3(0.0f));
-    SceneObject& vane = Shape(scene, tower, "Pennant", engine::MakeBox({1.1f, 0.55f, 0.04f}), Roof,
+    SceneObject& vane = Shape(scene, tower, "Pennant", engine::MakeBox({1.1f, 0.55f, 0.04f}), Pennant,
                               {0.0f, WallHeight + 3.85f, 0.0f});
     // The cloth hangs off the pole, so the vane sweeps round it.
     vane.GetComponent<engine::MeshFilter>()->SetMesh(
@@ -103,7 +104,7 @@ void Windmill(engine::Scene& scene, SceneObject& parent, glm::vec3 at, float hei
         sails.Add(*engine::MakeBox({0.12f, 2.9f, 0.06f}), turn * glm::vec3(0.0f, 1.45f, 0.0f), turn);
         sails.Add(*engine::MakeBox({0.7f, 2.2f, 0.04f}), turn * glm::vec3(0.42f, 1.75f, 0.02f), turn);
     }
-    SceneObject& hub = Shape(scene, mill, "Sails", sails.Build(), Roof, {0.0f, height, 1.05f});
+    SceneObject& hub = Shape(scene, mill, "Sails", sails.Build(), Pennant, {0.0f, height, 1.05f});
     auto& spin = hub.AddComponent<Rotate>();
     spin.speed = turnsPerMinute / 60.0f;
     spin.eulerAngles = {0.0f, 0.0f, -360.0f};
