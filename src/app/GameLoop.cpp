@@ -148,7 +148,7 @@ int RunGame(const LaunchOptions& options) {
         }
     }
 
-    RegisterGameScenes(engine);
+    RegisterGameScenes(engine, {.showDebugLog = options.showLog});
     if (!engine.LoadSceneNow(options.scene.value_or(StartSceneName))) {
         return 1;
     }
@@ -243,6 +243,10 @@ int RunGame(const LaunchOptions& options) {
     }
     if (options.benchFrames) {
         PrintBenchmark(benchMilliseconds, engine.ActiveScene().Name());
+    }
+    if (std::string error; options.traceFile && !engine.GetTrace().Close(error)) {
+        engine.GetLog().Error("Cannot write the trace: " + error);
+        ++failures;
     }
     return failures == 0 ? 0 : 1;
 }

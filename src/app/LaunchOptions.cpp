@@ -83,8 +83,10 @@ const std::vector<OptionSpec>& Specs() {
         {"--fixed-dt", "S", "run frames of S seconds each instead of following the clock",
          [](LaunchOptions& o, std::string_view v) {
              float seconds = 0.0f;
-             if (!ParseNumber(v, seconds) || !std::isfinite(seconds) || seconds <= 0.0f || seconds > 10.0f) {
-                 return std::string("needs a number of seconds above 0 and at most 10");
+             // Smaller steps would stall the game's float timers, and a headless run's end with them.
+             if (!ParseNumber(v, seconds) || !std::isfinite(seconds) || seconds < MinFixedDeltaSeconds ||
+                 seconds > MaxFixedDeltaSeconds) {
+                 return std::string("needs a number of seconds from 0.001 to 10");
              }
              o.fixedDeltaSeconds = seconds;
              return std::string();
@@ -141,6 +143,12 @@ const std::vector<OptionSpec>& Specs() {
          "print each turn as it is played: who was asked what, who answered what, who fell",
          [](LaunchOptions& o, std::string_view) {
              o.transcript = true;
+             return std::string();
+         }},
+        {"--show-log", "",
+         "show the name screen's debugging log (hits under the flag marker, the flag taken)",
+         [](LaunchOptions& o, std::string_view) {
+             o.showLog = true;
              return std::string();
          }},
         {"--input", "FILE", "replay the taps, drags, typed text and keys of FILE at their game times",

@@ -16,6 +16,11 @@ struct ScreenshotRequest {
     friend bool operator==(const ScreenshotRequest&, const ScreenshotRequest&) = default;
 };
 
+// The range --fixed-dt accepts: a step below a millisecond is too small for game time kept in
+// floats to advance, so a run would never reach its end.
+constexpr float MinFixedDeltaSeconds = 0.001f;
+constexpr float MaxFixedDeltaSeconds = 10.0f;
+
 // What the command line asks of this run.
 struct LaunchOptions {
     bool help = false;
@@ -34,6 +39,7 @@ struct LaunchOptions {
     std::optional<double> autoplay;                   // a bot plays, right with this probability (0 to 1)
     bool untilLevelEnd = false;                       // quit once a level's outcome has been on show
     bool transcript = false;                          // print the turns as they are played
+    bool showLog = false;                             // the name screen's on-screen debugging log
 };
 
 struct LaunchOptionsResult {

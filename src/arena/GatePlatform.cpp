@@ -1,5 +1,6 @@
 #include "arena/GatePlatform.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "sound/SoundManager.h"
 
@@ -20,7 +21,22 @@ bool EaseTowards(engine::SceneObject& half, glm::vec3 target, float t) {
 
 } // namespace
 
+bool GatePlatform::HasHalves() {
+    if (_gateLeft && _gateRight) {
+        return true;
+    }
+    if (!_reportedMissingHalf) {
+        _reportedMissingHalf = true;
+        GetEngine().GetLog().Error("GatePlatform on '" + Object().Name() +
+                                   "': a floor half is missing; the trapdoor stays shut");
+    }
+    return false;
+}
+
 void GatePlatform::OnStart() {
+    if (!HasHalves()) {
+        return;
+    }
     _gateLeftInitPos = _gateLeft->LocalPosition();
     _gateRightInitPos = _gateRight->LocalPosition();
     _gateLeftTarget = _gateLeft->LocalPosition() - glm::vec3(-1.0f, 0.0f, 0.0f) * _distance;
@@ -29,6 +45,13 @@ void GatePlatform::OnStart() {
 
 void GatePlatform::OnUpdate() {
     if (!_gateOpen && !_closeAnimActive) {
+        return;
+    }
+    if (!HasHalves()) {
+        // A half went during the cycle: stop here, and still hand on once.
+        _gateOpen = false;
+        _closeAnimActive = false;
+        INVOKE(RequestNextChallenger, PhaseDelaySeconds);
         return;
     }
     const float t = std::clamp(DeltaTime() * _gateSpeed, 0.0f, 1.0f);
@@ -50,6 +73,12 @@ void GatePlatform::OnUpdate() {
 
 void GatePlatform::ActivatePlatform() {
     ReportActivated("GatePlatform");
+    if (!HasHalves()) {
+        // Nothing opens, but the match must not stall on a broken trap: hand on after the two
+        // waits of a cycle, as a trapdoor that opens and closes in no time would.
+        INVOKE(RequestNextChallenger, 2.0f * PhaseDelaySeconds);
+        return;
+    }
     _gateOpen = true;
     SoundManager::PlaySound(GetScene(), SoundType::Flop);
 }

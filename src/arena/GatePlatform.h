@@ -15,7 +15,8 @@ class SceneObject;
 // open for 1 s, slide back, and 1 s after closing hand the turn on. Plays Flop when sprung.
 class GatePlatform : public BasePlatform {
 public:
-    // Both required; their positions are read and written relative to their parent.
+    // Both required (without either the trapdoor stays shut, logged once, and a springing only
+    // hands the turn on 2 s later); their positions are read and written relative to their parent.
     engine::WeakRef<engine::SceneObject> _gateLeft;
     engine::WeakRef<engine::SceneObject> _gateRight;
     // Easing rate per second: each frame the halves cover Δt × speed (at most all) of what is left.
@@ -31,9 +32,12 @@ public:
 
 private:
     void CloseGate();
+    // False, logging it once, when either half is unset or gone.
+    bool HasHalves();
 
     bool _gateOpen = false;
     bool _closeAnimActive = false;
+    bool _reportedMissingHalf = false;
     glm::vec3 _gateLeftInitPos{0.0f};
     glm::vec3 _gateRightInitPos{0.0f};
     glm::vec3 _gateLeftTarget{0.0f};

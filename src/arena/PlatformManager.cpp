@@ -8,6 +8,10 @@
 
 void PlatformManager::OnFirstFrame() {
     engine::Scene& scene = GetScene();
+    if (_platformTemplate == nullptr || _aiTemplate == nullptr) {
+        GetEngine().GetLog().Error("PlatformManager: a template is not set; the arena stays empty");
+        return;
+    }
     engine::SceneObject& root = scene.CreateObject("Platforms");
     for (std::int32_t i = 0; i < _widthCount; ++i) {
         for (std::int32_t j = 0; j < _depthCount; ++j) {
@@ -19,6 +23,16 @@ void PlatformManager::OnFirstFrame() {
             BasePlatform* platform = platformObject.GetComponentInChildren<BasePlatform>();
             engine::SceneObject& aiObject = scene.Instantiate(*_aiTemplate, &root, position, upright);
             Character* contestant = aiObject.GetComponentInChildren<Character>();
+            if (platform == nullptr || contestant == nullptr) {
+                // Every cell comes from the same two templates, so the first shows the fault.
+                GetEngine().GetLog().Error(platform == nullptr
+                                               ? "PlatformManager: the platform template has no platform; "
+                                                 "the arena stays empty"
+                                               : "PlatformManager: the opponent template has no Character; "
+                                                 "the arena stays empty");
+                scene.Destroy(root);
+                return;
+            }
             platform->SetCharacter(*contestant);
             contestant->CharacterPlatform = platform;
             contestant->SetRagdollMode(_ragdollActive);

@@ -16,9 +16,9 @@ class Character;
 // springs them all in random order, one per frame. Its contestants take no turns.
 class PlatformManager : public engine::Component {
 public:
-    // Must carry a kind of BasePlatform.
+    // Must carry a kind of BasePlatform, and _aiTemplate a Character; otherwise the arena stays
+    // empty and the fault is logged once.
     const engine::ObjectTemplate* _platformTemplate = nullptr;
-    // Must carry a Character.
     const engine::ObjectTemplate* _aiTemplate = nullptr;
     bool _ragdollActive = false;
     std::int32_t _widthCount = 3; // columns

@@ -6,6 +6,7 @@
 #include "contestants/FlagManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/ui/Utf8.h"
 #include "match/GameManager.h"
 #include "sound/SoundManager.h"
 
@@ -92,7 +93,9 @@ void AI::EndThinking() {
     _reaction = true;
     _win = IsAnswerCorrect();
     if (_win) {
-        GameManager::Instance->AnswerCorrectly();
+        if (GameManager* manager = GameManager::FindOrNull(*this, "AnswerCorrectly")) {
+            manager->AnswerCorrectly();
+        }
     }
 }
 
@@ -107,9 +110,13 @@ void AI::EndReaction() {
     Character& character = *_characterController;
     if (_win) {
         character.PlayHappyAnim(false);
-        GameManager::Instance->NextChallenger();
+        if (GameManager* manager = GameManager::FindOrNull(*this, "NextChallenger")) {
+            manager->NextChallenger();
+        }
     } else {
-        GameManager::Instance->EliminateChallenger(character);
+        if (GameManager* manager = GameManager::FindOrNull(*this, "EliminateChallenger")) {
+            manager->EliminateChallenger(character);
+        }
         if (BasePlatform* platform = character.CharacterPlatform.Get()) {
             platform->ActivatePlatform();
         }
@@ -120,7 +127,8 @@ void AI::EndReaction() {
 
 void AI::UpdateThinkingText() {
     engine::TextLabel& text = *_answerText;
-    switch (text.Text().size()) {
+    // Characters, not bytes: a left-over "é" is one character and still steps to "..".
+    switch (engine::Utf8Length(text.Text())) {
     case 0:
         text.SetText(".");
         break;

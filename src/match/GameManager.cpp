@@ -11,6 +11,15 @@
 
 engine::WeakRef<GameManager> GameManager::Instance;
 
+GameManager* GameManager::FindOrNull(const engine::Component& caller, std::string_view call) {
+    GameManager* manager = Instance.Get();
+    if (manager == nullptr) {
+        caller.GetEngine().GetLog().Error(std::string(caller.Object().Name()) + ": no game manager; " +
+                                          std::string(call) + " is skipped");
+    }
+    return manager;
+}
+
 namespace {
 
 bool IsPlayer(const Character& character) {

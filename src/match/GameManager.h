@@ -7,6 +7,7 @@
 #include "match/QuestionManager.h"
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 class Character;
@@ -17,6 +18,9 @@ class GameManager : public engine::Component {
 public:
     // The game manager of the running level; set at creation, replaced by a later one.
     static engine::WeakRef<GameManager> Instance;
+    // Instance, or null after logging that caller skips call for want of a game manager (a
+    // listener can outlive the manager it registered with).
+    static GameManager* FindOrNull(const engine::Component& caller, std::string_view call);
 
     // True once the outcome is decided; never goes back. No question is drawn and the turn does
     // not move while it is set.

@@ -10,7 +10,16 @@ constexpr const char* LevelCounterKey = "CurrentLevel";
 } // namespace
 
 int LevelManager::GetCurrentLevel() const {
-    return GetEngine().Preferences().GetInt(LevelCounterKey, 0);
+    const int stored = GetEngine().Preferences().GetInt(LevelCounterKey, 0);
+    if (stored >= 0 && stored <= MaxLevelCounter) {
+        return stored;
+    }
+    if (!_reportedAbsurdCounter) {
+        _reportedAbsurdCounter = true;
+        GetEngine().GetLog().Warning("The stored level counter " + std::to_string(stored) +
+                                     " is out of range; counting from 0 again");
+    }
+    return 0;
 }
 
 void LevelManager::OnCreate() {
@@ -46,9 +55,8 @@ void LevelManager::LoadNextLevel() {
 void LevelManager::LoadNextLevel(float durationSeconds) {
     const int counter = GetCurrentLevel() + 1;
     GetEngine().Preferences().SetInt(LevelCounterKey, counter);
-    // A negative counter can only come from outside the game; it still picks a real level.
     const int count = static_cast<int>(_levels.size());
-    const int index = ((counter % count) + count) % count;
+    const int index = counter % count; // counter is at least 1
     FadeTo(_levels[static_cast<std::size_t>(index)], durationSeconds);
 }
 

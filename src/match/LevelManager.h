@@ -14,7 +14,11 @@ public:
     // The level manager of the running scene; set at creation, replaced by a later one.
     static engine::WeakRef<LevelManager> Instance;
 
-    // The stored level counter, 0 when absent.
+    // Far more level loads than a player can make; keeps counter + 1 and the skill sums in range.
+    static constexpr int MaxLevelCounter = 1'000'000'000;
+
+    // The stored level counter, 0 when absent. A stored value below 0 or above MaxLevelCounter
+    // cannot come from the game: it reads as 0 (logged once per level manager).
     int GetCurrentLevel() const;
     // As LoadNextLevel(0.2).
     void LoadNextLevel();
@@ -36,4 +40,5 @@ private:
     void PlaySceneMusic();
 
     std::vector<std::string> _levels;
+    mutable bool _reportedAbsurdCounter = false;
 };

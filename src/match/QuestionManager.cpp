@@ -22,9 +22,24 @@ void QuestionManager::Init() {
             _incomplatedQuestions.push_back(n);
         } else if (state == static_cast<int>(QuestionState::Complate)) {
             _complatedQuestions.push_back(n);
+        } else {
+            // Any other value takes the question out of play, unless play would stall without it.
+            _outOfPlayQuestions.push_back(n);
         }
-        // Any other value takes the question out of play.
     }
+}
+
+bool QuestionManager::ReadmitOutOfPlay() {
+    if (_outOfPlayQuestions.empty()) {
+        return false;
+    }
+    _engine.GetLog().Warning(std::to_string(_outOfPlayQuestions.size()) +
+                             " question(s) have an unreadable stored state; they are in play again "
+                             "for this level, as never answered right");
+    _incomplatedQuestions.insert(_incomplatedQuestions.end(), _outOfPlayQuestions.begin(),
+                                 _outOfPlayQuestions.end());
+    _outOfPlayQuestions.clear();
+    return true;
 }
 
 QuestionPtr QuestionManager::DrawFrom(std::vector<int>& list) {
@@ -45,18 +60,13 @@ QuestionPtr QuestionManager::DrawFrom(std::vector<int>& list) {
 
 QuestionPtr QuestionManager::GetNewQuestion() {
     QuestionPtr drawn = DrawFrom(_incomplatedQuestions);
-    if (drawn == nullptr) {
-        drawn = DrawFrom(_complatedQuestions);
+    // A complete list of one or two entries only ever gives its first entry, so with nothing else
+    // in play every turn would ask the same question: take the out-of-play ones back first.
+    if (drawn == nullptr && _complatedQuestions.size() < 3 && ReadmitOutOfPlay()) {
+        drawn = DrawFrom(_incomplatedQuestions);
     }
     if (drawn == nullptr) {
-        // Nothing in play (every stored state unreadable, or every asset broken): rather than hand
-        // the turn an empty question, ask from all of them; the stored states stay as they are.
-        _engine.GetLog().Warning("No question is in play; drawing from every question");
-        std::vector<int> all;
-        for (int n = 1; n < _questionCount; ++n) {
-            all.push_back(n);
-        }
-        drawn = DrawFrom(all);
+        drawn = DrawFrom(_complatedQuestions);
     }
     if (drawn != nullptr) {
         _currentQuestion = std::move(drawn);

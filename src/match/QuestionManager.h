@@ -22,9 +22,10 @@ public:
     void Init();
     // Draws, loads and returns the next question, which becomes the current one. Never-completed
     // questions come first; the last entry of a list of two or more is never drawn. An asset that
-    // cannot be loaded is logged and left out for the rest of the level. With nothing in play,
-    // every question is drawn from, so a turn never gets an empty question; when not a single
-    // asset loads, the current question stays (null before the first draw).
+    // cannot be loaded is logged and left out for the rest of the level. Questions whose stored
+    // state is unreadable stay out of play unless the draw would otherwise be stuck on one
+    // question (or none): then they rejoin as never completed, once per level, with a warning.
+    // When not a single asset loads, the current question stays (null before the first draw).
     QuestionPtr GetNewQuestion();
     // Stores state for the current question; Complate also moves it to the complete list.
     void SetQuestionState(QuestionState state);
@@ -36,10 +37,14 @@ public:
 private:
     // Draws from list until an asset loads; removes those that do not. Null if none loads.
     QuestionPtr DrawFrom(std::vector<int>& list);
+    // Moves the out-of-play questions to the not-completed list; false if there were none.
+    bool ReadmitOutOfPlay();
 
     engine::Engine& _engine;
     std::int32_t _questionCount = 54;
     std::vector<int> _complatedQuestions;
     std::vector<int> _incomplatedQuestions;
+    // Stored state neither 0, 1 nor 2; the store keeps that value until one is answered right.
+    std::vector<int> _outOfPlayQuestions;
     QuestionPtr _currentQuestion;
 };

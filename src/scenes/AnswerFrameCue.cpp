@@ -1,6 +1,5 @@
 #include "scenes/AnswerFrameCue.h"
 
-#include "scenes/TemplateKit.h"
 #include "ui/QuestionViewer.h"
 
 AnswerMark AnswerFrameCue::MarkOf(engine::Colour tint) {
@@ -16,6 +15,10 @@ AnswerMark AnswerFrameCue::MarkOf(engine::Colour tint) {
     return AnswerMark::Resting;
 }
 
+engine::Colour AnswerFrameCue::Shade(engine::Colour colour, float factor) {
+    return {colour.r * factor, colour.g * factor, colour.b * factor, colour.a};
+}
+
 void AnswerFrameCue::Refresh() {
     const engine::PictureWidget* frame = _frame.Get();
     if (frame == nullptr) {
@@ -24,11 +27,14 @@ void AnswerFrameCue::Refresh() {
     const engine::Colour tint = frame->Tint();
     _mark = MarkOf(tint);
     if (engine::ImageElement* shape = _frameShape.Get()) {
-        // The viewer's pure yellow, green and red, in the interface's softer shades.
-        shape->colour = _mark == AnswerMark::Chosen  ? kit::Sun
-                        : _mark == AnswerMark::Right ? kit::Mint
-                        : _mark == AnswerMark::Wrong ? kit::Berry
-                                                     : tint;
+        shape->colour = tint;
+    }
+    // Darker edges and badge: a white tick reads on deep green where it would not on bright green.
+    constexpr float EdgeShade = 0.62f;
+    constexpr float BadgeShade = 0.55f;
+    if (engine::ImageElement* edge = _frameEdge.Get()) {
+        edge->colour =
+            _mark == AnswerMark::Resting ? engine::Colour{0.0f, 0.0f, 0.0f, 0.0f} : Shade(tint, EdgeShade);
     }
     if (engine::UiRect* card = _card.Get()) {
         const float thickness = _mark == AnswerMark::Resting ? _restingThickness : _markedThickness;
@@ -39,7 +45,7 @@ void AnswerFrameCue::Refresh() {
         badge->SetActive(judged);
     }
     if (engine::ImageElement* badgeShape = _badgeShape.Get()) {
-        badgeShape->colour = _mark == AnswerMark::Right ? kit::Mint : kit::Berry;
+        badgeShape->colour = Shade(tint, BadgeShade);
     }
     if (engine::TextLabel* glyph = _badgeGlyph.Get()) {
         glyph->SetText(_mark == AnswerMark::Right ? "\u2713" : "\u2717");

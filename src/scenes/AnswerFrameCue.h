@@ -15,12 +15,15 @@ enum class AnswerMark { Resting, Chosen, Right, Wrong };
 // Reads the tint the question viewer gives an answer frame and shows it by more than colour: the
 // frame thickens once an answer is chosen, and a badge with a tick or a cross tells right from
 // wrong. The frame's picture widget only carries the tint; the rounded frame drawn in its place
-// follows it in the softer shades of the interface.
+// shows that very colour, edged by a darker ring of the same hue so the bright yellow, green and
+// red sit well against the panel's soft colours.
 class AnswerFrameCue : public engine::Component {
 public:
     // Set in the template.
     engine::WeakRef<engine::PictureWidget> _frame;
     engine::WeakRef<engine::ImageElement> _frameShape;
+    // A little larger than the frame and behind it; shown only while the slot is marked.
+    engine::WeakRef<engine::ImageElement> _frameEdge;
     // The card inside the frame: its inset is the frame's thickness.
     engine::WeakRef<engine::UiRect> _card;
     engine::WeakRef<engine::SceneObject> _badge;
@@ -30,6 +33,8 @@ public:
     float _markedThickness = 14.0f;
 
     static AnswerMark MarkOf(engine::Colour tint);
+    // The colour scaled towards black by factor (0 black, 1 unchanged); alpha stays.
+    static engine::Colour Shade(engine::Colour colour, float factor);
     AnswerMark Mark() const { return _mark; }
     // Brings the shapes in line with the frame's tint now (also done every frame).
     void Refresh();

@@ -11,12 +11,13 @@
 #include "scenes/TurnPreviewScene.h"
 #include "scenes/TurnTemplates.h"
 
-void RegisterGameScenes(engine::Engine& engine) {
+void RegisterGameScenes(engine::Engine& engine, GameSceneOptions options) {
     RegisterGameAssetsTemplate(engine);
     RegisterGatePlatformTemplate(engine);
     RegisterCatapulPlatformTemplate(engine);
     engine.Scenes().Register(StartSceneName, BuildStartScene);
-    engine.Scenes().Register("Name", BuildNameScene);
+    engine.Scenes().Register(
+        "Name", [options](engine::Scene& scene) { BuildNameScene(scene, options.showDebugLog); });
     RegisterLevelScenes(engine);
     engine.Scenes().Register(ShowcaseSceneName, BuildShowcaseScene);
     RegisterShowcaseTemplates(engine.GetTemplates());

@@ -10,15 +10,17 @@
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/ui/Utf8.h"
 #include "match/LevelManager.h"
+#include "scenes/GameFlags.h"
 #include "scenes/TemplateKit.h"
 #include "ui/FlagScroll.h"
 #include "ui/Logger.h"
 #include "ui/SetName.h"
 
-#include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -38,10 +40,40 @@ protected:
     }
 };
 
+// While the typed name is too short to be taken, the rule shows under the field and the button
+// looks not yet ready; a refused confirm says nothing more.
+class NameRuleHint : public engine::Component {
+public:
+    engine::WeakRef<engine::InputField> _input;
+    engine::WeakRef<engine::SceneObject> _rule;
+    engine::WeakRef<engine::PictureWidget> _button;
+    engine::Colour _readyTint;
+
+protected:
+    void OnCreate() override { Refresh(); }
+    void OnFrame() override { Refresh(); }
+
+private:
+    void Refresh() {
+        const engine::InputField* input = _input.Get();
+        const bool tooShort =
+            input == nullptr || engine::Utf16Length(input->Text()) < SetName::MinimumNameLength;
+        if (engine::SceneObject* rule = _rule.Get(); rule != nullptr && rule->ActiveSelf() != tooShort) {
+            rule->SetActive(tooShort);
+        }
+        if (engine::PictureWidget* button = _button.Get()) {
+            // Halfway to white rather than see-through, so the ground behind does not show.
+            const engine::Colour ready = _readyTint;
+            const engine::Colour pale{0.5f + 0.5f * ready.r, 0.5f + 0.5f * ready.g, 0.5f + 0.5f * ready.b,
+                                      1.0f};
+            button->SetTint(tooShort ? pale : ready);
+        }
+    }
+};
+
 constexpr float FlagSize = 150.0f;
 // The selection slot's height above the screen's centre, in reference units.
 constexpr float SlotY = 150.0f;
-constexpr std::array<std::string_view, 5> FlagNames{"FRANCE", "GERMAN", "ITALY", "UK", "USA"};
 
 const Colour Ink{0.13f, 0.14f, 0.22f, 1.0f};
 const Colour White{1.0f, 1.0f, 1.0f, 1.0f};
@@ -65,7 +97,7 @@ void Tint(engine::SceneObject& object, Colour colour) {
 
 } // namespace
 
-void BuildNameScene(engine::Scene& scene) {
+void BuildNameScene(engine::Scene& scene, bool showLog) {
     engine::Engine& engine = scene.GetEngine();
     engine::InstallAnimation(engine);
     engine::InstallUi(engine);
@@ -97,10 +129,12 @@ void BuildNameScene(engine::Scene& scene) {
     Label(Element(scene, root, "Pointer", centre, {0.0f, SlotY + 86.0f}, {60.0f, 40.0f}), "\u25bc", 34.0f,
           Orange);
     engine::SceneObject& strip = Element(scene, root, "FlagStrip", centre, {0.0f, SlotY}, {0.0f, 0.0f});
-    for (std::size_t i = 0; i < FlagNames.size(); ++i) {
-        engine::SceneObject& flag = Element(scene, strip, std::string(FlagNames[i]), centre,
-                                            {FlagSize * static_cast<float>(i), 0.0f}, {138.0f, 92.0f}, true);
-        flag.AddComponent<engine::PictureWidget>().SetPicture({"Flags/" + std::string(FlagNames[i])});
+    const std::vector<FlagInfo> flags = GameFlags();
+    for (std::size_t i = 0; i < flags.size(); ++i) {
+        engine::SceneObject& flag =
+            Element(scene, strip, std::string(FlagTypeName(flags[i].flagType)), centre,
+                    {FlagSize * static_cast<float>(i), 0.0f}, {138.0f, 92.0f}, true);
+        flag.AddComponent<engine::PictureWidget>().SetPicture(flags[i].flagImage);
     }
     engine::SceneObject& marker = Element(scene, root, "FlagMarker", centre, {0.0f, SlotY}, {4.0f, 4.0f});
     Label(Element(scene, root, "SwipeHint", centre, {0.0f, SlotY - 95.0f}, {500.0f, 40.0f}),
@@ -122,26 +156,30 @@ void BuildNameScene(engine::Scene& scene) {
     auto& input = field.AddComponent<engine::InputField>();
     input.characterLimit = 16;
     auto& typed = Label(Element(scene, field, "Text", centre, {}, {400.0f, 60.0f}), "", 34.0f, Ink);
-    auto& hint = Label(Element(scene, field, "Placeholder", centre, {}, {400.0f, 60.0f}),
-                       "Tap to type (3 letters or more)", 26.0f, {0.55f, 0.56f, 0.62f, 1.0f});
+    auto& hint = Label(Element(scene, field, "Placeholder", centre, {}, {400.0f, 60.0f}), "Tap here to type",
+                       30.0f, {0.55f, 0.56f, 0.62f, 1.0f});
     input.textLabel = &typed;
     input.placeholder = &hint;
-
-    engine::SceneObject& logObject =
-        Element(scene, root, "Log", {0.5f, 0.0f}, {0.0f, 50.0f}, {500.0f, 60.0f});
-    auto& logLabel = Label(logObject, "", 20.0f, {0.2f, 0.3f, 0.2f, 1.0f});
-    auto& logger = logObject.AddComponent<Logger>();
-    logger._logLabel = logLabel;
+    // In the gap between the field and the button.
+    engine::SceneObject& rule = Element(scene, root, "NameRule", centre, {0.0f, -198.0f}, {440.0f, 36.0f});
+    Label(rule, "Your name needs 3 letters or more", 22.0f, Ink);
 
     auto& setName = scene.CreateObject("SetName", &root).AddComponent<SetName>();
     setName._levelManager = levelManager;
     setName._rayTarget = marker;
     setName._input = input;
-    setName._logger = logger;
+    if (showLog) {
+        engine::SceneObject& logObject =
+            Element(scene, root, "Log", {0.5f, 0.0f}, {0.0f, 50.0f}, {500.0f, 60.0f});
+        auto& logLabel = Label(logObject, "", 20.0f, {0.2f, 0.3f, 0.2f, 1.0f});
+        auto& logger = logObject.AddComponent<Logger>();
+        logger._logLabel = logLabel;
+        setName._logger = logger;
+    }
 
     engine::SceneObject& button =
         Element(scene, root, "ConfirmButton", centre, {0.0f, -270.0f}, {320.0f, 100.0f}, true);
-    Tint(button, Orange);
+    auto& buttonTint = button.AddComponent<engine::PictureWidget>();
     Label(Element(scene, button, "Caption", centre, {}, {300.0f, 80.0f}), "Play!", 44.0f, White);
     engine::WeakRef<SetName> setNameRef(setName);
     button.AddComponent<engine::Button>().onClick = [setNameRef]() {
@@ -150,4 +188,9 @@ void BuildNameScene(engine::Scene& scene) {
         }
     };
     scene.CreateObject("ConfirmKey", &root).AddComponent<ConfirmKey>()._setName = setName;
+    auto& ruleHint = scene.CreateObject("NameRuleHint", &root).AddComponent<NameRuleHint>();
+    ruleHint._input = input;
+    ruleHint._rule = rule;
+    ruleHint._button = buttonTint;
+    ruleHint._readyTint = Orange;
 }

@@ -141,6 +141,13 @@ engine::SceneObject& BuildQuestionPanel(engine::Scene& scene) {
             }
         };
 
+        constexpr float EdgeWidth = 3.0f;
+        engine::SceneObject& edge = kit::Fill(scene, slot, "Edge", -EdgeWidth);
+        kit::NoHits(edge);
+        engine::ImageElement& edgeShape =
+            kit::Rounded(edge, {InnerWidth + 2.0f * EdgeWidth, SlotHeight + 2.0f * EdgeWidth},
+                         30.0f + EdgeWidth, RestingFrame);
+
         engine::SceneObject& frame = kit::Fill(scene, slot, "Answer" + number + "Border");
         auto& tint = frame.AddComponent<engine::PictureWidget>();
         tint.SetTint(RestingFrame);
@@ -150,6 +157,7 @@ engine::SceneObject& BuildQuestionPanel(engine::Scene& scene) {
         auto& cue = frame.AddComponent<AnswerFrameCue>();
         cue._frame = tint;
         cue._frameShape = kit::Rounded(frame, {InnerWidth, SlotHeight}, 30.0f, RestingFrame);
+        cue._frameEdge = edgeShape;
 
         engine::SceneObject& inner = kit::Fill(scene, slot, "Card", cue._restingThickness);
         kit::Rounded(inner, {InnerWidth - 12.0f, SlotHeight - 12.0f}, 25.0f, kit::White);

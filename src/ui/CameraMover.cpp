@@ -22,7 +22,9 @@ glm::vec3 DirectionOrZero(glm::vec3 v) {
 } // namespace
 
 void CameraMover::OnCreate() {
-    GameManager::Instance->RegisterListener(*this);
+    if (GameManager* manager = GameManager::FindOrNull(*this, "RegisterListener")) {
+        manager->RegisterListener(*this);
+    }
 }
 
 void CameraMover::OnDestroyed() {
@@ -59,5 +61,7 @@ void CameraMover::OnFrame() {
     }
     _move = false;
     GetEngine().GetTrace().Write("camera_arrived", {{"x", moved.x}});
-    GameManager::Instance->NextQuestion();
+    if (GameManager* manager = GameManager::FindOrNull(*this, "NextQuestion")) {
+        manager->NextQuestion();
+    }
 }

@@ -30,7 +30,9 @@ void QuestionViewer::OnCreate() {
     _defaultButtonColor = _answer1BorderImage->Tint();
     _animator = Object().GetComponent<engine::Animator>();
     OpenViewer(false);
-    GameManager::Instance->RegisterListener(*this);
+    if (GameManager* manager = GameManager::FindOrNull(*this, "RegisterListener")) {
+        manager->RegisterListener(*this);
+    }
 }
 
 void QuestionViewer::OnDestroyed() {
@@ -138,7 +140,9 @@ void QuestionViewer::CompareResult() {
         "answer_judged", {{"name", player.CharacterName}, {"right", right}, {"shown", _clickedButton}});
     if (right) {
         SoundManager::PlaySound(GetScene(), SoundType::SuccessfulAnswer);
-        GameManager::Instance->AnswerCorrectly();
+        if (GameManager* manager = GameManager::FindOrNull(*this, "AnswerCorrectly")) {
+            manager->AnswerCorrectly();
+        }
         TintSlot(_clickedButton, RightColour);
         player.PlayHappyAnim(true);
         INVOKE(RequestNextChallenger, 1.0f);
@@ -178,11 +182,15 @@ void QuestionViewer::PlayerFall() {
 }
 
 void QuestionViewer::PlayerLose() {
-    GameManager::Instance->LevelLose();
+    if (GameManager* manager = GameManager::FindOrNull(*this, "LevelLose")) {
+        manager->LevelLose();
+    }
 }
 
 void QuestionViewer::RequestNextChallenger() {
-    GameManager::Instance->NextChallenger();
+    if (GameManager* manager = GameManager::FindOrNull(*this, "NextChallenger")) {
+        manager->NextChallenger();
+    }
 }
 
 void QuestionViewer::TintSlot(int buttonNo, engine::Colour colour) {

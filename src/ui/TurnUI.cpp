@@ -7,7 +7,9 @@
 #include <string>
 
 void TurnUI::OnCreate() {
-    GameManager::Instance->RegisterListener(*this);
+    if (GameManager* manager = GameManager::FindOrNull(*this, "RegisterListener")) {
+        manager->RegisterListener(*this);
+    }
 }
 
 void TurnUI::OnDestroyed() {
@@ -18,7 +20,8 @@ void TurnUI::OnDestroyed() {
 
 void TurnUI::ChallengerChanged(Character& character) {
     // The closing announcement of a decided level shows no banner.
-    if (GameManager::Instance->GameFinish) {
+    const GameManager* manager = GameManager::Instance.Get();
+    if (manager == nullptr || manager->GameFinish) {
         return;
     }
     const std::string text = character.CharacterName + "'s";

@@ -162,4 +162,59 @@ TEST_F(GateTest, UnsprungPlatformNeverMovesOrHandsOn) {
     EXPECT_EQ(world.Audio().PlayCount("Sounds/Flop"), 0);
 }
 
+struct BrokenGateCase {
+    const char* name;
+    bool leftSet;
+    bool rightSet;
+    double destroyRightAfter; // seconds after springing; negative: never
+    float speed = 1.0f;
+};
+
+class BrokenGateTest : public GateTest, public ::testing::WithParamInterface<BrokenGateCase> {};
+
+// A gate missing a half is a set-up fault: it must not crash, it says so once, and the turn
+// still moves on exactly once so the level can go on.
+TEST_P(BrokenGateTest, StaysShutLogsOnceAndStillHandsOnOnce) {
+    const BrokenGateCase& c = GetParam();
+    gate->_gateSpeed = c.speed;
+    if (!c.leftSet) {
+        gate->_gateLeft = {};
+    }
+    if (!c.rightSet) {
+        gate->_gateRight = {};
+    }
+    world.Engine().Frame(Step);
+    gate->ActivatePlatform();
+    std::vector<double> handOns;
+    if (c.destroyRightAfter >= 0.0) {
+        handOns = Run(c.destroyRightAfter);
+        world.Engine().ActiveScene().DestroyImmediate(*right);
+    }
+    const std::vector<double> rest = Run(10.0);
+    handOns.insert(handOns.end(), rest.begin(), rest.end());
+    EXPECT_EQ(handOns.size(), 1u);
+    EXPECT_EQ(world.Engine().GetLog().Count("a floor half is missing"), 1u);
+    gate->ActivatePlatform(); // springing it again neither crashes nor logs again
+    EXPECT_EQ(Run(3.0).size(), 1u);
+    EXPECT_EQ(world.Engine().GetLog().Count("a floor half is missing"), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Gate, BrokenGateTest,
+                         ::testing::Values(BrokenGateCase{"NoLeftHalf", false, true, -1.0},
+                                           BrokenGateCase{"NoRightHalf", true, false, -1.0},
+                                           BrokenGateCase{"NoHalves", false, false, -1.0},
+                                           BrokenGateCase{"RightHalfGoneWhileOpening", true, true, 0.5},
+                                           // At speed 20 the halves jump open in one frame and wait 1 s.
+                                           BrokenGateCase{"RightHalfGoneWhileOpen", true, true, 0.5, 20.0f}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(GateTest, AShutGateLeavesItsHalfWhereItIs) {
+    gate->_gateRight = {};
+    world.Engine().Frame(Step);
+    gate->ActivatePlatform();
+    Run(3.0);
+    EXPECT_EQ(left->LocalPosition(), glm::vec3(-0.6f, 0.5f, 0.25f));
+    EXPECT_EQ(world.Audio().PlayCount("Sounds/Flop"), 0);
+}
+
 } // namespace

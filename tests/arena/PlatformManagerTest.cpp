@@ -45,6 +45,8 @@ protected:
             object.AddComponent<TestPlatform>();
             return object;
         });
+        templates.Register(
+            "Bare", [](engine::Scene& scene) -> engine::SceneObject& { return scene.CreateObject("Bare"); });
         templates.Register("TestOpponent", [this](engine::Scene& scene) -> engine::SceneObject& {
             engine::SceneObject& object = scene.CreateObject("Opponent" + std::to_string(++_opponentsMade));
             auto& character = object.AddComponent<Character>();
@@ -54,13 +56,14 @@ protected:
     }
 
     // Loads a scene holding only the builder; its first frame has not run.
-    PlatformManager& Load(const GridSettings& grid) {
+    PlatformManager& Load(const GridSettings& grid, const char* platformTemplate = "TestPlatform",
+                          const char* opponentTemplate = "TestOpponent") {
         PlatformManager* made = nullptr;
         auto& templates = world.Engine().GetTemplates();
         world.Engine().Scenes().Register("Arena", [&](engine::Scene& scene) {
             auto& manager = scene.CreateObject("Builder").AddComponent<PlatformManager>();
-            manager._platformTemplate = templates.FindOrNull("TestPlatform");
-            manager._aiTemplate = templates.FindOrNull("TestOpponent");
+            manager._platformTemplate = templates.FindOrNull(platformTemplate);
+            manager._aiTemplate = templates.FindOrNull(opponentTemplate);
             manager._widthCount = grid.widthCount;
             manager._depthCount = grid.depthCount;
             manager._width = grid.width;
@@ -199,5 +202,29 @@ TEST_F(ArenaTest, AnEmptyGridsFallEndsAtOnce) {
     EXPECT_EQ(Scene().RunningRoutines(), 0u);
     EXPECT_TRUE(world.Engine().GetTrace().Events("platform_activated").empty());
 }
+
+struct BrokenArenaCase {
+    const char* name;
+    const char* platformTemplate;
+    const char* opponentTemplate;
+};
+
+class BrokenArena : public ArenaTest, public ::testing::WithParamInterface<BrokenArenaCase> {};
+
+TEST_P(BrokenArena, StaysEmptyAndSaysWhyOnce) {
+    Load({}, GetParam().platformTemplate, GetParam().opponentTemplate);
+    world.Engine().RunFrames(10, 0.5f);
+    EXPECT_EQ(world.Engine().GetLog().Count("the arena stays empty"), 1u);
+    EXPECT_TRUE(AllPlatforms().empty());
+    EXPECT_TRUE(Scene().FindComponents<Character>().empty());
+    EXPECT_TRUE(world.Engine().GetTrace().Events("platform_activated").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arena, BrokenArena,
+    ::testing::Values(BrokenArenaCase{"PlatformTemplateWithoutPlatform", "Bare", "TestOpponent"},
+                      BrokenArenaCase{"OpponentTemplateWithoutCharacter", "TestPlatform", "Bare"},
+                      BrokenArenaCase{"NoPlatformTemplate", "Missing", "TestOpponent"}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 } // namespace

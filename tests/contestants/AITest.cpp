@@ -207,7 +207,7 @@ TEST_F(AITest, RightAnswerTimeLineAtFrameGranularity) {
 
     world.Engine().Frame(0.125f);
     EXPECT_FALSE(ai->IsReacting());
-    EXPECT_TRUE(ai->_canvasAnimator->IsTriggerSet("Close"));
+    EXPECT_EQ(ai->_canvasAnimator->CurrentState(), "Closing") << "the bubble took its Close";
     EXPECT_EQ(Text().Text(), "");
     EXPECT_TRUE(Picture().GetPicture().Empty());
     EXPECT_FALSE(Pose().GetBool("Happy"));
@@ -261,5 +261,59 @@ TEST_F(AITest, DotsCycleAndTheNextThinkingSwitchesTheTextBackOn) {
     GiveTurn(Math(QuestionLevel::Trol));
     EXPECT_TRUE(Text().Enabled()) << "the dots of the next turn must show";
 }
+
+TEST_F(AITest, DotsCountCharactersNotBytes) {
+    struct Case {
+        const char* left; // what the label held when the dots stepped
+        const char* next;
+    };
+    const Case cases[] = {
+        {"\xC3\xA9", ".."}, // one two-byte character
+        {"\xE2\x88\x92"
+         "1",
+         "..."}, // minus sign and a digit: two characters
+        {"a\xE2\x80\x99"
+         "b",
+         ""}, // three characters with a typographic apostrophe
+        {"\xE2\x80\xA6"
+         "abc",
+         "\xE2\x80\xA6"
+         "abc"}, // four characters: left alone
+    };
+    ai->SetIntelegent(90);
+    GiveTurn(Math(QuestionLevel::Trol));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.left);
+        Text().SetText(c.left);
+        world.Engine().Frame(0.3f); // one step of the dots
+        EXPECT_EQ(Text().Text(), c.next);
+    }
+}
+
+struct OrphanCase {
+    const char* name;
+    int skill;
+    bool right; // with that skill against an Ultra question
+};
+
+class OrphanedAITest : public AITest, public ::testing::WithParamInterface<OrphanCase> {};
+
+// The game manager gone mid-turn (its scene torn down around a listener): the opponent plays
+// its turn out without it, saying what it skipped.
+TEST_P(OrphanedAITest, PlaysItsTurnOutWithoutTheGameManager) {
+    ai->SetIntelegent(GetParam().skill);
+    GiveTurn(Math(QuestionLevel::Ultra));
+    world.Engine().ActiveScene().DestroyImmediate(level.manager->Object());
+    world.Engine().RunFrames(30, 0.25f); // past thinking and reaction
+    EXPECT_FALSE(ai->IsReacting());
+    EXPECT_TRUE(world.Engine().GetLog().Contains(GetParam().right ? "NextChallenger is skipped"
+                                                                  : "EliminateChallenger is skipped"));
+    EXPECT_EQ(world.Engine().GetTrace().Events("platform_activated").size(), GetParam().right ? 0u : 1u);
+    EXPECT_EQ(Pose().GetBool("Fall"), !GetParam().right);
+}
+
+INSTANTIATE_TEST_SUITE_P(AI, OrphanedAITest,
+                         ::testing::Values(OrphanCase{"Right", 200, true}, OrphanCase{"Wrong", 10, false}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 } // namespace

@@ -160,6 +160,15 @@ TEST(FakeNameTable, HasThreeHundredNinetyNineNamesOfWhichFortyOneAreDoubled) {
     EXPECT_EQ(doubled, 41);
 }
 
+TEST(FakeNameTable, HoldsTheHouseFavourites) {
+    const auto table = FakeNameTable();
+    for (std::string_view name :
+         {"hanging_with_my_gnomies", "hoosier-daddy", "fast_and_the_curious", "averagestudent", "BadKarma",
+          "cute.as.ducks", "real_name_hidden", "LOWERCASE GUY", "Hot Name Here"}) {
+        EXPECT_NE(std::find(table.begin(), table.end(), name), table.end()) << name;
+    }
+}
+
 TEST(FakeNameTable, LastEntryAppearsOnlyOnce) {
     const auto table = FakeNameTable();
     ASSERT_FALSE(table.empty());

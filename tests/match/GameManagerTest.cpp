@@ -3,6 +3,7 @@
 #include "MatchWorld.h"
 #include "contestants/AI.h"
 #include "contestants/Character.h"
+#include "match/LevelManager.h"
 #include "match/MatchTrace.h"
 
 #include <gtest/gtest.h>
@@ -254,6 +255,10 @@ TEST_P(OpponentSkills, LieInTheLevelsRange) {
 INSTANTIATE_TEST_SUITE_P(ByLevel, OpponentSkills,
                          ::testing::Values(SkillCase{0, 10, 49}, SkillCase{20, 20, 59}, SkillCase{21, 20, 59},
                                            SkillCase{100, 60, 90}, SkillCase{160, 90, 90},
-                                           SkillCase{400, 90, 90}));
+                                           SkillCase{400, 90, 90},
+                                           SkillCase{LevelManager::MaxLevelCounter, 90, 90},
+                                           // Counters the game never writes play as level 0.
+                                           SkillCase{2147483647, 10, 49},
+                                           SkillCase{-2147483647 - 1, 10, 49}));
 
 } // namespace

@@ -82,15 +82,22 @@ TEST_P(StartScene, WaitsItsTimeThenGoesToNameOrTheNextLevel) {
     EXPECT_EQ(run.SceneName(), c.expectedScene);
     EXPECT_EQ(run.Preferences().GetInt("CurrentLevel", -1), c.expectedCounter);
     EXPECT_EQ(run.Engine().GetTrace().Events("scene_loaded").size(), 2u) << "decided once";
+    const bool absurd = c.counter && (*c.counter < 0 || *c.counter > LevelManager::MaxLevelCounter);
+    EXPECT_EQ(run.Engine().GetLog().Count("level counter"), absurd ? 1u : 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Progression, StartScene,
-                         ::testing::Values(LaunchCase{"FreshInstall", std::nullopt, std::nullopt, "Name", -1},
-                                           LaunchCase{"EmptyNameCounts", "", std::nullopt, "LevelIce", 1},
-                                           LaunchCase{"StoredTwoGoesToGate", "Ann", 2, "LevelGate", 3},
-                                           LaunchCase{"NameWithoutCounter", "Ann", std::nullopt, "LevelIce",
-                                                      1}),
-                         [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Progression, StartScene,
+    ::testing::Values(LaunchCase{"FreshInstall", std::nullopt, std::nullopt, "Name", -1},
+                      LaunchCase{"EmptyNameCounts", "", std::nullopt, "LevelIce", 1},
+                      LaunchCase{"StoredTwoGoesToGate", "Ann", 2, "LevelGate", 3},
+                      LaunchCase{"NameWithoutCounter", "Ann", std::nullopt, "LevelIce", 1},
+                      LaunchCase{"HighestCounterGoesOn", "Ann", LevelManager::MaxLevelCounter - 1, "LevelIce",
+                                 LevelManager::MaxLevelCounter},
+                      // Values the game never writes count from 0 again.
+                      LaunchCase{"CounterAtIntMax", "Ann", 2147483647, "LevelIce", 1},
+                      LaunchCase{"NegativeCounter", "Ann", -4, "LevelIce", 1}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST(LevelProgression, FreshInstallGoesThroughNameToTheIceLevelAndOnRoundTheCycle) {
     GameRun run;

@@ -116,17 +116,61 @@ TEST_F(QuestionBank, CompletingTwiceKeepsOneEntry) {
     EXPECT_FALSE(Draws(bank, 500).contains(1));
 }
 
-TEST_F(QuestionBank, WithEveryStoredStateInvalidTheDrawStillGivesAQuestion) {
+// Unreadable stored states (anything but 0, 1, 2) with at most two valid complete questions: the
+// draw would only ever give one question, so the unreadable ones come back, and stay back after
+// right answers.
+struct StalledBankCase {
+    const char* name;
+    int validComplete; // Q1..Qn hold 1, the rest an unreadable value
+};
+
+class StalledBank : public ::testing::TestWithParam<StalledBankCase> {
+protected:
+    MatchWorld world;
+};
+
+TEST_P(StalledBank, UnreadableStatesRejoinPlayOnceAndPlayNeverSticksOnOneQuestion) {
     StoreStates(world, 1, 53, 7);
+    StoreStates(world, 1, GetParam().validComplete, 1);
     QuestionManager bank(world.Engine());
     bank.Init();
-    ASSERT_TRUE(bank.IncomplatedQuestions().empty() && bank.ComplatedQuestions().empty());
-    const std::set<int> drawn = Draws(bank, 500);
-    EXPECT_FALSE(drawn.contains(0));
-    EXPECT_GT(drawn.size(), 10u);
-    EXPECT_TRUE(world.Engine().GetLog().Contains("No question is in play"));
-    // The stored states are left as they were.
-    EXPECT_EQ(world.Preferences().GetInt("Q1"), 7);
+
+    // Answer right every other turn, as a level would, over two levels' worth of turns.
+    std::set<int> drawn;
+    for (int turn = 0; turn < 60; ++turn) {
+        const QuestionPtr question = bank.GetNewQuestion();
+        ASSERT_NE(question, nullptr);
+        drawn.insert(Number(question));
+        if (turn % 2 == 0) {
+            bank.SetQuestionState(State::Complate);
+        }
+    }
+    EXPECT_GT(drawn.size(), 25u);
+    EXPECT_EQ(world.Engine().GetLog().Count("unreadable stored state"), 1u);
+    // Only right answers write; the others keep their unreadable value.
+    int untouched = 0;
+    for (int n = 1; n <= 53; ++n) {
+        const int state = world.Preferences().GetInt("Q" + std::to_string(n));
+        EXPECT_TRUE(state == 1 || state == 7) << n;
+        untouched += state == 7 ? 1 : 0;
+    }
+    EXPECT_EQ(untouched, 53 - static_cast<int>(bank.ComplatedQuestions().size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(QuestionBank, StalledBank,
+                         ::testing::Values(StalledBankCase{"EveryStateUnreadable", 0},
+                                           StalledBankCase{"OneValid", 1}, StalledBankCase{"TwoValid", 2}),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
+
+TEST_F(QuestionBank, UnreadableStatesStayOutWhileEnoughQuestionsAreInPlay) {
+    StoreStates(world, 1, 50, 1);
+    StoreStates(world, 51, 53, 7);
+    QuestionManager bank(world.Engine());
+    bank.Init();
+    const std::set<int> drawn = Draws(bank, 2000);
+    EXPECT_EQ(drawn.size(), 49u); // 1..49; 50 is the complete list's last entry
+    EXPECT_EQ(*drawn.rbegin(), 49);
+    EXPECT_FALSE(world.Engine().GetLog().Contains("unreadable stored state"));
 }
 
 TEST_F(QuestionBank, ABrokenAssetIsLoggedAndLeftOut) {

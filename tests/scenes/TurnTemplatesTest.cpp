@@ -167,12 +167,15 @@ TEST_F(TurnTemplatesTest, JudgedSlotShowsATickOrACrossBesidesItsColour) {
         ASSERT_EQ(cues.size(), 3u);
         AnswerFrameCue& tapped = *cues[static_cast<std::size_t>(c.tapped - 1)];
         EXPECT_EQ(tapped.Mark(), AnswerMark::Chosen);
+        EXPECT_EQ(tapped._frameShape->colour, QuestionViewer::ChosenColour) << "drawn as the viewer tints it";
         EXPECT_FALSE(tapped._badge->ActiveSelf());
         // Chosen already reads without colour: the frame is thicker.
         const AnswerFrameCue& untouched = *cues[static_cast<std::size_t>(c.tapped % 3)];
         EXPECT_LT(tapped._card->sizeDelta.x, untouched._card->sizeDelta.x);
         Run(1.0f);
         EXPECT_EQ(tapped.Mark(), c.mark);
+        EXPECT_EQ(tapped._frameShape->colour,
+                  c.mark == AnswerMark::Right ? QuestionViewer::RightColour : QuestionViewer::WrongColour);
         EXPECT_TRUE(tapped._badge->ActiveSelf());
         EXPECT_EQ(tapped._badgeGlyph->Text(), c.glyph);
         for (AnswerFrameCue* other : cues) {

@@ -70,4 +70,39 @@ INSTANTIATE_TEST_SUITE_P(
             "Ali", "FRANCE"}),
     [](const auto& param) { return std::string(param.param.name); });
 
+// What the player sees of the name rule, the placeholder and the debugging log as they type.
+TEST(NameScene, TheRuleShowsWhileTheNameIsTooShortAndTheLogOnlyWhenAsked) {
+    for (const bool showLog : {false, true}) {
+        SCOPED_TRACE(showLog);
+        test_support::TempFolder data;
+        engine::EngineConfig config;
+        config.dataFolder = data.Path();
+        config.echoLog = false;
+        engine::Engine engine(config);
+        const auto parsed =
+            engine::ParseInputScript("0.2 tap 270 615\n0.4 text Ab\n0.6 text i\n", "typing.txt");
+        ASSERT_TRUE(parsed.Ok()) << parsed.error;
+        ASSERT_NE(engine::InstallInputScript(engine, parsed.actions), nullptr);
+        RegisterGameScenes(engine, {.showDebugLog = showLog});
+        ASSERT_TRUE(engine.LoadSceneNow("Name"));
+        engine::Scene& scene = engine.ActiveScene();
+        engine::SceneObject* rule = scene.FindOrNull("NameRule");
+        engine::SceneObject* placeholder = scene.FindOrNull("Placeholder");
+        ASSERT_NE(rule, nullptr);
+        ASSERT_NE(placeholder, nullptr);
+        EXPECT_EQ(scene.FindOrNull("Log") != nullptr, showLog);
+
+        engine.RunFrames(6, 1.0f / 60.0f); // 0.1 s: nothing typed
+        EXPECT_TRUE(rule->ActiveSelf());
+        EXPECT_TRUE(placeholder->ActiveSelf());
+        engine.RunFrames(12, 1.0f / 60.0f); // 0.3 s: the field is being edited, still empty
+        EXPECT_TRUE(rule->ActiveSelf());
+        EXPECT_FALSE(placeholder->ActiveSelf()) << "the caret must not sit on the placeholder";
+        engine.RunFrames(12, 1.0f / 60.0f); // 0.5 s: "Ab"
+        EXPECT_TRUE(rule->ActiveSelf());
+        engine.RunFrames(12, 1.0f / 60.0f); // 0.7 s: "Abi"
+        EXPECT_FALSE(rule->ActiveSelf());
+    }
+}
+
 } // namespace

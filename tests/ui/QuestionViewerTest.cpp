@@ -193,4 +193,21 @@ TEST_F(QuestionViewerTest, DebugModePreviewsTheScenesQuestionAndJudgesNothing) {
     EXPECT_EQ(Count("answer_judged"), 0u);
 }
 
+class OrphanedViewerTest : public QuestionViewerTest, public ::testing::WithParamInterface<int> {};
+
+// The bank's questions have answer 2 right: 2 is judged right, 1 wrong.
+TEST_P(OrphanedViewerTest, APendingJudgementOutlivingTheGameManagerIsSkippedNotACrash) {
+    Open();
+    const bool right = GetParam() == 2;
+    viewer->OnAnwerClicked(GetParam());
+    world.Engine().ActiveScene().DestroyImmediate(level.manager->Object());
+    Step(40); // 5 s: judgement, then the next turn or the fall and the lost level
+    EXPECT_EQ(Count("answer_judged"), 1u);
+    EXPECT_TRUE(
+        world.Engine().GetLog().Contains(right ? "NextChallenger is skipped" : "LevelLose is skipped"));
+    EXPECT_EQ(Player()._animator->GetBool("Fall"), !right) << "the viewer's own steps still run";
+}
+
+INSTANTIATE_TEST_SUITE_P(Viewer, OrphanedViewerTest, ::testing::Values(2, 1));
+
 } // namespace

@@ -74,7 +74,8 @@ void InputField::Refresh() {
         label->SetText(_text + _composition);
     }
     if (TextLabel* hint = placeholder.Get()) {
-        const bool show = _text.empty() && _composition.empty();
+        // Hidden while editing, so the caret never sits on the hint's text.
+        const bool show = _text.empty() && _composition.empty() && !_focused;
         if (hint->Object().ActiveSelf() != show) {
             hint->Object().SetActive(show);
         }

@@ -16,7 +16,7 @@ class Input;
 // methods and on-screen keyboards work); typed UTF-8 is appended, Backspace removes the last code
 // point, Return or a tap elsewhere ends editing. The text shows on textLabel, with the input
 // method's composition after it and a blinking caret while focused; placeholder (optional) shows
-// while the text is empty.
+// while the text is empty and the field is not being edited.
 class InputField : public Component {
 public:
     WeakRef<TextLabel> textLabel;
