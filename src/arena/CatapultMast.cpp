@@ -32,6 +32,10 @@ glm::vec3 CatapultMast::SwingVelocityAt(glm::vec3 worldPosition) const {
 }
 
 void CatapultMast::OnCreate() {
+    if (!_rotationPoint) {
+        GetEngine().GetLog().Error("Catapult arm \"" + Object().Name() +
+                                   "\" has no pivot; it will not swing");
+    }
     engine::SceneObject* rope = _rope.Get();
     if (rope == nullptr) {
         GetEngine().GetLog().Error("Catapult arm \"" + Object().Name() + "\" has no rope");

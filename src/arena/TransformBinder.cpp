@@ -1,5 +1,6 @@
 #include "arena/TransformBinder.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 
 void TransformBinder::Remember(const engine::SceneObject& target) {
@@ -10,6 +11,10 @@ void TransformBinder::Remember(const engine::SceneObject& target) {
 void TransformBinder::OnFirstFrame() {
     if (const engine::SceneObject* target = TargetTransform.Get()) {
         Remember(*target);
+    }
+    if (!TargetTransform || !MainTransform) {
+        GetEngine().GetLog().Error("Follower \"" + Object().Name() +
+                                   "\" lacks the object it follows or the one it moves");
     }
 }
 
