@@ -12,6 +12,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
+#include "scenes/ArenaKit.h"
 #include "scenes/MeshBuilder.h"
 
 #include <cmath>
@@ -63,10 +64,7 @@ glm::vec3 ArmDirection(float tiltDegrees) {
 
 SceneObject& Drawn(engine::Scene& scene, SceneObject& parent, const char* name, engine::MeshPtr mesh,
                    Colour colour) {
-    SceneObject& object = scene.CreateObject(name, &parent);
-    object.AddComponent<engine::MeshFilter>().SetMesh(std::move(mesh));
-    object.AddComponent<engine::MeshRenderer>().SetMaterial(engine::MakeMaterial(colour));
-    return object;
+    return arena_kit::Shape(scene, &parent, name, std::move(mesh), colour, glm::vec3(0.0f));
 }
 
 SceneObject& BuildRopeLink(engine::Scene& scene) {

@@ -7,6 +7,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/SunLight.h"
+#include "scenes/ArenaKit.h"
 #include "scenes/CatapulPlatformTemplate.h"
 #include "scenes/MeshBuilder.h"
 
@@ -17,6 +18,7 @@
 
 namespace {
 
+using arena_kit::Shade;
 using engine::Colour;
 using engine::SceneObject;
 
@@ -35,21 +37,6 @@ const Colour Palm{0.36f, 0.70f, 0.34f, 1.0f};
 const Colour Bark{0.62f, 0.44f, 0.28f, 1.0f};
 const Colour Cactus{0.40f, 0.66f, 0.40f, 1.0f};
 const Colour Hay{0.98f, 0.84f, 0.42f, 1.0f};
-
-Colour Shade(Colour c, float f) {
-    return {c.r * f, c.g * f, c.b * f, c.a};
-}
-
-SceneObject& Shape(engine::Scene& scene, SceneObject& parent, std::string name, engine::MeshPtr mesh,
-                   Colour colour, glm::vec3 position, bool unlit = false) {
-    SceneObject& object = scene.CreateObject(std::move(name), &parent);
-    object.SetLocalPosition(position);
-    object.AddComponent<engine::MeshFilter>().SetMesh(std::move(mesh));
-    auto material = engine::MakeMaterial(colour);
-    material->unlit = unlit;
-    object.AddComponent<engine::MeshRenderer>().SetMaterial(std::move(material));
-    return object;
-}
 
 // The back wall: one long block with merlons along its top, one mesh.
 engine::MeshPtr WallMesh(float length) {
@@ -76,12 +63,12 @@ void Tower(engine::Scene& scene, SceneObject& parent, glm::vec3 at) {
         }
     }
     body.Add(*engine::MakeCylinder(0.06f, 2.2f, 5), {0.0f, WallHeight + 3.1f, 0.0f});
-    Shape(scene, tower, "TowerBody", body.Build(), Shade(Sandstone, 0.95f), glm::vec3(0.0f));
-    SceneObject& vane = Shape(scene, tower, "Pennant", engine::MakeBox({1.1f, 0.55f, 0.04f}), Pennant,
-                              {0.0f, WallHeight + 3.85f, 0.0f});
+    arena_kit::Shape(scene, &tower, "TowerBody", body.Build(), Shade(Sandstone, 0.95f), glm::vec3(0.0f));
     // The cloth hangs off the pole, so the vane sweeps round it.
-    vane.GetComponent<engine::MeshFilter>()->SetMesh(
-        MeshBuilder().Add(*engine::MakeBox({1.1f, 0.55f, 0.04f}), {0.6f, 0.0f, 0.0f}).Build());
+    SceneObject& vane = arena_kit::Shape(
+        scene, &tower, "Pennant",
+        MeshBuilder().Add(*engine::MakeBox({1.1f, 0.55f, 0.04f}), {0.6f, 0.0f, 0.0f}).Build(), Pennant,
+        {0.0f, WallHeight + 3.85f, 0.0f});
     auto& spin = vane.AddComponent<Rotate>();
     spin.speed = 1.0f;
     spin.eulerAngles = {0.0f, 35.0f, 0.0f};
@@ -94,7 +81,7 @@ void Windmill(engine::Scene& scene, SceneObject& parent, glm::vec3 at, float hei
     MeshBuilder body;
     body.Add(*engine::MakeCylinder(0.9f, height, 8), {0.0f, height * 0.5f, 0.0f});
     body.Add(*engine::MakeSphere(1.0f, 8, 4), {0.0f, height, 0.0f});
-    Shape(scene, mill, "MillBody", body.Build(), Canvas, glm::vec3(0.0f));
+    arena_kit::Shape(scene, &mill, "MillBody", body.Build(), Canvas, glm::vec3(0.0f));
     MeshBuilder sails;
     sails.Add(*engine::MakeCylinder(0.16f, 0.5f, 6), {0.0f, 0.0f, -0.15f},
               glm::angleAxis(glm::radians(90.0f), glm::vec3(1.0f, 0.0f, 0.0f)));
@@ -104,7 +91,7 @@ void Windmill(engine::Scene& scene, SceneObject& parent, glm::vec3 at, float hei
         sails.Add(*engine::MakeBox({0.12f, 2.9f, 0.06f}), turn * glm::vec3(0.0f, 1.45f, 0.0f), turn);
         sails.Add(*engine::MakeBox({0.7f, 2.2f, 0.04f}), turn * glm::vec3(0.42f, 1.75f, 0.02f), turn);
     }
-    SceneObject& hub = Shape(scene, mill, "Sails", sails.Build(), Pennant, {0.0f, height, 1.05f});
+    SceneObject& hub = arena_kit::Shape(scene, &mill, "Sails", sails.Build(), Pennant, {0.0f, height, 1.05f});
     auto& spin = hub.AddComponent<Rotate>();
     spin.speed = turnsPerMinute / 60.0f;
     spin.eulerAngles = {0.0f, 0.0f, -360.0f};
@@ -124,7 +111,7 @@ void PalmTree(engine::Scene& scene, SceneObject& parent, glm::vec3 at, float hei
                   p + r * glm::vec3(0.0f, step * 0.5f, 0.0f), r);
         p += r * glm::vec3(0.0f, step, 0.0f);
     }
-    Shape(scene, parent, "PalmTrunk", trunk.Build(), Bark, at);
+    arena_kit::Shape(scene, &parent, "PalmTrunk", trunk.Build(), Bark, at);
     MeshBuilder fronds;
     for (int i = 0; i < 6; ++i) {
         const glm::quat around =
@@ -133,7 +120,7 @@ void PalmTree(engine::Scene& scene, SceneObject& parent, glm::vec3 at, float hei
         const glm::quat r = around * droop;
         fronds.Add(*engine::MakeBox({0.45f, 0.05f, 1.8f}), p + r * glm::vec3(0.0f, 0.0f, 0.85f), r);
     }
-    Shape(scene, parent, "PalmFronds", fronds.Build(), Palm, at);
+    arena_kit::Shape(scene, &parent, "PalmFronds", fronds.Build(), Palm, at);
 }
 
 void CactusAt(engine::Scene& scene, SceneObject& parent, glm::vec3 at, float height) {
@@ -143,7 +130,7 @@ void CactusAt(engine::Scene& scene, SceneObject& parent, glm::vec3 at, float hei
     cactus.Add(*engine::MakeCapsule(0.15f, 0.7f, 6, 2), {-0.42f, height * 0.4f, 0.0f});
     cactus.Add(*engine::MakeBox({0.5f, 0.14f, 0.14f}), {0.22f, height * 0.42f, 0.0f});
     cactus.Add(*engine::MakeBox({0.45f, 0.12f, 0.12f}), {-0.2f, height * 0.28f, 0.0f});
-    Shape(scene, parent, "Cactus", cactus.Build(), Cactus, at);
+    arena_kit::Shape(scene, &parent, "Cactus", cactus.Build(), Cactus, at);
 }
 
 } // namespace
@@ -168,13 +155,14 @@ void BuildCatapultYard(engine::Scene& scene, const ArenaMood& mood, float rowLen
     const float depth = front + YardDepth;
     // The sand: one slab whose top is the catapults' footing, solid for whoever lands on it.
     const glm::vec3 sandSize{width, 1.0f, depth};
-    SceneObject& sand = Shape(scene, yard, "Sand", engine::MakeBox(sandSize), mood.ground,
-                              {midX, floor - 0.5f, front - depth * 0.5f});
+    SceneObject& sand = arena_kit::Shape(scene, &yard, "Sand", engine::MakeBox(sandSize), mood.ground,
+                                         {midX, floor - 0.5f, front - depth * 0.5f});
     sand.AddComponent<engine::BoxCollider>().SetSize(sandSize);
     sand.GetComponent<engine::MeshRenderer>()->castShadows = false;
 
     const float wallZ = -YardDepth;
-    SceneObject& wall = Shape(scene, yard, "Wall", WallMesh(width), Sandstone, {midX, floor, wallZ});
+    SceneObject& wall =
+        arena_kit::Shape(scene, &yard, "Wall", WallMesh(width), Sandstone, {midX, floor, wallZ});
     wall.AddComponent<engine::BoxCollider>().SetSize({width, WallHeight * 2.0f, WallThickness});
     for (const float x : {-7.0f, midX, rowLength + 7.0f}) {
         Tower(scene, yard, {x, floor, wallZ + 0.4f});
@@ -201,8 +189,8 @@ void BuildCatapultYard(engine::Scene& scene, const ArenaMood& mood, float rowLen
     for (int i = 0; i < 4; ++i) {
         const float x = 1.5f + 3.0f * static_cast<float>(i);
         const float z = -13.0f - 1.5f * static_cast<float>(i % 2);
-        SceneObject& bale =
-            Shape(scene, dressing, "Hay", engine::MakeCylinder(0.6f, 0.9f, 8), Hay, {x, floor + 0.6f, z});
+        SceneObject& bale = arena_kit::Shape(scene, &dressing, "Hay", engine::MakeCylinder(0.6f, 0.9f, 8),
+                                             Hay, {x, floor + 0.6f, z});
         bale.SetLocalEulerAngles({0.0f, 30.0f * static_cast<float>(i), 90.0f});
     }
     // Dunes beyond the wall and a few clouds, unlit so they stay pale and soft.
@@ -211,7 +199,8 @@ void BuildCatapultYard(engine::Scene& scene, const ArenaMood& mood, float rowLen
         const float x = midX - 36.0f + static_cast<float>(i) * 18.0f;
         dunes.Add(*engine::MakeSphere(10.0f + static_cast<float>(i % 2) * 4.0f, 10, 5), {x, -6.0f, -44.0f});
     }
-    Shape(scene, dressing, "Dunes", dunes.Build(), Shade(mood.ground, 0.92f), glm::vec3(0.0f), true);
+    arena_kit::Shape(scene, &dressing, "Dunes", dunes.Build(), Shade(mood.ground, 0.92f), glm::vec3(0.0f),
+                     true);
     MeshBuilder clouds;
     for (const glm::vec3& c :
          {glm::vec3{-8.0f, 13.0f, -36.0f}, glm::vec3{7.0f, 15.0f, -40.0f}, glm::vec3{20.0f, 12.5f, -34.0f}}) {
@@ -221,5 +210,6 @@ void BuildCatapultYard(engine::Scene& scene, const ArenaMood& mood, float rowLen
                        c + glm::vec3(dx, k == 1 ? 0.4f : 0.0f, 0.0f));
         }
     }
-    Shape(scene, dressing, "Clouds", clouds.Build(), {1.0f, 1.0f, 1.0f, 1.0f}, glm::vec3(0.0f), true);
+    arena_kit::Shape(scene, &dressing, "Clouds", clouds.Build(), {1.0f, 1.0f, 1.0f, 1.0f}, glm::vec3(0.0f),
+                     true);
 }

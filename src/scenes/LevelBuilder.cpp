@@ -129,8 +129,9 @@ BuiltLevel BuildLevelScene(engine::Scene& scene, const LevelDef& level, const Le
     manager._winPage = *built.winPage;
     manager._losePage = *built.losePage;
 
-    if (cast.staged && level.arena != nullptr) {
-        level.arena(scene, level.mood, static_cast<float>(cast.opponents) * PlatformSpacing, PlatformSize);
+    if (cast.staged) {
+        (level.arena != nullptr ? level.arena : BuildArena)(
+            scene, level.mood, static_cast<float>(cast.opponents) * PlatformSpacing, PlatformSize);
     }
     return built;
 }

@@ -11,7 +11,7 @@ class Engine;
 class Scene;
 } // namespace engine
 
-// Builds the place a row of trap platforms stands in (see BuildArena for the row's layout).
+// Dresses the place a level's row of traps stands in (see BuildArena for the layout).
 using ArenaBuilder = void (*)(engine::Scene& scene, const ArenaMood& mood, float rowLength,
                               float platformDepth);
 
@@ -24,8 +24,9 @@ struct LevelCamera {
 };
 
 // One level: the scene it is loaded as, the object template of the trap under every contestant,
-// the look of its arena, who builds that arena and how the camera frames a turn. Adding a level is
-// a row here plus its trap's template.
+// the look of its arena, what the arena is made of and how the camera frames a turn. Adding a
+// level is a row here plus its trap's template (and its arena's builder, when the meadow will not
+// do).
 struct LevelDef {
     std::string_view name;
     std::string_view trapTemplate;
