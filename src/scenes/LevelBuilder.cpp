@@ -13,6 +13,7 @@
 #include "scenes/LevelArena.h"
 #include "scenes/LevelScreens.h"
 #include "scenes/Levels.h"
+#include "scenes/PauseMenuTemplate.h"
 #include "scenes/TurnTemplates.h"
 #include "ui/CameraMover.h"
 
@@ -120,6 +121,7 @@ void BuildLevelScene(engine::Scene& scene, const LevelDef& level) {
 
     manager._winPage = BuildEndPage(scene, WinPageName, "You win!", NextButtonName, "Next", true);
     manager._losePage = BuildEndPage(scene, LosePageName, "You fell!", RetryButtonName, "Retry", false);
+    BuildPauseMenu(scene, PauseButton::Shown);
 
     BuildArena(scene, level.mood, static_cast<float>(OpponentCount) * PlatformSpacing, PlatformSize);
 }
