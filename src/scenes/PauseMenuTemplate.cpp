@@ -41,7 +41,8 @@ engine::TextLabel& Caption(engine::Scene& scene, SceneObject& parent, std::strin
 // A rounded button of the card's column at height y (from the card's centre).
 engine::Button& RowButton(engine::Scene& scene, SceneObject& card, std::string name, float y,
                           engine::Colour colour) {
-    SceneObject& row = kit::Element(scene, card, std::move(name), Centre, Centre, {0.0f, y}, {RowWidth, RowHeight});
+    SceneObject& row =
+        kit::Element(scene, card, std::move(name), Centre, Centre, {0.0f, y}, {RowWidth, RowHeight});
     kit::Rounded(row, {RowWidth, RowHeight}, Radius, colour);
     return row.AddComponent<engine::Button>();
 }
@@ -91,18 +92,23 @@ PauseMenu& BuildPauseMenu(engine::Scene& scene, PauseButton button) {
     SceneObject& overlay = kit::Fill(scene, root, "Overlay");
     menu._overlay = overlay;
     // The frozen game shows through, dimmed; the shade takes every tap meant for it.
-    kit::Fill(scene, overlay, "Shade").AddComponent<engine::PictureWidget>().SetTint({0.06f, 0.05f, 0.16f, 0.62f});
+    kit::Fill(scene, overlay, "Shade")
+        .AddComponent<engine::PictureWidget>()
+        .SetTint({0.06f, 0.05f, 0.16f, 0.62f});
 
     const float rows = 4.0f;
     const float columnHeight = rows * RowHeight + (rows - 1.0f) * RowGap;
     const float cardHeight = columnHeight + 190.0f;
-    SceneObject& card = kit::Element(scene, overlay, "Card", Centre, Centre, {0.0f, 0.0f}, {CardWidth, cardHeight});
+    SceneObject& card =
+        kit::Element(scene, overlay, "Card", Centre, Centre, {0.0f, 0.0f}, {CardWidth, cardHeight});
     kit::Rounded(card, {CardWidth, cardHeight}, 36.0f, kit::Cream);
-    Caption(scene, card, "Title", "Paused", {0.0f, cardHeight * 0.5f - 70.0f}, {CardWidth, 90.0f}, 60.0f, kit::Ink);
+    Caption(scene, card, "Title", "Paused", {0.0f, cardHeight * 0.5f - 70.0f}, {CardWidth, 90.0f}, 60.0f,
+            kit::Ink);
 
     float y = columnHeight * 0.5f - RowHeight * 0.5f - 40.0f;
     engine::Button& resume = RowButton(scene, card, "Resume", y, kit::Mint);
-    Caption(scene, resume.Object(), "Caption", "Resume", {0.0f, 0.0f}, {RowWidth, RowHeight}, 44.0f, kit::White);
+    Caption(scene, resume.Object(), "Caption", "Resume", {0.0f, 0.0f}, {RowWidth, RowHeight}, 44.0f,
+            kit::White);
     menu._resumeButton = resume;
     y -= RowHeight + RowGap;
     SwitchRow(scene, card, menu, "Music", y, menu._musicButton, menu._musicState, menu._musicPill);
