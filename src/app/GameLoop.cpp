@@ -250,5 +250,9 @@ int RunGame(const LaunchOptions& options) {
     if (options.benchFrames) {
         PrintBenchmark(benchMilliseconds, engine.ActiveScene().Name());
     }
+    if (std::string error; options.traceFile && !engine.GetTrace().Close(error)) {
+        engine.GetLog().Error("Cannot write the trace: " + error);
+        ++failures;
+    }
     return failures == 0 ? 0 : 1;
 }

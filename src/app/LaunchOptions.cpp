@@ -83,8 +83,10 @@ const std::vector<OptionSpec>& Specs() {
         {"--fixed-dt", "S", "run frames of S seconds each instead of following the clock",
          [](LaunchOptions& o, std::string_view v) {
              float seconds = 0.0f;
-             if (!ParseNumber(v, seconds) || !std::isfinite(seconds) || seconds <= 0.0f || seconds > 10.0f) {
-                 return std::string("needs a number of seconds above 0 and at most 10");
+             // Smaller steps would stall the game's float timers, and a headless run's end with them.
+             if (!ParseNumber(v, seconds) || !std::isfinite(seconds) || seconds < MinFixedDeltaSeconds ||
+                 seconds > MaxFixedDeltaSeconds) {
+                 return std::string("needs a number of seconds from 0.001 to 10");
              }
              o.fixedDeltaSeconds = seconds;
              return std::string();

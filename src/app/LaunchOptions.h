@@ -16,6 +16,11 @@ struct ScreenshotRequest {
     friend bool operator==(const ScreenshotRequest&, const ScreenshotRequest&) = default;
 };
 
+// The range --fixed-dt accepts: a step below a millisecond is too small for game time kept in
+// floats to advance, so a run would never reach its end.
+constexpr float MinFixedDeltaSeconds = 0.001f;
+constexpr float MaxFixedDeltaSeconds = 10.0f;
+
 // What the command line asks of this run.
 struct LaunchOptions {
     bool help = false;

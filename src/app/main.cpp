@@ -4,9 +4,24 @@
 #include "engine/core/Resources.h"
 #include "match/ContentChecker.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 #include <vector>
+
+namespace {
+
+// What was printed must have reached its file: a full disk or /dev/full is a failed run.
+int CheckedExit(int code) {
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+        std::fprintf(stderr, "brainfall: cannot write the standard output: %s\n", std::strerror(errno));
+        return code == 0 ? 1 : code;
+    }
+    return code;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
@@ -18,11 +33,11 @@ int main(int argc, char** argv) {
     }
     if (parsed.options.help) {
         std::fputs(LaunchOptionsUsage().c_str(), stdout);
-        return 0;
+        return CheckedExit(0);
     }
     if (parsed.options.version) {
         std::printf("brainfall %s\n", BRAINFALL_VERSION);
-        return 0;
+        return CheckedExit(0);
     }
     if (parsed.options.checkContent) {
         const engine::Resources resources(ResolveAssetsFolder());
@@ -33,7 +48,8 @@ int main(int argc, char** argv) {
         if (faults.empty()) {
             std::printf("Question content in %s: no faults.\n", resources.Root().c_str());
         }
-        return faults.empty() ? 0 : 1;
+        std::printf("(%s)\n", QuestionContentLimits().c_str());
+        return CheckedExit(faults.empty() ? 0 : 1);
     }
-    return RunGame(parsed.options);
+    return CheckedExit(RunGame(parsed.options));
 }

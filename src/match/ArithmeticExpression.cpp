@@ -8,6 +8,7 @@ namespace {
 
 // Recursive descent: sum := product (('+'|'-') product)*; product := unary (('*'|'/') unary)*;
 // unary := '-' unary | power; power := atom ('^' unary)?; atom := number | '(' sum ')' | sqrt(sum).
+// Every way of nesting passes through unary, so its depth bounds the recursion.
 class Parser {
 public:
     explicit Parser(std::string_view text) : _text(text) {}
@@ -80,10 +81,14 @@ private:
         return value;
     }
     double Unary() {
-        if (Take('-')) {
-            return -Unary();
+        if (_depth >= MaxArithmeticDepth) {
+            Fail("the expression nests deeper than " + std::to_string(MaxArithmeticDepth) + " levels");
+            return 0.0;
         }
-        return Power();
+        ++_depth;
+        const double value = Take('-') ? -Unary() : Power();
+        --_depth;
+        return value;
     }
     double Power() {
         const double base = Atom();
@@ -136,6 +141,7 @@ private:
 
     std::string_view _text;
     std::size_t _at = 0;
+    int _depth = 0;
     std::string _fault;
 };
 

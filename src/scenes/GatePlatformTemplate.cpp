@@ -1,6 +1,9 @@
 #include "scenes/GatePlatformTemplate.h"
 
 #include "arena/GatePlatform.h"
+#include "arena/PlatformManager.h"
+#include "contestants/FlagManager.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
@@ -10,6 +13,9 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/SunLight.h"
+#include "engine/ui/UiSystem.h"
+#include "scenes/GameFlags.h"
+#include "scenes/TurnTemplates.h"
 
 namespace {
 
@@ -36,7 +42,7 @@ constexpr float RimTop = 0.5f;
 constexpr float PitDepth = 3.0f;
 
 engine::SceneObject& BuildGatePlatform(engine::Scene& scene) {
-    engine::SceneObject& root = scene.CreateObject("GatePlatform");
+    engine::SceneObject& root = scene.CreateObject(GatePlatformTemplateName);
     const Colour rim{0.20f, 0.78f, 0.86f, 1.0f};
     const Colour pit{0.98f, 0.46f, 0.62f, 1.0f};
     const Colour pitFloor{0.36f, 0.22f, 0.45f, 1.0f};
@@ -84,60 +90,47 @@ engine::SceneObject& BuildGatePlatform(engine::Scene& scene) {
     return root;
 }
 
-// Springs its platform once, after a wait.
-class GateShowcaseTrigger : public engine::Component {
+// Plays the showcase again from the start once every gate has dropped its contestant, before any
+// gate asks for a next turn that no match is there to give.
+class GateShowcaseLoop : public engine::Component {
 public:
-    engine::WeakRef<GatePlatform> _platform;
-    float _delaySeconds = 1.0f;
+    float _restartSeconds = 4.5f;
 
 protected:
-    void OnFirstFrame() override { INVOKE(Spring, _delaySeconds); }
+    void OnFirstFrame() override { INVOKE(Restart, _restartSeconds); }
 
 private:
-    void Spring() {
-        if (GatePlatform* platform = _platform.Get()) {
-            platform->ActivatePlatform();
-        }
-    }
+    void Restart() { GetEngine().Fader().FadeToScene(GateShowcaseSceneName, 1.0f, {0.0f, 0.0f, 0.0f, 1.0f}); }
 };
 
+// The arena builder at work on gates: a 3 x 3 grid of them with an opponent on each, all sprung
+// one per frame from 2 s on.
 void BuildGateShowcase(engine::Scene& scene) {
+    engine::Engine& engine = scene.GetEngine();
+    engine::InstallAnimation(engine);
+    engine::InstallUi(engine);
     engine::SceneObject& cameraObject = scene.CreateObject("Main Camera");
-    cameraObject.SetLocalPosition({0.0f, 5.5f, 11.0f});
-    cameraObject.SetLocalEulerAngles({-24.0f, 0.0f, 0.0f});
-    cameraObject.AddComponent<engine::Camera>().fieldOfViewDegrees = 50.0f;
+    cameraObject.SetLocalPosition({6.0f, 23.0f, 25.0f});
+    cameraObject.SetLocalEulerAngles({-50.0f, 0.0f, 0.0f});
+    auto& camera = cameraObject.AddComponent<engine::Camera>();
+    camera.fieldOfViewDegrees = 50.0f;
+    camera.farPlane = 120.0f;
     engine::SceneObject& sun = scene.CreateObject("Sun");
     sun.SetLocalEulerAngles({-55.0f, -35.0f, 0.0f});
     sun.AddComponent<engine::SunLight>();
     engine::SceneObject& ground = scene.CreateObject("Ground");
-    ground.SetLocalPosition({0.0f, -PitDepth - 0.2f, 0.0f});
+    ground.SetLocalPosition({6.0f, -PitDepth - 0.2f, 6.0f});
     ground.AddComponent<engine::MeshFilter>().SetMesh(engine::MakePlane(200.0f, 200.0f));
     ground.AddComponent<engine::MeshRenderer>().materials = {
         engine::MakeMaterial({0.64f, 0.86f, 0.54f, 1.0f})};
 
-    const engine::ObjectTemplate* gateTemplate =
-        scene.GetEngine().GetTemplates().FindOrNull(GatePlatformTemplateName);
-    const glm::quat upright(1.0f, 0.0f, 0.0f, 0.0f);
-    GatePlatform* sprung = nullptr;
-    for (int i = -1; i <= 1; ++i) {
-        engine::SceneObject& platform =
-            scene.Instantiate(*gateTemplate, nullptr, {static_cast<float>(i) * 5.2f, 0.0f, 0.0f}, upright);
-        platform.SetName("Gate" + std::to_string(i + 1));
-        if (i == 0) {
-            sprung = platform.GetComponent<GatePlatform>();
-        }
-    }
-    // A stand-in contestant: a dynamic capsule on the middle gate.
-    engine::SceneObject& body = scene.CreateObject("Body");
-    body.SetLocalPosition({0.0f, FloorThickness + 0.9f, 0.0f});
-    body.AddComponent<engine::MeshFilter>().SetMesh(engine::MakeCapsule(0.45f, 1.8f));
-    body.AddComponent<engine::MeshRenderer>().materials = {engine::MakeMaterial({0.55f, 0.40f, 0.95f, 1.0f})};
-    auto& capsule = body.AddComponent<engine::CapsuleCollider>();
-    capsule.SetRadius(0.45f);
-    capsule.SetHeight(1.8f);
-    body.AddComponent<engine::RigidBody>().SetConstraints(engine::FreezeRotation);
-
-    scene.CreateObject("Trigger").AddComponent<GateShowcaseTrigger>()._platform = sprung;
+    // The opponents take their flags at creation.
+    scene.CreateObject("FlagManager").AddComponent<FlagManager>()._flags = GameFlags();
+    const engine::Templates& templates = engine.GetTemplates();
+    auto& builder = scene.CreateObject("PlatformManager").AddComponent<PlatformManager>();
+    builder._platformTemplate = templates.FindOrNull(GatePlatformTemplateName);
+    builder._aiTemplate = templates.FindOrNull(OpponentContestantTemplate);
+    scene.CreateObject("Loop").AddComponent<GateShowcaseLoop>();
 }
 
 } // namespace

@@ -6,7 +6,7 @@ class Engine;
 
 // The object template of the gate level's trap.
 inline constexpr const char* GatePlatformTemplateName = "GatePlatform";
-// A small scene that springs a gate under a falling body, to look at the template.
+// A small scene that springs a grid of gates under falling opponents, to look at the template.
 inline constexpr const char* GateShowcaseSceneName = "GateShowcase";
 
 // Registers the "GatePlatform" template and the "GateShowcase" scene.

@@ -2,7 +2,6 @@
 
 #include "arena/BasePlatform.h"
 #include "contestants/Character.h"
-#include "contestants/FlagInfo.h"
 #include "contestants/FlagManager.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
@@ -10,6 +9,7 @@
 #include "engine/ui/UiSystem.h"
 #include "match/GameManager.h"
 #include "match/LevelManager.h"
+#include "scenes/GameFlags.h"
 #include "scenes/LevelArena.h"
 #include "scenes/LevelScreens.h"
 #include "scenes/Levels.h"
@@ -23,7 +23,6 @@ namespace {
 
 using engine::SceneObject;
 
-constexpr int OpponentCount = 4;
 constexpr float PlatformSpacing = 3.0f;
 constexpr float PlatformSize = 2.2f;
 // The camera looks at one contestant at a time from the front and a little above; the glide
@@ -72,22 +71,9 @@ Character* MakeContestant(engine::Scene& scene, glm::vec3 at, bool opponent, int
     return character;
 }
 
-} // namespace
-
-void BuildLevelScene(engine::Scene& scene, const LevelDef& level) {
-    engine::Engine& engine = scene.GetEngine();
-    engine::InstallAnimation(engine);
-    engine::InstallUi(engine);
-
-    // The referee, the level manager and the flags come first: everything after them registers
-    // with the referee or takes a flag at its own creation.
-    auto& manager = scene.CreateObject("GameManager").AddComponent<GameManager>();
-    scene.CreateObject("LevelManager").AddComponent<LevelManager>();
-    auto& flags = scene.CreateObject("FlagManager").AddComponent<FlagManager>();
-    for (FlagType type : {FlagType::FRANCE, FlagType::GERMAN, FlagType::ITALY, FlagType::UK, FlagType::USA}) {
-        flags._flags.push_back({type, engine::Picture{"Flags/" + std::string(FlagTypeName(type))}});
-    }
-
+// The camera, which paces the turns, and the panel and banner the turns are shown on; built
+// before the contestants, so these listeners hear of each turn before the opponents do.
+void BuildViewpoint(engine::Scene& scene, const LevelDef& level) {
     SceneObject& cameraObject = scene.CreateObject("Main Camera");
     cameraObject.SetPosition(CameraOffset);
     cameraObject.SetEulerAngles({CameraPitchDegrees, 0.0f, 0.0f});
@@ -103,9 +89,30 @@ void BuildLevelScene(engine::Scene& scene, const LevelDef& level) {
             scene.Instantiate(*found);
         }
     }
+}
+
+} // namespace
+
+BuiltLevel BuildLevelScene(engine::Scene& scene, const LevelDef& level, const LevelCast& cast) {
+    engine::Engine& engine = scene.GetEngine();
+    engine::InstallAnimation(engine);
+    engine::InstallUi(engine);
+
+    // The referee, the level manager and the flags come first: everything after them registers
+    // with the referee or takes a flag at its own creation.
+    BuiltLevel built;
+    auto& manager = scene.CreateObject("GameManager").AddComponent<GameManager>();
+    built.manager = &manager;
+    built.levelManager = &scene.CreateObject("LevelManager").AddComponent<LevelManager>();
+    built.flagManager = &scene.CreateObject("FlagManager").AddComponent<FlagManager>();
+    built.flagManager->_flags = GameFlags();
+
+    if (cast.staged) {
+        BuildViewpoint(scene, level);
+    }
 
     // The player first, then the opponents, left to right: the turn order is the row's order.
-    for (int i = 0; i <= OpponentCount; ++i) {
+    for (int i = 0; i <= cast.opponents; ++i) {
         const glm::vec3 at{static_cast<float>(i) * PlatformSpacing, 0.0f, 0.0f};
         BasePlatform* platform = MakePlatform(scene, level, at, i);
         Character* character = MakeContestant(scene, at, i > 0, i);
@@ -117,11 +124,17 @@ void BuildLevelScene(engine::Scene& scene, const LevelDef& level) {
             platform->SetCharacter(*character);
         }
         manager._challengerList.emplace_back(*character);
+        built.challengers.push_back(character);
     }
 
-    manager._winPage = BuildEndPage(scene, WinPageName, "You win!", NextButtonName, "Next", true);
-    manager._losePage = BuildEndPage(scene, LosePageName, "You fell!", RetryButtonName, "Retry", false);
+    built.winPage = &BuildEndPage(scene, WinPageName, "You win!", NextButtonName, "Next", true);
+    built.losePage = &BuildEndPage(scene, LosePageName, "You fell!", RetryButtonName, "Retry", false);
+    manager._winPage = *built.winPage;
+    manager._losePage = *built.losePage;
     BuildPauseMenu(scene, PauseButton::Shown);
 
-    BuildArena(scene, level.mood, static_cast<float>(OpponentCount) * PlatformSpacing, PlatformSize);
+    if (cast.staged) {
+        BuildArena(scene, level.mood, static_cast<float>(cast.opponents) * PlatformSpacing, PlatformSize);
+    }
+    return built;
 }

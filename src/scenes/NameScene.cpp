@@ -12,15 +12,16 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/Utf8.h"
 #include "match/LevelManager.h"
+#include "scenes/GameFlags.h"
 #include "scenes/PauseMenuTemplate.h"
 #include "scenes/TemplateKit.h"
 #include "ui/FlagScroll.h"
 #include "ui/Logger.h"
 #include "ui/SetName.h"
 
-#include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -74,7 +75,6 @@ private:
 constexpr float FlagSize = 150.0f;
 // The selection slot's height above the screen's centre, in reference units.
 constexpr float SlotY = 150.0f;
-constexpr std::array<std::string_view, 5> FlagNames{"FRANCE", "GERMAN", "ITALY", "UK", "USA"};
 
 const Colour Ink{0.13f, 0.14f, 0.22f, 1.0f};
 const Colour White{1.0f, 1.0f, 1.0f, 1.0f};
@@ -130,10 +130,12 @@ void BuildNameScene(engine::Scene& scene, bool showLog) {
     Label(Element(scene, root, "Pointer", centre, {0.0f, SlotY + 86.0f}, {60.0f, 40.0f}), "\u25bc", 34.0f,
           Orange);
     engine::SceneObject& strip = Element(scene, root, "FlagStrip", centre, {0.0f, SlotY}, {0.0f, 0.0f});
-    for (std::size_t i = 0; i < FlagNames.size(); ++i) {
-        engine::SceneObject& flag = Element(scene, strip, std::string(FlagNames[i]), centre,
-                                            {FlagSize * static_cast<float>(i), 0.0f}, {138.0f, 92.0f}, true);
-        flag.AddComponent<engine::PictureWidget>().SetPicture({"Flags/" + std::string(FlagNames[i])});
+    const std::vector<FlagInfo> flags = GameFlags();
+    for (std::size_t i = 0; i < flags.size(); ++i) {
+        engine::SceneObject& flag =
+            Element(scene, strip, std::string(FlagTypeName(flags[i].flagType)), centre,
+                    {FlagSize * static_cast<float>(i), 0.0f}, {138.0f, 92.0f}, true);
+        flag.AddComponent<engine::PictureWidget>().SetPicture(flags[i].flagImage);
     }
     engine::SceneObject& marker = Element(scene, root, "FlagMarker", centre, {0.0f, SlotY}, {4.0f, 4.0f});
     Label(Element(scene, root, "SwipeHint", centre, {0.0f, SlotY - 95.0f}, {500.0f, 40.0f}),

@@ -13,6 +13,7 @@
 #include "engine/ui/UiSystem.h"
 #include "match/GameManager.h"
 #include "match/QuestionObject.h"
+#include "scenes/GameFlags.h"
 #include "scenes/TurnTemplates.h"
 #include "ui/QuestionViewer.h"
 
@@ -107,10 +108,7 @@ void BuildTurnPreviewScene(engine::Scene& scene) {
 
     // Before the contestants: they register with the game manager and take flags at creation.
     scene.CreateObject("GameManager").AddComponent<GameManager>();
-    auto& flags = scene.CreateObject("FlagManager").AddComponent<FlagManager>();
-    for (FlagType type : {FlagType::FRANCE, FlagType::GERMAN, FlagType::ITALY, FlagType::UK, FlagType::USA}) {
-        flags._flags.push_back({type, engine::Picture{"Flags/" + std::string(FlagTypeName(type))}});
-    }
+    scene.CreateObject("FlagManager").AddComponent<FlagManager>()._flags = GameFlags();
 
     const engine::Templates& templates = engine.GetTemplates();
     const glm::vec3 places[] = {{0.0f, 0.5f, 0.5f}, {-1.65f, 0.5f, -0.6f}, {1.55f, 0.5f, -0.6f}};

@@ -207,7 +207,7 @@ TEST_F(AITest, RightAnswerTimeLineAtFrameGranularity) {
 
     world.Engine().Frame(0.125f);
     EXPECT_FALSE(ai->IsReacting());
-    EXPECT_TRUE(ai->_canvasAnimator->IsTriggerSet("Close"));
+    EXPECT_EQ(ai->_canvasAnimator->CurrentState(), "Closing") << "the bubble took its Close";
     EXPECT_EQ(Text().Text(), "");
     EXPECT_TRUE(Picture().GetPicture().Empty());
     EXPECT_FALSE(Pose().GetBool("Happy"));

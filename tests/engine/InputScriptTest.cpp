@@ -121,6 +121,10 @@ TEST(InputScriptTest, ActionsComeInTimeOrderAndEqualTimesKeepTheirLines) {
 TEST(InputScriptTest, AFileThatCannotBeReadSaysSo) {
     const auto parsed = engine::LoadInputScript("/nonexistent/script.txt");
     EXPECT_EQ(parsed.error, "/nonexistent/script.txt: cannot read the input script");
+    // A folder would otherwise read as an empty script and the run go on without its input.
+    TempFolder folder;
+    EXPECT_EQ(engine::LoadInputScript(folder.Path()).error,
+              folder.Path().string() + ": a folder, not an input script");
 }
 
 // An engine with no window: the script provides the platform events, Input reads them.

@@ -44,6 +44,35 @@ TEST(Expressions, RejectWhatIsNotArithmetic) {
     }
 }
 
+// Nesting is bounded, so no text can run the parser out of stack; ordinary nesting still works.
+TEST(Expressions, DeepNestingIsAFaultNotACrash) {
+    const std::string tooDeep[] = {std::string(40000, '(') + "37*43" + std::string(40000, ')'),
+                                   std::string(100000, '-') + "1",
+                                   [] {
+                                       std::string text;
+                                       for (int i = 0; i < 30000; ++i) {
+                                           text += "2^";
+                                       }
+                                       return text + "2";
+                                   }(),
+                                   [] {
+                                       std::string text;
+                                       for (int i = 0; i < 30000; ++i) {
+                                           text += "sqrt(";
+                                       }
+                                       return text + "4" + std::string(30000, ')');
+                                   }()};
+    for (const std::string& text : tooDeep) {
+        std::string fault;
+        EXPECT_FALSE(EvaluateArithmetic(text, fault));
+        EXPECT_NE(fault.find("nests deeper than"), std::string::npos) << fault;
+    }
+    std::string fault;
+    const auto value = EvaluateArithmetic(std::string(150, '(') + "37*43" + std::string(150, ')'), fault);
+    ASSERT_TRUE(value) << fault;
+    EXPECT_DOUBLE_EQ(*value, 1591);
+}
+
 nlohmann::json Picture() {
     return {{"kind", "ImageQuestion"},
             {"level", "Trol"},
@@ -127,6 +156,20 @@ nlohmann::json BadExpression() {
     q["expression"] = "20+";
     return q;
 }
+nlohmann::json LongQuestion() {
+    auto q = MathQuestionJson(20);
+    std::string text;
+    for (std::size_t i = 0; i <= MaxQuestionCharacters; ++i) {
+        text += "é";
+    }
+    q["question"] = text;
+    return q;
+}
+nlohmann::json LongAnswer() {
+    auto q = MathQuestionJson(20);
+    q["answers"][0] = std::string(1 << 20, ' ') + "20"; // still the number 20
+    return q;
+}
 nlohmann::json UnknownKind() {
     auto q = MathQuestionJson(20);
     q["kind"] = "TextQuestion";
@@ -158,17 +201,48 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"TwoRightAnswers", 20, TwoRightAnswers, "answer 1 \"21.0\" is also right"},
         FaultCase{"AnswerNotANumber", 20, AnswerNotANumber, "\"twenty\" is not a number"},
         FaultCase{"BadExpression", 20, BadExpression, "cannot be evaluated"},
+        FaultCase{"LongQuestion", 20, LongQuestion, "the question is 41 characters long; at most 40"},
+        FaultCase{"LongAnswer", 20, LongAnswer, "answer 1 is 1048578 characters long; at most 12"},
         FaultCase{"UnknownKind", 20, UnknownKind, "unknown kind \"TextQuestion\""},
         FaultCase{"UnknownLevel", 20, UnknownLevel, "unknown level \"Impossible\""},
         FaultCase{"MissingPicture", 11, MissingPicture, "answer picture 2 \"Puzzles/zebra\" is missing"},
         FaultCase{"SamePictures", 10, SamePictures, "answers 1 and 3 are the same picture"}),
     [](const ::testing::TestParamInfo<FaultCase>& param) { return std::string(param.param.name); });
 
+// Whatever the JSON reader throws is a fault of the asset: parse errors, numbers out of range,
+// and text after a NUL, which the reader would otherwise take for the end.
 TEST_F(ContentCheck, MalformedJsonIsAFault) {
-    std::ofstream(folder.Path() / "Questions/7.json") << "{\"kind\": ";
+    const std::string good = MathQuestionJson(7).dump();
+    const std::string texts[] = {"{\"kind\": ", good.substr(0, good.size() - 1) + ", \"note\": 1e400}",
+                                 good + std::string("\0{", 2)};
+    for (const std::string& text : texts) {
+        std::ofstream(folder.Path() / "Questions/7.json", std::ios::binary) << text;
+        const auto faults = Check();
+        ASSERT_EQ(faults.size(), 1u) << text;
+        EXPECT_TRUE(faults[0].starts_with("Questions/7.json: malformed JSON")) << faults[0];
+    }
+}
+
+TEST_F(ContentCheck, DeepExpressionIsAFault) {
+    auto q = MathQuestionJson(20);
+    q["expression"] = std::string(40000, '(') + "20+1" + std::string(40000, ')');
+    WriteQuestion(folder.Path(), 20, q);
     const auto faults = Check();
-    ASSERT_EQ(faults.size(), 1u);
-    EXPECT_TRUE(faults[0].starts_with("Questions/7.json: malformed JSON")) << faults[0];
+    ASSERT_EQ(faults.size(), 2u) << ::testing::PrintToString(faults);
+    EXPECT_NE(faults[0].find("the expression is 80004 characters long"), std::string::npos) << faults[0];
+    EXPECT_NE(faults[1].find("cannot be evaluated: the expression nests deeper than"), std::string::npos);
+    EXPECT_LT(faults[1].size(), 300u) << "the expression is quoted in part";
+}
+
+TEST_F(ContentCheck, TextLimitsCountCharactersNotBytes) {
+    auto q = MathQuestionJson(20);
+    std::string text;
+    for (std::size_t i = 0; i < MaxQuestionCharacters; ++i) {
+        text += "é";
+    }
+    q["question"] = text;
+    WriteQuestion(folder.Path(), 20, q);
+    EXPECT_EQ(Check(), std::vector<std::string>{});
 }
 
 TEST_F(ContentCheck, EveryFaultGetsItsOwnLine) {

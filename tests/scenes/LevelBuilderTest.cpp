@@ -7,7 +7,6 @@
 #include "engine/render/Camera.h"
 #include "match/GameManager.h"
 #include "scenes/Levels.h"
-#include "scenes/TurnTemplates.h"
 
 #include <gtest/gtest.h>
 
@@ -25,9 +24,7 @@ constexpr ArenaMood TestMood{.skyTop = {0.1f, 0.2f, 0.3f, 1.0f},
 class LevelBuilderTest : public ::testing::Test {
 protected:
     LevelBuilderTest() {
-        engine::Templates& templates = world.Engine().GetTemplates();
-        RegisterTurnTemplates(templates);
-        templates.Register("TestTrap", [](engine::Scene& scene) -> engine::SceneObject& {
+        world.Engine().GetTemplates().Register("TestTrap", [](engine::Scene& scene) -> engine::SceneObject& {
             engine::SceneObject& root = scene.CreateObject("Trap");
             scene.CreateObject("Mechanism", &root).AddComponent<TestTrap>();
             return root;

@@ -92,8 +92,7 @@ TEST_P(PauseMenuWays, OpensOverAPausedGameAndClosesToResumeIt) {
     ASSERT_FALSE(Open());
     GetParam().open(*this);
     EXPECT_TRUE(Open());
-    EXPECT_FALSE(Find("PauseMenu/PauseButton")->ActiveSelf())
-        << "the corner button stays over the menu";
+    EXPECT_FALSE(Find("PauseMenu/PauseButton")->ActiveSelf()) << "the corner button stays over the menu";
     // A long pause: it stays open, and only a way to close it closes it.
     for (int i = 0; i < 100; ++i) {
         Step();
@@ -107,19 +106,21 @@ TEST_P(PauseMenuWays, OpensOverAPausedGameAndClosesToResumeIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, PauseMenuWays,
-    testing::Values(
-        OpenClose{"EscapeTwice", [](PauseMenuTest& menuTest) { menuTest.Press(engine::Key::Escape); },
-                  [](PauseMenuTest& menuTest) { menuTest.Press(engine::Key::Escape); }},
-        OpenClose{"BackKeyThenResume", [](PauseMenuTest& menuTest) { menuTest.Press(engine::Key::Back); },
-                  [](PauseMenuTest& menuTest) { menuTest.Tap("PauseMenu/Overlay/Card/Resume"); }},
-        OpenClose{"CornerButtonThenBackKey", [](PauseMenuTest& menuTest) { menuTest.Tap("PauseMenu/PauseButton"); },
-                  [](PauseMenuTest& menuTest) { menuTest.Press(engine::Key::Back); }},
-        OpenClose{"LosingFocusThenEscape",
-                  [](PauseMenuTest& menuTest) {
-                      menuTest.input->Push(InputEvent::FocusLost());
-                      menuTest.Step();
-                  },
-                  [](PauseMenuTest& menuTest) { menuTest.Press(engine::Key::Escape); }}),
+    testing::Values(OpenClose{"EscapeTwice",
+                              [](PauseMenuTest& menuTest) { menuTest.Press(engine::Key::Escape); },
+                              [](PauseMenuTest& menuTest) { menuTest.Press(engine::Key::Escape); }},
+                    OpenClose{"BackKeyThenResume",
+                              [](PauseMenuTest& menuTest) { menuTest.Press(engine::Key::Back); },
+                              [](PauseMenuTest& menuTest) { menuTest.Tap("PauseMenu/Overlay/Card/Resume"); }},
+                    OpenClose{"CornerButtonThenBackKey",
+                              [](PauseMenuTest& menuTest) { menuTest.Tap("PauseMenu/PauseButton"); },
+                              [](PauseMenuTest& menuTest) { menuTest.Press(engine::Key::Back); }},
+                    OpenClose{"LosingFocusThenEscape",
+                              [](PauseMenuTest& menuTest) {
+                                  menuTest.input->Push(InputEvent::FocusLost());
+                                  menuTest.Step();
+                              },
+                              [](PauseMenuTest& menuTest) { menuTest.Press(engine::Key::Escape); }}),
     [](const testing::TestParamInfo<OpenClose>& param) { return std::string(param.param.name); });
 
 TEST_F(PauseMenuTest, SwitchesFlipTheSoundSettingsAndQuitLeaves) {

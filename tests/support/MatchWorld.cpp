@@ -1,16 +1,14 @@
 #include "MatchWorld.h"
 
 #include "arena/BasePlatform.h"
-#include "contestants/AI.h"
 #include "contestants/Character.h"
-#include "contestants/FlagManager.h"
 #include "engine/anim/Animator.h"
-#include "engine/physics/RigidBody.h"
 #include "engine/ui/PictureWidget.h"
 #include "engine/ui/TextLabel.h"
 #include "match/GameManager.h"
-#include "match/LevelManager.h"
 #include "scenes/GameAssetsTemplate.h"
+#include "scenes/Levels.h"
+#include "scenes/TurnTemplates.h"
 #include "ui/CharacterInfoUI.h"
 
 #include <fstream>
@@ -79,6 +77,14 @@ void MatchWorld::Start() {
     _audio = audio.get();
     _engine->Provide<engine::AudioOutput>(std::move(audio));
     RegisterGameAssetsTemplate(*_engine);
+    RegisterTurnTemplates(_engine->GetTemplates());
+    // A trap that springs nothing, so a test decides when the turn moves on.
+    _engine->GetTemplates().Register(std::string(TestPlatformTemplate),
+                                     [](engine::Scene& scene) -> engine::SceneObject& {
+                                         engine::SceneObject& root = scene.CreateObject("Platform");
+                                         root.AddComponent<BasePlatform>();
+                                         return root;
+                                     });
     _engine->GetTemplates().Register("TestLabel", [](engine::Scene& scene) -> engine::SceneObject& {
         engine::SceneObject& root = scene.CreateObject("Label");
         auto& info = root.AddComponent<CharacterInfoUI>();
@@ -103,52 +109,11 @@ int MatchWorld::ChallengerChangeSounds() const {
 Level MatchWorld::LoadLevel(const LevelSetup& setup) {
     Level level;
     const std::string sceneName = "TestLevel" + std::to_string(++_levelsLoaded);
-    const engine::ObjectTemplate* label = _engine->GetTemplates().FindOrNull("TestLabel");
-    _engine->Scenes().Register(sceneName, [&level, &setup, label](engine::Scene& scene) {
-        if (setup.levelManager) {
-            level.levelManager = &scene.CreateObject("LevelManager").AddComponent<LevelManager>();
-        }
-        level.manager = &scene.CreateObject("GameManager").AddComponent<GameManager>();
-        // Before the contestants: opponents take their flags from it at creation.
-        auto& flags = scene.CreateObject("FlagManager").AddComponent<FlagManager>();
-        for (FlagType type :
-             {FlagType::FRANCE, FlagType::GERMAN, FlagType::ITALY, FlagType::UK, FlagType::USA}) {
-            flags._flags.push_back({type, engine::Picture{"Flags/" + std::string(FlagTypeName(type))}});
-        }
-        level.flagManager = &flags;
-        if (setup.recorder) {
-            level.recorder = &scene.CreateObject("Recorder").AddComponent<RecordingListener>();
-        }
-        for (int i = 0; i <= setup.opponents; ++i) {
-            engine::SceneObject& platform = scene.CreateObject("Platform" + std::to_string(i));
-            platform.SetPosition({static_cast<float>(i) * 5.0f, 0.0f, 0.0f});
-            auto& base = platform.AddComponent<BasePlatform>();
-            engine::SceneObject& body = scene.CreateObject(i == 0 ? "Player" : "Bot" + std::to_string(i));
-            body.SetPosition(platform.Position());
-            auto& character = body.AddComponent<Character>();
-            if (i > 0) {
-                auto& ai = body.AddComponent<AI>();
-                engine::SceneObject& bubble = scene.CreateObject("Bubble", &body);
-                ai._canvasAnimator = bubble.AddComponent<engine::Animator>();
-                ai._answerText = scene.CreateObject("AnswerText", &bubble).AddComponent<engine::TextLabel>();
-                ai._answerImage =
-                    scene.CreateObject("AnswerImage", &bubble).AddComponent<engine::PictureWidget>();
-            }
-            character._animator = body.AddComponent<engine::Animator>();
-            character._mainBody = body.AddComponent<engine::RigidBody>();
-            scene.CreateObject("Arm", &body).AddComponent<engine::RigidBody>();
-            character._characterInfoCanvas = label;
-            character.CharacterPlatform = base;
-            base.SetCharacter(character);
-            level.challengers.push_back(&character);
-            level.manager->_challengerList.emplace_back(character);
-        }
-        level.winPage = &scene.CreateObject("WinPage");
-        level.winPage->SetActive(false);
-        level.losePage = &scene.CreateObject("LosePage");
-        level.losePage->SetActive(false);
-        level.manager->_winPage = *level.winPage;
-        level.manager->_losePage = *level.losePage;
+    const LevelDef row{.name = sceneName, .trapTemplate = TestPlatformTemplate, .mood = {}};
+    _engine->Scenes().Register(sceneName, [&level, &setup, &row](engine::Scene& scene) {
+        static_cast<BuiltLevel&>(level) =
+            BuildLevelScene(scene, row, {.opponents = setup.opponents, .staged = false});
+        level.recorder = &scene.CreateObject("Recorder").AddComponent<RecordingListener>();
     });
     _engine->LoadSceneNow(sceneName);
     // Opponents took joke names at creation; tests name them by their place in the turn order.

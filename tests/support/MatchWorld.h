@@ -4,17 +4,16 @@
 #include "TempFolder.h"
 #include "engine/core/Engine.h"
 #include "match/IGameListener.h"
+#include "scenes/LevelBuilder.h"
 
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class Character;
-class FlagManager;
-class GameManager;
-class LevelManager;
 
 namespace test_support {
 
@@ -41,26 +40,20 @@ protected:
 
 struct LevelSetup {
     int opponents = 2;
-    bool levelManager = true;
-    bool recorder = true;
 };
 
-// The level a test plays: pointers stay valid while the scene is loaded.
-struct Level {
-    GameManager* manager = nullptr;
-    LevelManager* levelManager = nullptr;
-    // Holds the five flags, FRANCE first, pictures "Flags/<NAME>".
-    FlagManager* flagManager = nullptr;
+// The trap every contestant of a test level stands on: a plain platform that springs nothing.
+inline constexpr std::string_view TestPlatformTemplate = "TestPlatform";
+
+// The level a test plays: pointers stay valid while the scene is loaded. The opponents are named
+// "Bot1", "Bot2", ... in turn order.
+struct Level : BuiltLevel {
     RecordingListener* recorder = nullptr;
-    // The player first, then the opponents "Bot1", "Bot2", ... in turn order.
-    std::vector<Character*> challengers;
-    engine::SceneObject* winPage = nullptr;
-    engine::SceneObject* losePage = nullptr;
 };
 
 // An engine for game-logic tests: log echo off, trace captured, a fake audio output, the clip
-// registry's template, a label template "TestLabel", 53 questions in a temporary resources
-// folder and save data in a temporary data folder that outlives Restart.
+// registry's template, the game's contestant and screen templates, a label template "TestLabel", 53 questions
+// in a temporary resources folder and save data in a temporary data folder that outlives Restart.
 class MatchWorld {
 public:
     MatchWorld();
@@ -73,9 +66,10 @@ public:
     // A new engine on the same data and resources folders, as after quitting and launching again.
     void Restart();
 
-    // Loads a level scene: a level manager, the game manager, a flag manager, a recording listener,
-    // the player and setup.opponents opponents (each with a speech bubble), each standing on a
-    // platform, and hidden end screens. Its creation steps have run; its first frame has not.
+    // Loads a level built as the game builds its levels, from a row whose trap is
+    // TestPlatformTemplate, with setup.opponents opponents and no stage (no camera, panel, banner
+    // or arena), plus a recording listener after everything else. Its creation steps have run;
+    // its first frame has not.
     Level LoadLevel(const LevelSetup& setup = {});
     // Plays the ChallengerChange sound count so far.
     int ChallengerChangeSounds() const;

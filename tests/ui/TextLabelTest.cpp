@@ -3,6 +3,7 @@
 #include "UiFixture.h"
 #include "engine/platform/PlatformEvents.h"
 #include "engine/render/DrawList2D.h"
+#include "engine/ui/Utf8.h"
 
 #include <filesystem>
 
@@ -38,6 +39,41 @@ TEST_F(TextMeasure, NonAsciiTextHasRealGlyphWidths) {
     // The widest line counts.
     EXPECT_NEAR(Width("ab\n\u041f\u0440\u0438\u0432\u0435\u0442"),
                 Width("\u041f\u0440\u0438\u0432\u0435\u0442"), 0.01f);
+}
+
+// Unchanged text is laid out once, not measured again on every frame it is drawn.
+TEST_F(TextMeasure, UnchangedTextIsMeasuredOncePerChange) {
+    ASSERT_TRUE(ui.Text().Ready());
+    label->SetWrap(true);
+    label->SetText("a question long enough to wrap over a few lines of the label's rect");
+    engine.Frame(0.1f);
+    const auto afterFirst = ui.Text().MeasureCount();
+    EXPECT_GT(afterFirst, 0u);
+    engine.RunFrames(10, 0.1f);
+    label->SetText(std::string(label->Text()));
+    label->MeasuredWidth();
+    const auto afterMeasure = ui.Text().MeasureCount();
+    engine.RunFrames(10, 0.1f);
+    EXPECT_EQ(ui.Text().MeasureCount(), afterMeasure);
+    label->SetText("changed");
+    engine.Frame(0.1f);
+    EXPECT_GT(ui.Text().MeasureCount(), afterMeasure);
+    EXPECT_LE(afterMeasure - afterFirst, 1u) << "only the unwrapped width was new";
+}
+
+// However long the text, a label shows a bounded part of it, cut between characters.
+TEST_F(TextMeasure, LongTextIsCutWithAnEllipsis) {
+    std::string name;
+    for (int i = 0; i < 500000; ++i) {
+        name += "Zoë ";
+    }
+    label->SetText(name);
+    EXPECT_EQ(engine::Utf8Length(label->Text()), engine::TextLabel::MaxShownCharacters);
+    EXPECT_TRUE(label->Text().ends_with("…"));
+    EXPECT_TRUE(name.starts_with(label->Text().substr(0, label->Text().size() - std::string("…").size())));
+    label->SetText("Zoë’s");
+    EXPECT_EQ(label->Text(), "Zoë’s");
+    engine.Frame(0.1f);
 }
 
 TEST_F(TextMeasure, AlignmentAndWrappingPlaceLinesInTheRect) {

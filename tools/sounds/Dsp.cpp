@@ -154,6 +154,16 @@ void normalizePeak(Signal& s, double peakDb) {
     }
 }
 
+void softLimit(Signal& s, double kneeAmp, double ceilingAmp) {
+    const double room = ceilingAmp - kneeAmp;
+    for (double& v : s) {
+        const double a = std::abs(v);
+        if (a > kneeAmp) {
+            v = std::copysign(kneeAmp + room * std::tanh((a - kneeAmp) / room), v);
+        }
+    }
+}
+
 void fadeIn(Signal& s, double seconds) {
     const std::size_t n = std::min(s.size(), samplesFor(seconds));
     for (std::size_t i = 0; i < n; ++i) {

@@ -84,6 +84,9 @@ private:
 double peakOf(const Signal& s);
 void scale(Signal& s, double gain);
 void normalizePeak(Signal& s, double peakDb);
+// Leaves samples below kneeAmp alone and bends the rest smoothly (slope 1 at the knee) so that
+// nothing exceeds ceilingAmp. Memoryless, so a loop stays seamless.
+void softLimit(Signal& s, double kneeAmp, double ceilingAmp);
 // Raised-cosine fades so one-shot sounds start and stop without a click.
 void fadeIn(Signal& s, double seconds);
 void fadeOut(Signal& s, double seconds);

@@ -1,6 +1,7 @@
 #include "Effects.h"
 
 #include "Dsp.h"
+#include "Loudness.h"
 
 #include <algorithm>
 #include <array>
@@ -14,8 +15,13 @@ namespace {
 Audio finishEffect(Signal s, double fadeOutSeconds) {
     fadeIn(s, 0.0005);
     fadeOut(s, fadeOutSeconds);
-    normalizePeak(s, kEffectPeakDb);
-    return Audio{1, kSampleRate, std::move(s)};
+    Audio audio{1, kSampleRate, std::move(s)};
+    const double peak = peakOf(audio.samples);
+    if (peak > 0.0) {
+        const double gain = dbToGain(kEffectLufs - momentaryMaxLufs(audio));
+        scale(audio.samples, std::min(gain, dbToGain(kEffectCeilingDb) / peak));
+    }
+    return audio;
 }
 
 // A struck bell: a few partials that die faster the higher they are; the second, slightly

@@ -2,10 +2,12 @@
 
 #include "Wav.h"
 
-// One-shot game effects, mono, peak-normalised to the same loudness so the mixer needs no per-file trims.
+// One-shot game effects, mono, each brought to the same loudness (its loudest 400 ms) so they sit
+// together at the one volume the game plays them at; a peak ceiling keeps the sparse ones clean.
 namespace brainfall::sound {
 
-inline constexpr double kEffectPeakDb = -3.0;
+inline constexpr double kEffectLufs = -19.0;
+inline constexpr double kEffectCeilingDb = -1.0;
 
 Audio makeQuestionAnswered(); // soft tap on an answer button
 Audio makeSuccessfulAnswer(); // rising bell chime

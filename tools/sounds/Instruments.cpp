@@ -94,6 +94,20 @@ Signal glassPad(double hz, double gate, std::uint64_t seed) {
     });
 }
 
+Signal reedOrgan(double hz, double gate) {
+    constexpr double kAttack = 0.04;
+    constexpr double kRelease = 0.15;
+    Oscillator fundamental(Oscillator::Shape::Sine), octave(Oscillator::Shape::Sine, 0.1),
+        twelfth(Oscillator::Shape::Sine, 0.3);
+    return render(gate + kRelease, [&](double t) {
+        // Drawbar-like: fundamental, octave and twelfth, with a slow wobble of the upper two.
+        const double wobble = 1.0 + 0.15 * std::sin(kTwoPi * 5.2 * t);
+        const double v = fundamental.next(hz) + 0.45 * wobble * octave.next(hz * 2.0) +
+                         0.2 * wobble * twelfth.next(hz * 3.0);
+        return gateEnv(t, kAttack, gate, kRelease) * v / 1.65;
+    });
+}
+
 Signal subBass(double hz, double gate) {
     constexpr double kRelease = 0.25;
     Oscillator osc(Oscillator::Shape::Sine);

@@ -14,6 +14,7 @@ Signal marimba(double hz);
 Signal glassBell(double hz);
 Signal glassPad(double hz, double gate, std::uint64_t seed);
 Signal subBass(double hz, double gate);
+Signal reedOrgan(double hz, double gate);
 Signal tuba(double hz, double gate);
 Signal brassStab(double hz, double gate);
 Signal reedLead(double hz, double gate);

@@ -2,6 +2,7 @@
 
 #include "Dsp.h"
 #include "Instruments.h"
+#include "Loudness.h"
 
 #include <algorithm>
 #include <array>
@@ -154,7 +155,9 @@ public:
         }
     }
 
-    Audio finish() {
+    // Brings the mix to targetLufs. Above half the ceiling the peaks are bent down smoothly, so a
+    // loop played quietly can be loud enough on its own without clipping.
+    Audio finish(double targetLufs) {
         Signal l(length_), r(length_);
         double meanL = 0.0, meanR = 0.0;
         for (std::size_t i = 0; i < length_; ++i) {
@@ -166,20 +169,31 @@ public:
         // Removing the mean over a whole period is an exact DC block for a loop.
         meanL /= static_cast<double>(length_);
         meanR /= static_cast<double>(length_);
-        double peak = 0.0;
+        Audio mix{2, kSampleRate, {}};
+        mix.samples.resize(2 * length_);
         for (std::size_t i = 0; i < length_; ++i) {
-            l[i] -= meanL;
-            r[i] -= meanR;
-            peak = std::max({peak, std::abs(l[i]), std::abs(r[i])});
+            mix.samples[2 * i] = l[i] - meanL;
+            mix.samples[2 * i + 1] = r[i] - meanR;
         }
-        const double gain = peak > 0.0 ? dbToGain(kMusicPeakDb) / peak : 0.0;
-        Audio out{2, kSampleRate, {}};
-        out.samples.resize(2 * length_);
-        for (std::size_t i = 0; i < length_; ++i) {
-            out.samples[2 * i] = gain * l[i];
-            out.samples[2 * i + 1] = gain * r[i];
+        const double ceiling = dbToGain(kMusicCeilingDb);
+        auto rendered = [&](double gainDb) {
+            Audio out = mix;
+            scale(out.samples, dbToGain(gainDb));
+            softLimit(out.samples, 0.5 * ceiling, ceiling);
+            return out;
+        };
+        // Below the knee the gain is plain arithmetic; above it loudness still rises with the
+        // gain, so bisect between that gain and 12 dB more.
+        const double linearDb = targetLufs - loopLufs(mix);
+        if (dbToGain(linearDb) * peakOf(mix.samples) <= 0.5 * ceiling) {
+            return rendered(linearDb);
         }
-        return out;
+        double low = linearDb, high = linearDb + 12.0;
+        for (int step = 0; step < 16; ++step) {
+            const double mid = 0.5 * (low + high);
+            (loopLufs(rendered(mid)) < targetLufs ? low : high) = mid;
+        }
+        return rendered(0.5 * (low + high));
     }
 
 private:
@@ -202,6 +216,10 @@ double hz(int midi) {
 }
 
 } // namespace
+
+double musicLufsAt(double volume) {
+    return kMusicPlayedLufs - 20.0 * std::log10(volume);
+}
 
 Audio makeGateSceneMusic() {
     Loop loop(kGateLoop);
@@ -253,8 +271,14 @@ Audio makeGateSceneMusic() {
                 }
             }
         }
+        // A soft organ holds each chord under the bounce: this loop plays quietest of the three,
+        // and sustained tones carry loudness without the peaks that would then need squashing.
+        constexpr std::array<double, 3> kOrganPan{-0.5, 0.0, 0.5};
+        for (std::size_t v = 0; v < 3; ++v) {
+            loop.add(ins::reedOrgan(hz(kComp[ub][v] - 12), 3.8 * beat), b0, 0.25, kOrganPan[v], 0.4);
+        }
         for (double at : {0.0, 2.0}) {
-            loop.add(ins::kick(0.09), b0 + at, 0.8, 0.0, 0.0);
+            loop.add(ins::kick(0.09), b0 + at, 0.5, 0.0, 0.0);
         }
         if (bar % 4 == 3) {
             loop.add(ins::kick(0.07), b0 + 2.75, 0.5, 0.0, 0.0);
@@ -270,7 +294,7 @@ Audio makeGateSceneMusic() {
     }
     loop.echo(0.75, 0.3, 0.3);
     loop.reverb(0.75, 0.35, 0.6);
-    return loop.finish();
+    return loop.finish(musicLufsAt(kGateMusicVolume));
 }
 
 Audio makeIceSceneMusic() {
@@ -328,7 +352,7 @@ Audio makeIceSceneMusic() {
     }
     loop.echo(0.75, 0.4, 0.35);
     loop.reverb(0.86, 0.25, 1.0);
-    return loop.finish();
+    return loop.finish(musicLufsAt(kIceMusicVolume));
 }
 
 Audio makeCatapultSceneMusic() {
@@ -447,7 +471,7 @@ Audio makeCatapultSceneMusic() {
     }
     loop.echo(1.0 / 3.0, 0.2, 0.15);
     loop.reverb(0.7, 0.4, 0.5);
-    return loop.finish();
+    return loop.finish(musicLufsAt(kCatapultMusicVolume));
 }
 
 } // namespace brainfall::sound

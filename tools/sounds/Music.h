@@ -5,7 +5,17 @@
 // Scene music: stereo loops that the engine plays back-to-back forever.
 namespace brainfall::sound {
 
-inline constexpr double kMusicPeakDb = -6.0;
+// The level manager plays the gate loop at volume 0.1 and the other two at 0.5. Each loop is
+// mixed to kMusicPlayedLufs divided by its volume, so all three sound equally loud as played and
+// the loudness does not jump from level to level.
+inline constexpr double kGateMusicVolume = 0.1;
+inline constexpr double kIceMusicVolume = 0.5;
+inline constexpr double kCatapultMusicVolume = 0.5;
+inline constexpr double kMusicPlayedLufs = -30.0;
+inline constexpr double kMusicCeilingDb = -1.0;
+
+// The loudness a loop played at volume must have on its own.
+double musicLufsAt(double volume);
 
 struct LoopTiming {
     int bpm;

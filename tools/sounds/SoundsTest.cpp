@@ -1,6 +1,7 @@
 // Runs the real synth_sounds binary into a scratch folder and inspects the WAVs the game will load.
 // The WAV reader here is written independently of the tool's writer so a writer bug can't hide itself.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <complex>
 #include <cstdint>
@@ -192,6 +193,94 @@ double pitchHz(const std::vector<double>& x, double atSeconds) {
     return bestLag ? static_cast<double>(kRate) / static_cast<double>(bestLag) : 0.0;
 }
 
+// K-weighted loudness (a +4 dB shelf above about 1.7 kHz, a high-pass at about 38 Hz), as ears
+// weigh it: a bright buzz and a soft chime of the same peak are not equally loud.
+class KFilter {
+public:
+    KFilter() {
+        const double w0 = 2.0 * std::numbers::pi * 1681.974450955533 / kRate;
+        const double a = std::pow(10.0, 3.99984385397 / 40.0);
+        const double alpha = std::sin(w0) / (2.0 * 0.7071752369554193);
+        const double c = std::cos(w0);
+        const double k = 2.0 * std::sqrt(a) * alpha;
+        shelf_ = Stage({a * ((a + 1) + (a - 1) * c + k), -2 * a * ((a - 1) + (a + 1) * c),
+                        a * ((a + 1) + (a - 1) * c - k)},
+                       {(a + 1) - (a - 1) * c + k, 2 * ((a - 1) - (a + 1) * c), (a + 1) - (a - 1) * c - k});
+        const double v0 = 2.0 * std::numbers::pi * 38.13547087613982 / kRate;
+        const double beta = std::sin(v0) / (2.0 * 0.5003270373253953);
+        const double d = std::cos(v0);
+        highPass_ = Stage({(1 + d) / 2, -(1 + d), (1 + d) / 2}, {1 + beta, -2 * d, 1 - beta});
+    }
+    double operator()(double x) { return highPass_(shelf_(x)); }
+
+private:
+    struct Stage {
+        std::array<double, 3> b{}, a{};
+        std::array<double, 2> xs{}, ys{};
+        Stage() = default;
+        Stage(std::array<double, 3> num, std::array<double, 3> den) {
+            for (std::size_t i = 0; i < 3; ++i) {
+                b[i] = num[i] / den[0];
+                a[i] = den[i] / den[0];
+            }
+        }
+        double operator()(double x) {
+            const double y = b[0] * x + b[1] * xs[0] + b[2] * xs[1] - a[1] * ys[0] - a[2] * ys[1];
+            xs = {x, xs[0]};
+            ys = {y, ys[0]};
+            return y;
+        }
+    };
+    Stage shelf_, highPass_;
+};
+
+// Per frame, the weighted power summed over channels. A loop is filtered twice round and the
+// second pass kept, as it sounds once playing.
+std::vector<double> weightedPower(const Wav& w, bool loop) {
+    std::vector<double> power(w.frames(), 0.0);
+    for (const auto& x : w.channel) {
+        KFilter k;
+        if (loop) {
+            for (double v : x) {
+                k(v);
+            }
+        }
+        for (std::size_t i = 0; i < x.size(); ++i) {
+            const double y = k(x[i]);
+            power[i] += y * y;
+        }
+    }
+    return power;
+}
+
+double lufs(double meanSquare) {
+    return -0.691 + 10.0 * std::log10(std::max(meanSquare, 1e-20));
+}
+
+// A one-shot: its loudest 400 ms (the whole of a shorter one).
+double effectLufs(const Wav& w) {
+    const std::vector<double> p = weightedPower(w, false);
+    const std::size_t window = std::min<std::size_t>(p.size(), kRate * 2 / 5);
+    double loudest = 0.0;
+    for (std::size_t start = 0; start + window <= p.size(); start += kRate / 100) {
+        double sum = 0.0;
+        for (std::size_t i = start; i < start + window; ++i) {
+            sum += p[i];
+        }
+        loudest = std::max(loudest, sum / static_cast<double>(window));
+    }
+    return lufs(loudest);
+}
+
+double loopLufs(const Wav& w) {
+    const std::vector<double> p = weightedPower(w, true);
+    double sum = 0.0;
+    for (double v : p) {
+        sum += v;
+    }
+    return lufs(sum / static_cast<double>(p.size()));
+}
+
 int runTool(const std::string& args) {
     const std::string cmd = std::string("\"") + SYNTH_SOUNDS_EXE + "\" " + args;
     const int status = std::system(cmd.c_str());
@@ -256,21 +345,22 @@ struct SoundCase {
     double minPeakDb, maxPeakDb;
 };
 
-// What each sound is meant to be: effects are short mono one-shots at about -3 dBFS,
-// music is 12-20 s stereo loops at about -6 dBFS.
+// What each sound is meant to be: effects are short mono one-shots, music is 12-20 s stereo
+// loops. They are levelled by loudness, not peak, so peaks differ; none goes above -1 dBFS, and
+// none is so low that it would lose most of its 16 bits.
 const SoundCase kSounds[] = {
-    {"QuestionAnswered.wav", 1, 0.04, 0.09, -3.6, -2.4},
-    {"SuccessfulAnswer.wav", 1, 0.6, 1.0, -3.6, -2.4},
-    {"FailAnswer.wav", 1, 0.45, 0.75, -3.6, -2.4},
-    {"Flop.wav", 1, 0.3, 0.5, -3.6, -2.4},
-    {"IceBreak.wav", 1, 0.8, 1.2, -3.6, -2.4},
-    {"CatapulActive.wav", 1, 0.55, 0.85, -3.6, -2.4},
-    {"Scream.wav", 1, 1.0, 1.4, -3.6, -2.4},
-    {"ShowQuestion.wav", 1, 0.3, 0.5, -3.6, -2.4},
-    {"ChallengerChange.wav", 1, 0.55, 0.85, -3.6, -2.4},
-    {"GateSceneMusic.wav", 2, 12.0, 20.0, -6.6, -5.4},
-    {"IceSceneMusic.wav", 2, 12.0, 20.0, -6.6, -5.4},
-    {"CatapulSceneMusic.wav", 2, 12.0, 20.0, -6.6, -5.4},
+    {"QuestionAnswered.wav", 1, 0.04, 0.09, -18.0, -0.95},
+    {"SuccessfulAnswer.wav", 1, 0.6, 1.0, -18.0, -0.95},
+    {"FailAnswer.wav", 1, 0.45, 0.75, -18.0, -0.95},
+    {"Flop.wav", 1, 0.3, 0.5, -18.0, -0.95},
+    {"IceBreak.wav", 1, 0.8, 1.2, -18.0, -0.95},
+    {"CatapulActive.wav", 1, 0.55, 0.85, -18.0, -0.95},
+    {"Scream.wav", 1, 1.0, 1.4, -18.0, -0.95},
+    {"ShowQuestion.wav", 1, 0.3, 0.5, -18.0, -0.95},
+    {"ChallengerChange.wav", 1, 0.55, 0.85, -18.0, -0.95},
+    {"GateSceneMusic.wav", 2, 12.0, 20.0, -18.0, -0.95},
+    {"IceSceneMusic.wav", 2, 12.0, 20.0, -18.0, -0.95},
+    {"CatapulSceneMusic.wav", 2, 12.0, 20.0, -18.0, -0.95},
 };
 
 class EverySound : public GeneratedSounds, public ::testing::WithParamInterface<SoundCase> {};
@@ -490,6 +580,45 @@ TEST_P(EveryLoop, IsRealStereo) {
 
 INSTANTIATE_TEST_SUITE_P(Music, EveryLoop, ::testing::ValuesIn(kLoops),
                          [](const auto& param) { return caseName(param.param.file); });
+
+TEST_F(GeneratedSounds, EffectsSitTogetherInLoudness) {
+    double quietest = 0.0, loudest = -100.0;
+    for (const SoundCase& c : effectCases()) {
+        const Wav* w = load(c.file);
+        ASSERT_NE(w, nullptr);
+        const double l = effectLufs(*w);
+        quietest = std::min(quietest, l);
+        loudest = std::max(loudest, l);
+    }
+    EXPECT_LE(loudest - quietest, 1.0) << "from " << quietest << " to " << loudest << " LUFS";
+}
+
+// The level manager plays the gate loop at volume 0.1 and the others at 0.5 (20 dB and 6 dB down).
+struct PlayedMusic {
+    const char* file;
+    double volume;
+};
+
+const PlayedMusic kPlayedMusic[] = {
+    {"GateSceneMusic.wav", 0.1}, {"IceSceneMusic.wav", 0.5}, {"CatapulSceneMusic.wav", 0.5}};
+
+TEST_F(GeneratedSounds, MusicsSoundEquallyLoudAsPlayedAndSitUnderTheEffects) {
+    std::vector<double> played;
+    for (const PlayedMusic& m : kPlayedMusic) {
+        const Wav* w = load(m.file);
+        ASSERT_NE(w, nullptr);
+        played.push_back(loopLufs(*w) + 20.0 * std::log10(m.volume));
+    }
+    const auto [low, high] = std::minmax_element(played.begin(), played.end());
+    EXPECT_LE(*high - *low, 1.0) << "gate " << played[0] << ", ice " << played[1] << ", catapult "
+                                 << played[2] << " LUFS as played";
+    // Background: clearly under the effects, yet not lost beneath them.
+    const Wav* chime = load("SuccessfulAnswer.wav");
+    ASSERT_NE(chime, nullptr);
+    const double gap = effectLufs(*chime) - *high;
+    EXPECT_GE(gap, 6.0);
+    EXPECT_LE(gap, 16.0);
+}
 
 // Coarse timbre bounds: a low buzz must be dark, a chime and ice bright. Catches a generator
 // wired to the wrong file or a filter that has stopped working.

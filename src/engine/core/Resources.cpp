@@ -1,7 +1,6 @@
 #include "engine/core/Resources.h"
 
-#include <fstream>
-#include <sstream>
+#include "engine/core/RegularFile.h"
 
 namespace engine {
 
@@ -43,22 +42,31 @@ AssetResult<std::filesystem::path> Resources::FindFile(std::string_view path,
     return file;
 }
 
+AssetResult<DataAsset> Resources::ParseData(std::string_view path, std::string_view text) {
+    // The JSON reader stops at a NUL as at the end of the text, and would ignore what follows.
+    if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
+        return AssetError{std::string(path), "malformed JSON: a NUL byte at offset " + std::to_string(nul)};
+    }
+    try {
+        return DataAsset{std::string(path), AssetName(path), nlohmann::json::parse(text)};
+    } catch (const nlohmann::json::exception& error) {
+        // Parse errors, and numbers out of range (1e400), alike.
+        return AssetError{std::string(path), std::string("malformed JSON: ") + error.what()};
+    } catch (const std::exception& error) {
+        return AssetError{std::string(path), std::string("cannot be loaded: ") + error.what()};
+    }
+}
+
 AssetResult<DataAsset> Resources::LoadData(std::string_view path) const {
     auto file = FindFile(path, ".json");
     if (!file) {
         return file.Error();
     }
-    std::ifstream in(file.Value(), std::ios::binary);
-    if (!in) {
-        return AssetError{std::string(path), "cannot be read"};
+    const FileRead read = ReadRegularFile(file.Value(), MaxDataBytes);
+    if (!read.Ok()) {
+        return AssetError{std::string(path), "cannot be read: " + read.error};
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    try {
-        return DataAsset{std::string(path), AssetName(path), nlohmann::json::parse(text.str())};
-    } catch (const nlohmann::json::parse_error& error) {
-        return AssetError{std::string(path), std::string("malformed JSON: ") + error.what()};
-    }
+    return ParseData(path, read.bytes);
 }
 
 } // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/core/Templates.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -52,8 +53,13 @@ public:
     Templates& GetTemplates() { return _templates; }
     const Templates& GetTemplates() const { return _templates; }
 
-    // The JSON data asset at path ("Questions/7" reads Questions/7.json).
+    // The JSON data asset at path ("Questions/7" reads Questions/7.json). Anything wrong with it,
+    // malformed or out-of-range numbers included, is an AssetError, never an exception.
     AssetResult<DataAsset> LoadData(std::string_view path) const;
+    // The asset at path from its text, as LoadData reads it.
+    static AssetResult<DataAsset> ParseData(std::string_view path, std::string_view text);
+    // No data asset of the game comes near this; a larger file is a fault, not read.
+    static constexpr std::uint64_t MaxDataBytes = 64u << 20;
     // The file of a resource with the given extension (".png", ".wav"), if the path is valid and it exists.
     AssetResult<std::filesystem::path> FindFile(std::string_view path, std::string_view extension) const;
     // Whether path is a well-formed resource path (see the class comment); the fault otherwise.

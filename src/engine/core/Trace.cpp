@@ -15,12 +15,25 @@ bool Trace::Open(const std::filesystem::path& file, std::string& error) {
     if (_file != nullptr) {
         std::fclose(_file);
     }
+    _writeError.clear();
+    _path = file;
     _file = std::fopen(file.c_str(), "w");
     if (_file == nullptr) {
         error = file.string() + ": " + std::strerror(errno);
         return false;
     }
     return true;
+}
+
+bool Trace::Close(std::string& error) {
+    if (_file != nullptr) {
+        if (std::fclose(_file) != 0 && _writeError.empty()) {
+            _writeError = _path.string() + ": " + std::strerror(errno);
+        }
+        _file = nullptr;
+    }
+    error = _writeError;
+    return _writeError.empty();
 }
 
 void Trace::Write(std::string_view event, const nlohmann::json& fields) {
@@ -39,9 +52,13 @@ void Trace::Write(std::string_view event, const nlohmann::json& fields) {
     }
     if (_file != nullptr) {
         const std::string line = record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-        std::fprintf(_file, "%s\n", line.c_str());
         // Flushed per line so a crash or a kill still leaves a readable trace.
-        std::fflush(_file);
+        if (std::fprintf(_file, "%s\n", line.c_str()) < 0 || std::fflush(_file) != 0) {
+            // The first failure is kept for the run's end; later records would fail alike.
+            _writeError = _path.string() + ": " + std::strerror(errno);
+            std::fclose(_file);
+            _file = nullptr;
+        }
     }
     if (_capture) {
         _captured.push_back(std::move(record));

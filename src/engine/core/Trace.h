@@ -21,6 +21,10 @@ public:
 
     // False with a reason when the file cannot be created.
     bool Open(const std::filesystem::path& file, std::string& error);
+    // Closes the file; false with the reason if any record could not be written, this close included.
+    bool Close(std::string& error);
+    // The first write that failed, with its reason; empty while every record has reached the file.
+    const std::string& WriteError() const { return _writeError; }
     // Keeps every record in memory as well, for tests.
     void SetCapture(bool capture) { _capture = capture; }
     // Fills "t", "frame" and "scene" of a new record.
@@ -35,6 +39,8 @@ public:
 
 private:
     std::FILE* _file = nullptr;
+    std::filesystem::path _path;
+    std::string _writeError;
     bool _capture = false;
     std::function<void(nlohmann::json&)> _stamp;
     std::vector<nlohmann::json> _captured;

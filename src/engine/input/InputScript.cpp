@@ -206,14 +206,24 @@ InputScriptParse ParseInputScript(std::string_view content, std::string_view fil
 }
 
 InputScriptParse LoadInputScript(const std::filesystem::path& file) {
+    InputScriptParse result;
+    std::error_code ec;
+    // A folder opens as a stream and reads as nothing: it would pass for an empty script.
+    if (std::filesystem::is_directory(file, ec)) {
+        result.error = file.string() + ": a folder, not an input script";
+        return result;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        InputScriptParse result;
         result.error = file.string() + ": cannot read the input script";
         return result;
     }
     std::ostringstream content;
     content << in.rdbuf();
+    if (in.bad()) {
+        result.error = file.string() + ": cannot read the input script";
+        return result;
+    }
     return ParseInputScript(content.str(), file.string());
 }
 

@@ -1,5 +1,6 @@
 #include "engine/platform/PngFile.h"
 
+#include "engine/core/AtomicFile.h"
 #include "engine/platform/SurfaceImage.h"
 
 #include <SDL.h>
@@ -7,6 +8,58 @@
 #include <cstring>
 
 namespace engine {
+
+namespace {
+
+// An SDL stream that collects what is written into a string: the PNG is encoded in memory and
+// then written with every step checked, which SDL_image's own file writing does not do.
+struct MemorySink {
+    std::string bytes;
+    std::size_t at = 0;
+};
+
+MemorySink& SinkOf(SDL_RWops* stream) {
+    return *static_cast<MemorySink*>(stream->hidden.unknown.data1);
+}
+
+SDL_RWops* OpenSink(MemorySink& sink) {
+    SDL_RWops* stream = SDL_AllocRW();
+    if (stream == nullptr) {
+        return nullptr;
+    }
+    stream->type = SDL_RWOPS_UNKNOWN;
+    stream->hidden.unknown.data1 = &sink;
+    stream->size = [](SDL_RWops* s) { return static_cast<Sint64>(SinkOf(s).bytes.size()); };
+    stream->seek = [](SDL_RWops* s, Sint64 offset, int whence) -> Sint64 {
+        MemorySink& into = SinkOf(s);
+        const Sint64 base = whence == RW_SEEK_SET   ? 0
+                            : whence == RW_SEEK_CUR ? static_cast<Sint64>(into.at)
+                                                    : static_cast<Sint64>(into.bytes.size());
+        if (base + offset < 0) {
+            return -1;
+        }
+        into.at = static_cast<std::size_t>(base + offset);
+        return base + offset;
+    };
+    stream->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    stream->write = [](SDL_RWops* s, const void* data, size_t size, size_t count) -> size_t {
+        MemorySink& into = SinkOf(s);
+        const std::size_t bytes = size * count;
+        if (into.bytes.size() < into.at + bytes) {
+            into.bytes.resize(into.at + bytes);
+        }
+        std::memcpy(into.bytes.data() + into.at, data, bytes);
+        into.at += bytes;
+        return count;
+    };
+    stream->close = [](SDL_RWops* s) {
+        SDL_FreeRW(s);
+        return 0;
+    };
+    return stream;
+}
+
+} // namespace
 
 bool SavePng(const Image& image, const std::filesystem::path& file, std::string& error) {
     // SDL only reads the pixels; the cast does not let it write them.
@@ -17,12 +70,14 @@ bool SavePng(const Image& image, const std::filesystem::path& file, std::string&
         error = SDL_GetError();
         return false;
     }
-    const bool ok = IMG_SavePNG(surface, file.string().c_str()) == 0;
-    if (!ok) {
+    MemorySink sink;
+    SDL_RWops* stream = OpenSink(sink);
+    const bool encoded = stream != nullptr && IMG_SavePNG_RW(surface, stream, 1) == 0;
+    if (!encoded) {
         error = IMG_GetError();
     }
     SDL_FreeSurface(surface);
-    return ok;
+    return encoded && WriteWholeFile(file, sink.bytes, error);
 }
 
 std::shared_ptr<Image> ImageFromSurface(SDL_Surface* surface, std::string& error) {

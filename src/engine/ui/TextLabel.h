@@ -2,7 +2,10 @@
 
 #include "engine/core/Colour.h"
 #include "engine/core/Component.h"
+#include "engine/ui/TextRasteriser.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -14,10 +17,15 @@ enum class TextVerticalAlign { Top, Middle, Bottom };
 // A line (or lines) of UTF-8 text on the interface, laid out in its element's UiRect. Lines break
 // at "\n", and with wrapping on also at spaces where a line would overflow the rect's width.
 // Font size is in interface units (reference pixels); it is rasterised at the canvas's scale.
+// A label shows at most MaxShownCharacters: longer text is cut there and ends in "…", so no text,
+// however long, can stall the frame or fill memory with its pictures.
 class TextLabel : public Component {
 public:
+    static constexpr std::size_t MaxShownCharacters = 200;
+
+    // The text as shown (cut to MaxShownCharacters).
     const std::string& Text() const { return _text; }
-    void SetText(std::string_view text) { _text = std::string(text); }
+    void SetText(std::string_view text);
     Colour TextColour() const { return _colour; }
     void SetTextColour(Colour colour) { _colour = colour; }
     float FontSize() const { return _fontSize; }
@@ -33,8 +41,23 @@ public:
     // text rasteriser (InstallUi) or a font.
     float MeasuredWidth() const;
 
+    // The text laid out at pixelSize and maxWidth (0: no wrapping). Kept until the text, the size
+    // or the width changes, so unchanged text is never measured again.
+    const TextLayout& Layout(TextRasteriser& rasteriser, int pixelSize, float maxWidth) const;
+
 private:
     std::string _text;
+    std::uint64_t _textVersion = 0;
+    struct CachedLayout {
+        TextLayout layout;
+        std::uint64_t textVersion = 0;
+        int pixelSize = 0;
+        float maxWidth = -1.0f;
+        bool valid = false;
+    };
+    mutable CachedLayout _cached;
+    mutable CachedLayout
+        _measured; // MeasuredWidth's, unwrapped: a slot of its own, so the two do not evict each other
     Colour _colour{0.1f, 0.1f, 0.12f, 1.0f};
     float _fontSize = 32.0f;
     TextAlign _align = TextAlign::Center;

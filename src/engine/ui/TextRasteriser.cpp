@@ -74,6 +74,7 @@ float TextRasteriser::LineWidth(std::string_view line, int pixelSize) {
         return 0.0f;
     }
     int w = 0, h = 0;
+    ++_measureCount;
     const std::string text(line);
     if (TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) {
         return 0.0f;
@@ -147,6 +148,20 @@ std::vector<std::string> TextRasteriser::Lines(std::string_view text, int pixelS
         start = newline + 1;
     }
     return lines;
+}
+
+} // namespace engine
+
+namespace engine {
+
+TextLayout TextRasteriser::Layout(std::string_view text, int pixelSize, float maxWidth) {
+    TextLayout layout;
+    layout.lines = Lines(text, pixelSize, maxWidth);
+    for (const std::string& line : layout.lines) {
+        layout.widths.push_back(LineWidth(line, pixelSize));
+        layout.widest = std::max(layout.widest, layout.widths.back());
+    }
+    return layout;
 }
 
 } // namespace engine

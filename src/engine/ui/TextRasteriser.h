@@ -2,6 +2,7 @@
 
 #include "engine/render/Image.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -14,6 +15,13 @@ struct _TTF_Font;
 namespace engine {
 
 class Log;
+
+// Text broken into lines for one pixel size and width, with each line's width in pixels.
+struct TextLayout {
+    std::vector<std::string> lines;
+    std::vector<float> widths;
+    float widest = 0.0f;
+};
 
 // Text to pixels with SDL_ttf and DejaVu Sans: measures and rasterises single lines of UTF-8 at a
 // pixel size. Rasterised lines are white with coverage in alpha (tinted by the quad colour), and
@@ -38,6 +46,10 @@ public:
     // Text split at "\n" and, when maxWidth > 0, at spaces so no line is wider than maxWidth pixels
     // (a single word wider than that stays whole).
     std::vector<std::string> Lines(std::string_view text, int pixelSize, float maxWidth);
+    // Lines and their widths: the measuring is done here, once per layout.
+    TextLayout Layout(std::string_view text, int pixelSize, float maxWidth);
+    // Times text has been measured with the font so far: what a frame of unchanged text must not add to.
+    std::uint64_t MeasureCount() const { return _measureCount; }
 
 private:
     _TTF_Font* Font(int pixelSize);
@@ -47,6 +59,7 @@ private:
     std::filesystem::path _path;
     std::map<int, _TTF_Font*> _fonts;
     std::unordered_map<std::string, ImagePtr> _lines;
+    std::uint64_t _measureCount = 0;
 };
 
 } // namespace engine

@@ -306,8 +306,10 @@ void UiSystem::Draw(Scene& scene, DrawList2D& list) {
         const float toUnits = 1.0f / pixelScale;
         const glm::vec2 min = rect.RectMin();
         const glm::vec2 size = rect.RectSize();
-        const std::vector<std::string> lines =
-            _text.Lines(label.Text(), pixels, label.Wrap() ? size.x * pixelScale : 0.0f);
+        // Laid out once per change of text, size or width; not measured again every frame.
+        const TextLayout& layout =
+            label.Layout(_text, pixels, label.Wrap() ? std::floor(size.x * pixelScale) : 0.0f);
+        const std::vector<std::string>& lines = layout.lines;
         const float lineHeight = static_cast<float>(_text.LineHeight(pixels)) * toUnits;
         const float total = lineHeight * static_cast<float>(lines.size());
         float top = min.y + size.y;
@@ -318,7 +320,7 @@ void UiSystem::Draw(Scene& scene, DrawList2D& list) {
         }
         float caretX = 0.0f;
         for (std::size_t i = 0; i < lines.size(); ++i) {
-            const float width = _text.LineWidth(lines[i], pixels) * toUnits;
+            const float width = layout.widths[i] * toUnits;
             float left = min.x;
             if (label.Align() == TextAlign::Center) {
                 left = min.x + (size.x - width) * 0.5f;
