@@ -134,7 +134,8 @@ BuiltLevel BuildLevelScene(engine::Scene& scene, const LevelDef& level, const Le
     BuildPauseMenu(scene, PauseButton::Shown);
 
     if (cast.staged) {
-        BuildArena(scene, level.mood, static_cast<float>(cast.opponents) * PlatformSpacing, PlatformSize);
+        (level.arena != nullptr ? level.arena : BuildArena)(
+            scene, level.mood, static_cast<float>(cast.opponents) * PlatformSpacing, PlatformSize);
     }
     return built;
 }

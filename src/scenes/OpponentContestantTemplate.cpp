@@ -7,9 +7,11 @@
 #include "engine/ui/UiRect.h"
 #include "scenes/ContestantDressing.h"
 #include "scenes/TemplateKit.h"
+#include "scenes/TextFit.h"
 #include "scenes/TurnTemplates.h"
 
 #include <array>
+#include <string>
 
 namespace {
 
@@ -24,6 +26,8 @@ constexpr std::array<engine::Colour, 6> Palette{{{0.35f, 0.62f, 0.98f, 1.0f},
 
 constexpr glm::vec2 BubbleSize{170.0f, 150.0f};
 constexpr glm::vec2 BalloonSize{170.0f, 110.0f};
+constexpr float BubbleEdgeWidth = 3.0f;
+constexpr engine::Colour BubbleEdgeColour{0.16f, 0.17f, 0.26f, 0.85f};
 
 // The bubble pops out of its tail on "Open" and shrinks back into it on "Close"; like the
 // question panel, a trigger for what it already does is only consumed.
@@ -66,16 +70,34 @@ void AddSpeechBubble(engine::Scene& scene, engine::SceneObject& root, AI& ai) {
     engine::SceneObject& balloon = kit::Element(scene, bubble, "Balloon", {0.2f, 0.0f}, {0.2f, 0.0f},
                                                 {0.0f, BubbleSize.y - BalloonSize.y}, BalloonSize);
     balloon.SetLocalScale({0.0f, 0.0f, 1.0f});
-    // The tail: two small puffs below the balloon, towards the head.
-    kit::Rounded(
-        kit::Element(scene, balloon, "PuffBig", {0.2f, 0.0f}, {0.5f, 0.5f}, {-10.0f, -12.0f}, {26.0f, 26.0f}),
-        {26.0f, 26.0f}, 13.0f, kit::White);
-    kit::Rounded(kit::Element(scene, balloon, "PuffSmall", {0.2f, 0.0f}, {0.5f, 0.5f}, {-26.0f, -32.0f},
-                              {14.0f, 14.0f}),
-                 {14.0f, 14.0f}, 7.0f, kit::White);
-    kit::Rounded(kit::Fill(scene, balloon, "Shape"), BalloonSize, 46.0f, kit::White);
+    // The tail, two small puffs below the balloon towards the head, then the balloon: each drawn
+    // first as a dark rim a little larger, so the white reads on snow and bright sky too.
+    const struct {
+        const char* name;
+        glm::vec2 at;
+        float diameter;
+    } puffs[] = {{"PuffBig", {-10.0f, -12.0f}, 26.0f}, {"PuffSmall", {-26.0f, -32.0f}, 14.0f}};
+    for (const bool rim : {true, false}) {
+        const float grow = rim ? 2.0f * BubbleEdgeWidth : 0.0f;
+        const engine::Colour colour = rim ? BubbleEdgeColour : kit::White;
+        for (const auto& puff : puffs) {
+            const glm::vec2 size(puff.diameter + grow);
+            kit::Rounded(kit::Element(scene, balloon, std::string(puff.name) + (rim ? "Edge" : ""),
+                                      {0.2f, 0.0f}, {0.5f, 0.5f}, puff.at, size),
+                         size, size.x * 0.5f, colour);
+        }
+        kit::Rounded(kit::Fill(scene, balloon, rim ? "ShapeEdge" : "Shape", rim ? -BubbleEdgeWidth : 0.0f),
+                     BalloonSize + glm::vec2(grow), 46.0f + 0.5f * grow, colour);
+    }
     // Starts empty: the dots only advance a text of at most three characters.
-    ai._answerText = kit::Label(kit::Fill(scene, balloon, "AnswerText", 10.0f), "", 50.0f, kit::Ink);
+    engine::SceneObject& answer = kit::Fill(scene, balloon, "AnswerText", 10.0f);
+    ai._answerText = kit::Label(answer, "", 50.0f, kit::Ink);
+    // Answers are short; should one run long, it shrinks rather than spill out of the balloon.
+    auto& fit = answer.AddComponent<TextFit>();
+    fit._label = ai._answerText;
+    fit._maxFontSize = 50.0f;
+    fit._minFontSize = 24.0f;
+    fit._width = BalloonSize.x - 20.0f;
     ai._answerImage =
         kit::Element(scene, balloon, "AnswerImage", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {86.0f, 86.0f})
             .AddComponent<engine::PictureWidget>();

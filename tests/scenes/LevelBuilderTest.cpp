@@ -5,6 +5,8 @@
 #include "contestants/AI.h"
 #include "contestants/Character.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DrawList2D.h"
+#include "engine/ui/UiSystem.h"
 #include "match/GameManager.h"
 #include "scenes/Levels.h"
 
@@ -76,6 +78,51 @@ TEST_F(LevelBuilderTest, AMissingTrapIsLoggedAndTheMatchStillPlays) {
     // The camera still reaches the player and the first question is drawn.
     world.Engine().RunFrames(30, 0.1f);
     EXPECT_FALSE(world.Engine().GetTrace().Events("question_changed").empty());
+}
+
+// The turn banner plays while the camera settles on the challenger: it must leave the head and
+// the name plate in view, even for the longest name, whose plate is widest.
+TEST_F(LevelBuilderTest, TheTurnBannerCoversNeitherTheChallengersHeadNorItsNamePlate) {
+    world.Preferences().SetString("PlayerName", "Knight_of_the_Round_Answer");
+    const LevelDef level{.name = "TestLevel", .trapTemplate = "TestTrap", .mood = TestMood};
+    const std::vector<Character*> challengers = Load(level);
+    world.Engine().RunFrames(48, 1.0f / 60.0f); // the banner is held, the camera on the player
+    engine::Scene& scene = world.Engine().ActiveScene();
+    engine::UiSystem* ui = world.Engine().ServiceOrNull<engine::UiSystem>();
+    ASSERT_NE(ui, nullptr);
+    engine::DrawList2D list;
+    ui->Draw(scene, list);
+
+    auto near = [](engine::Colour c, engine::Colour want) {
+        return std::abs(c.r - want.r) < 0.02f && std::abs(c.g - want.g) < 0.02f &&
+               std::abs(c.b - want.b) < 0.02f;
+    };
+    const engine::Quad2D* box = nullptr;
+    const engine::Quad2D* plate = nullptr; // the rim of the label nearest the middle of the screen
+    for (const engine::Quad2D& quad : list.quads) {
+        if (near(quad.colour, {0.40f, 0.36f, 0.92f, 1.0f}) && quad.colour.a > 0.5f) {
+            box = &quad;
+        }
+        // The rim is the label's one translucent ink quad (texts in ink are opaque).
+        if (near(quad.colour, {0.16f, 0.17f, 0.26f, 1.0f}) && std::abs(quad.colour.a - 0.85f) < 0.02f &&
+            (plate == nullptr || std::abs(quad.x + quad.width * 0.5f - 270.0f) <
+                                     std::abs(plate->x + plate->width * 0.5f - 270.0f))) {
+            plate = &quad;
+        }
+    }
+    ASSERT_NE(box, nullptr) << "the banner is on show";
+    ASSERT_NE(plate, nullptr);
+    EXPECT_NEAR(box->x + box->width * 0.5f, 270.0f, 2.0f) << "held in the middle";
+    const bool apart = box->y >= plate->y + plate->height || plate->y >= box->y + box->height;
+    EXPECT_TRUE(apart) << "banner " << box->y << " + " << box->height << ", plate " << plate->y << " + "
+                       << plate->height;
+
+    const engine::SceneObject* head = challengers[0]->Object().FindChild("Head");
+    ASSERT_NE(head, nullptr);
+    const engine::Camera& camera = *engine::Camera::Main(scene);
+    const glm::vec3 top =
+        camera.WorldToScreenPoint(head->Position() + glm::vec3(0.0f, 0.3f, 0.0f), {540.0f, 960.0f});
+    EXPECT_TRUE(top.y < box->y || top.y > box->y + box->height) << "head top at " << top.y;
 }
 
 } // namespace
