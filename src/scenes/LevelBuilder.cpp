@@ -13,6 +13,7 @@
 #include "scenes/LevelArena.h"
 #include "scenes/LevelScreens.h"
 #include "scenes/Levels.h"
+#include "scenes/PauseMenuTemplate.h"
 #include "scenes/TurnTemplates.h"
 #include "ui/CameraMover.h"
 
@@ -128,6 +129,7 @@ BuiltLevel BuildLevelScene(engine::Scene& scene, const LevelDef& level, const Le
     built.losePage = &BuildEndPage(scene, LosePageName, "You fell!", RetryButtonName, "Retry", false);
     manager._winPage = *built.winPage;
     manager._losePage = *built.losePage;
+    BuildPauseMenu(scene, PauseButton::Shown);
 
     if (cast.staged) {
         (level.arena != nullptr ? level.arena : BuildArena)(
