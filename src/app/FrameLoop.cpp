@@ -19,10 +19,10 @@ void RunFrameLoop(engine::Engine& engine, const FrameLoopSettings& settings, con
             last = now;
         }
         if (hooks.beforeFrame) {
-            hooks.beforeFrame(engine.Time().time + static_cast<double>(step));
+            hooks.beforeFrame(engine.Time().runTime + static_cast<double>(step));
         }
         engine.Frame(step);
-        if (engine.Paused()) {
+        if (engine.InBackground()) {
             // Minimised: that frame advanced nothing; look again a little later.
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             last = Clock::now();
@@ -32,10 +32,10 @@ void RunFrameLoop(engine::Engine& engine, const FrameLoopSettings& settings, con
         if (hooks.afterFrame && hooks.afterFrame()) {
             break;
         }
-        if (settings.timeLimitSeconds && engine.Time().time >= *settings.timeLimitSeconds) {
+        // The run's time, so that a game left paused ends too.
+        if (settings.timeLimitSeconds && engine.Time().runTime >= *settings.timeLimitSeconds) {
             engine.GetLog().Info("Headless run with no --frames: quitting after " +
-                                 std::to_string(static_cast<int>(*settings.timeLimitSeconds)) +
-                                 " s of game time");
+                                 std::to_string(static_cast<int>(*settings.timeLimitSeconds)) + " s");
             break;
         }
         if (settings.followClock) {

@@ -14,10 +14,11 @@ struct FrameLoopSettings {
     bool followClock = false;
     float fixedStepSeconds = 1.0f / 60.0f;
     std::optional<long> frameLimit;         // stop after this many frames
-    std::optional<double> timeLimitSeconds; // stop once game time reaches this (logged)
+    std::optional<double> timeLimitSeconds; // stop once the run's time reaches this (logged)
 };
 
-// Hooks around each frame: before gets the game time the coming frame will reach; after says
+// Hooks around each frame: before gets the run's time (FrameTime::runTime) the coming frame will
+// reach; after says
 // whether the run should stop.
 struct FrameLoopHooks {
     std::function<void(double frameTime)> beforeFrame;

@@ -104,7 +104,7 @@ int RunGame(const LaunchOptions& options) {
     };
     RunFrameLoop(engine, LoopSettingsFor(options, headless), hooks);
 
-    int failures = screenshots.Finish(engine.Time().time);
+    int failures = screenshots.Finish(engine.Time().runTime);
     if (options.benchFrames) {
         timings.Print(engine.ActiveScene().Name());
     }

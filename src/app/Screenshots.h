@@ -10,8 +10,9 @@ class GlRenderer;
 class Log;
 } // namespace engine
 
-// The screenshots a run asks for. Each belongs to the first frame whose game time reaches its
-// moment: that frame is drawn and its pixels are written as a PNG.
+// The screenshots a run asks for. Each belongs to the first frame whose run time (game time until
+// a pause, so a paused game can be pictured too) reaches its moment: that frame is drawn and its
+// pixels are written as a PNG.
 class Screenshots {
 public:
     // log must outlive the screenshots.

@@ -48,6 +48,7 @@ bool Engine::LoadSceneNow(const std::string& name) {
         _log.Error("Cannot load scene \"" + name + "\": no scene of that name");
         return false;
     }
+    SetGamePaused(false);
     // The old scene is emptied while it is still the active one, so its destroyed steps see it.
     _scene->Unload();
     _scene = std::make_unique<Scene>(*this, name);
@@ -69,6 +70,21 @@ void Engine::SwitchScene() {
     LoadSceneNow(name);
 }
 
+void Engine::SetGamePaused(bool paused) {
+    if (paused == _gamePaused) {
+        return;
+    }
+    _gamePaused = paused;
+    SilenceWhilePaused();
+    _trace.Write(paused ? "paused" : "resumed", nlohmann::json::object());
+}
+
+void Engine::SilenceWhilePaused() {
+    if (_audio != nullptr) {
+        _audio->SetPaused(_gamePaused || _inBackground);
+    }
+}
+
 bool Engine::PumpPlatform() {
     if (_platform == nullptr) {
         // Nothing delivers events: the input sources alone fill this frame's list.
@@ -79,16 +95,17 @@ bool Engine::PumpPlatform() {
     if (_platform->QuitRequested()) {
         RequestQuit();
     }
-    const bool paused = _platform->Paused();
-    if (paused != _paused && _audio != nullptr) {
-        _audio->SetPaused(paused);
+    const bool inBackground = _platform->Paused();
+    if (inBackground != _inBackground) {
+        _inBackground = inBackground;
+        SilenceWhilePaused();
     }
-    _paused = paused;
-    return !_paused;
+    return !_inBackground;
 }
 
 void Engine::HandleLeaveKey() {
-    if (_input->KeyPressed(Key::Escape)) {
+    // A scene with a pause menu answers these keys itself, and asks before leaving.
+    if ((_input->KeyPressed(Key::Escape) || _input->KeyPressed(Key::Back)) && !_scene->OwnsLeaveKey()) {
         _log.Info("Escape: leaving the game");
         RequestQuit();
     }
@@ -98,15 +115,21 @@ void Engine::HandleLeaveKey() {
 // findable by reading this function.
 void Engine::Frame(float deltaSeconds) {
     // 1. Platform: the window's events (and a quit or a minimise) before anything reads them.
-    //    In the background the frame stops here: game time stands still and the sound is silent.
+    //    In the background the frame stops here: no time passes and the sound is silent.
     if (!PumpPlatform()) {
         return;
     }
     _drawList.quads.clear();
-    // 2. The clock: every later step sees the same time and step.
+    // 2. The clock: every later step sees the same time and step. The run's clock always moves;
+    //    game time not while paused, so nothing counted in it comes due. The steps marked
+    //    "game" below stand still on a paused frame; the scene's own steps then run only for
+    //    objects that run while paused (a pause menu).
     ++_time.frame;
-    _time.deltaTime = deltaSeconds;
-    _time.time += static_cast<double>(deltaSeconds);
+    _time.runTime += static_cast<double>(deltaSeconds);
+    _time.paused = _gamePaused;
+    _time.deltaTime = _time.paused ? 0.0f : deltaSeconds;
+    _time.time += static_cast<double>(_time.deltaTime);
+    const bool game = !_time.paused;
     // 3. Input sources (a script, the bot) add their events after the window's, as a player's.
     for (const std::unique_ptr<InputSource>& source : _inputSources) {
         source->Step(*this, _events);
@@ -123,19 +146,26 @@ void Engine::Frame(float deltaSeconds) {
     HandleLeaveKey();
     // 5. Before-first-frame steps of components created since the last frame.
     _scene->RunFirstFrameSteps();
-    // 6. Physics: fixed steps for the time built up; bodies are then where this frame shows them.
-    if (_physics != nullptr) {
+    // 6. Physics (game): fixed steps for the time built up; bodies are then where this frame
+    //    shows them.
+    if (game && _physics != nullptr) {
         _physics->Step(deltaSeconds);
     }
     // 7. Per-frame steps, in creation order.
     _scene->RunFrameSteps();
-    // 8. Delayed calls that are due, then routines, so both see this frame's per-frame work.
-    _scene->RunDelayedCalls();
-    _scene->RunRoutines();
-    // 9. Animation moves what the steps above asked for.
-    _animation->Advance(*_scene, deltaSeconds);
-    // 10. The screen fader; at its midpoint it asks for a scene, loaded in step 15.
-    _fader.Advance(deltaSeconds);
+    // 8. Delayed calls that are due, then routines (game), so both see this frame's per-frame work.
+    if (game) {
+        _scene->RunDelayedCalls();
+        _scene->RunRoutines();
+    }
+    // 9. Animation (game) moves what the steps above asked for.
+    if (game) {
+        _animation->Advance(*_scene, deltaSeconds);
+    }
+    // 10. The screen fader (game); at its midpoint it asks for a scene, loaded in step 15.
+    if (game) {
+        _fader.Advance(deltaSeconds);
+    }
     // 11. Interface: layout for this frame's poses, and the draw list only if the frame is drawn.
     _drawsThisFrame = _renderer != nullptr && _renderer->WantsFrame();
     _interface->Update(*_scene, _drawsThisFrame ? &_drawList : nullptr);

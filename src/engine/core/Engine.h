@@ -30,9 +30,13 @@ class Renderer;
 class UiSystem;
 
 struct FrameTime {
-    double time = 0.0;       // game seconds since launch, at this frame
-    float deltaTime = 0.0f;  // seconds this frame covers
+    double time = 0.0;       // game seconds since launch, at this frame; stands still while paused
+    float deltaTime = 0.0f;  // game seconds this frame covers; 0 while paused
     std::uint64_t frame = 0; // frames since launch; 0 before the first
+    // Seconds of frames run since launch, paused or not: the clock of scripted input and
+    // screenshots. Equal to time as long as the game has never been paused.
+    double runTime = 0.0;
+    bool paused = false; // this frame is a paused one (see Engine::SetGamePaused)
 };
 
 struct EngineConfig {
@@ -84,8 +88,17 @@ public:
 
     void RequestQuit() { _quit = true; }
     bool QuitRequested() const { return _quit; }
-    // The platform says the game is in the background: frames advance nothing until it returns.
-    bool Paused() const { return _paused; }
+    // The platform is in the background (a minimised window): frames advance nothing, not even
+    // the run's clock, until it returns.
+    bool InBackground() const { return _inBackground; }
+
+    // Pauses or resumes the game from the next frame on. A paused frame still reads input, runs
+    // the steps of objects that run while paused (a pause menu), lays out and draws; game time
+    // stands still and nothing else steps: no physics, animation, per-frame step, delayed call,
+    // routine or fade. The audio pauses with it. Traced as "paused" and "resumed". Loading a scene
+    // resumes, as the menu that paused goes with the old scene.
+    void SetGamePaused(bool paused);
+    bool GamePaused() const { return _gamePaused; }
 
     // The slots, in frame order. Each Set replaces what the slot held; set backends before the
     // first frame (components look the physics world and the audio up at their creation).
@@ -134,6 +147,7 @@ public:
 
 private:
     bool PumpPlatform();
+    void SilenceWhilePaused();
     void HandleLeaveKey();
     void SwitchScene();
 
@@ -163,7 +177,8 @@ private:
     std::unique_ptr<Renderer> _renderer;
 
     bool _quit = false;
-    bool _paused = false;
+    bool _inBackground = false;
+    bool _gamePaused = false;
     bool _drawsThisFrame = false;
 };
 

@@ -17,7 +17,7 @@ namespace {
 // Script times are compared as screenshot times are: a frame at or after the moment takes it.
 constexpr double TimeTolerance = 1e-9;
 
-constexpr std::array<std::pair<std::string_view, Key>, 23> KeyNames{{
+constexpr std::array<std::pair<std::string_view, Key>, 24> KeyNames{{
     {"0", Key::Num0},
     {"1", Key::Num1},
     {"2", Key::Num2},
@@ -41,6 +41,7 @@ constexpr std::array<std::pair<std::string_view, Key>, 23> KeyNames{{
     {"Home", Key::Home},
     {"End", Key::End},
     {"F11", Key::F11},
+    {"Back", Key::Back},
 }};
 
 std::vector<std::string_view> Words(std::string_view line) {
@@ -226,7 +227,8 @@ InputScriptParse LoadInputScript(const std::filesystem::path& file) {
 }
 
 void InputScript::Step(Engine& engine, PlatformEvents& events) {
-    StepAt(engine.Time().time, events);
+    // The run's clock, not game time: a script must be able to press Escape again while paused.
+    StepAt(engine.Time().runTime, events);
 }
 
 void InputScript::StepAt(double now, PlatformEvents& events) {
