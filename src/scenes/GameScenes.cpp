@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "scenes/GameAssetsTemplate.h"
 #include "scenes/GatePlatformTemplate.h"
+#include "scenes/IcePlatformTemplate.h"
 #include "scenes/Levels.h"
 #include "scenes/NameScene.h"
 #include "scenes/ShowcaseScene.h"
@@ -13,6 +14,7 @@
 void RegisterGameScenes(engine::Engine& engine, GameSceneOptions options) {
     RegisterGameAssetsTemplate(engine);
     RegisterGatePlatformTemplate(engine);
+    RegisterIcePlatformTemplate(engine);
     engine.Scenes().Register(StartSceneName, BuildStartScene);
     engine.Scenes().Register(
         "Name", [options](engine::Scene& scene) { BuildNameScene(scene, options.showDebugLog); });

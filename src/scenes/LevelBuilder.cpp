@@ -139,7 +139,8 @@ BuiltLevel BuildLevelScene(engine::Scene& scene, const LevelDef& level, const Le
     manager._losePage = *built.losePage;
 
     if (cast.staged) {
-        BuildArena(scene, level.mood, static_cast<float>(cast.opponents) * PlatformSpacing, PlatformSize);
+        (level.arena != nullptr ? level.arena : BuildArena)(
+            scene, level.mood, static_cast<float>(cast.opponents) * PlatformSpacing, PlatformSize);
     }
     return built;
 }

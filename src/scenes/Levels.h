@@ -7,14 +7,21 @@
 
 namespace engine {
 class Engine;
-}
+class Scene;
+} // namespace engine
+
+// Dresses the place a level's row of traps stands in (see BuildArena for the layout).
+using ArenaBuilder = void (*)(engine::Scene& scene, const ArenaMood& mood, float rowLength,
+                              float platformDepth);
 
 // One level: the scene it is loaded as, the object template of the trap under every contestant,
-// and the look of its arena. Adding a level is a row here plus its trap's template.
+// the look of its arena and what the arena is made of. Adding a level is a row here plus its
+// trap's template (and its arena's builder, when the meadow will not do).
 struct LevelDef {
     std::string_view name;
     std::string_view trapTemplate;
     ArenaMood mood;
+    ArenaBuilder arena = BuildArena;
 };
 
 // Every level of the game, in the order of the level manager's cycle.
