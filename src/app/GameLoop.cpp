@@ -17,6 +17,7 @@
 #include "match/MatchTrace.h"
 #include "scenes/GameScenes.h"
 #include "sound/SoundSettings.h"
+#include "ui/PauseMenu.h"
 
 #include <algorithm>
 #include <chrono>
@@ -180,7 +181,8 @@ int RunGame(const LaunchOptions& options) {
                 window->PumpEvents(*engine.ServiceOrNull<engine::PlatformEvents>());
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
             }
-            PauseAudio(engine, false);
+            // A game paused by its menu stays silent until it resumes.
+            PauseAudio(engine, engine.GamePaused());
             last = Clock::now();
             if (window->QuitRequested()) {
                 break;
@@ -193,8 +195,9 @@ int RunGame(const LaunchOptions& options) {
             step = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);
             last = now;
         }
-        // A screenshot belongs to the first frame whose game time reaches its moment.
-        const double frameTime = engine.Time().time + static_cast<double>(step);
+        // A screenshot belongs to the first frame whose run time (game time until a pause)
+        // reaches its moment, so a paused game can be pictured too.
+        const double frameTime = engine.Time().runTime + static_cast<double>(step);
         for (; nextShot < shots.size() && shots[nextShot].atSeconds <= frameTime + 1e-9; ++nextShot) {
             if (!renderer) {
                 continue;
@@ -214,7 +217,9 @@ int RunGame(const LaunchOptions& options) {
         engine.Frame(step);
         if (const engine::Input* input = engine.ServiceOrNull<engine::Input>(); input != nullptr && window) {
             engine::SyncSdlTextInput(*input);
-            if (input->KeyPressed(engine::Key::Escape)) {
+            // Scenes with a pause menu ask first; the others (the showcases) leave at once.
+            if ((input->KeyPressed(engine::Key::Escape) || input->KeyPressed(engine::Key::Back)) &&
+                !PauseMenu::InScene(engine.ActiveScene())) {
                 engine.GetLog().Info("Escape: leaving the game");
                 break;
             }
@@ -226,9 +231,10 @@ int RunGame(const LaunchOptions& options) {
         if (aids.AfterFrame()) {
             break;
         }
-        if (timeLimited && engine.Time().time >= timeLimit) {
+        // The run's time, so that a game left paused ends too.
+        if (timeLimited && engine.Time().runTime >= timeLimit) {
             engine.GetLog().Info("Headless run with no --frames: quitting after " +
-                                 std::to_string(static_cast<int>(timeLimit)) + " s of game time");
+                                 std::to_string(static_cast<int>(timeLimit)) + " s");
             break;
         }
         if (followClock) {
@@ -238,7 +244,7 @@ int RunGame(const LaunchOptions& options) {
     // Shots due after the last frame that ran: the run ended first, so they are missing.
     for (; nextShot < shots.size(); ++nextShot) {
         engine.GetLog().Error("No screenshot " + shots[nextShot].file.string() + ": the run ended at " +
-                              std::to_string(engine.Time().time) + " s");
+                              std::to_string(engine.Time().runTime) + " s");
         ++failures;
     }
     if (options.benchFrames) {

@@ -100,7 +100,7 @@ const std::vector<OptionSpec>& Specs() {
              return std::string();
          }},
         {"--screenshot-at", "S:FILE",
-         "write the window as a PNG to FILE at S seconds of game time (repeatable)",
+         "write the window as a PNG to FILE at S seconds of the run (repeatable)",
          [](LaunchOptions& o, std::string_view v) {
              const auto colon = v.find(':');
              double seconds = 0.0;
@@ -151,7 +151,7 @@ const std::vector<OptionSpec>& Specs() {
              o.showLog = true;
              return std::string();
          }},
-        {"--input", "FILE", "replay the taps, drags, typed text and keys of FILE at their game times",
+        {"--input", "FILE", "replay the taps, drags, typed text and keys of FILE at their times in the run",
          [](LaunchOptions& o, std::string_view v) {
              if (v.empty()) {
                  return std::string("needs a file name");
@@ -222,6 +222,6 @@ std::string LaunchOptionsUsage() {
         text += left + std::string(spec.help) + "\n";
     }
     text += "\nWith no display the game runs headless and says so; headless with no --frames it quits\n"
-            "after 30 s of game time.\n";
+            "after 30 s.\nTimes count the run's clock: game time, plus the time the game spent paused.\n";
     return text;
 }

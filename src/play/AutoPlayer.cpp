@@ -15,6 +15,9 @@
 
 namespace {
 
+// How long the bot waits, in game time, before tapping again an answer whose tap did nothing.
+constexpr double RetrySeconds = 0.5;
+
 engine::Button* ButtonAt(engine::SceneObject* object) {
     for (; object != nullptr; object = object->Parent()) {
         if (auto* button = object->GetComponent<engine::Button>()) {
@@ -103,6 +106,10 @@ void AutoPlayer::Step(engine::Engine& engine, engine::PlatformEvents& events) {
         _releaseAt.reset();
         return;
     }
+    // A player in the pause menu leaves the game alone.
+    if (engine.Time().paused) {
+        return;
+    }
     Answer(engine, events);
     if (!_releaseAt && _settings.continueAfterLevel) {
         ContinueAfterLevel(engine, events);
@@ -116,13 +123,19 @@ void AutoPlayer::Answer(engine::Engine& engine, engine::PlatformEvents& events) 
     }
     QuestionViewer& viewer = *viewers.front();
     const QuestionPtr& question = viewer._questionObject;
+    const double now = engine.Time().time;
+    // A tap that took no effect (the game paused between its press and its release) is tried
+    // again once the game has run on a little.
+    if (question != nullptr && question == _answeredQuestion && !viewer.HasAnswered() &&
+        now - _tappedAt >= RetrySeconds) {
+        _answeredQuestion.reset();
+    }
     if (question == nullptr || !viewer.IsPlayerTurn() || viewer.HasAnswered() ||
         question == _answeredQuestion || !AnswersOnShow(viewer)) {
         // Between the player's turn being announced and its question arriving, the panel still
         // holds the last question, with its answers switched off: wait for the new one.
         return;
     }
-    const double now = engine.Time().time;
     if (question != _seenQuestion) {
         _seenQuestion = question;
         _questionSeenAt = now;
@@ -151,6 +164,7 @@ void AutoPlayer::Answer(engine::Engine& engine, engine::PlatformEvents& events) 
         const auto point = ElementCentreInWindow(engine, *candidate);
         if (point && ButtonUnder(engine, *point) != nullptr) {
             _answeredQuestion = question;
+            _tappedAt = now;
             Tap(engine, events, *point);
             return;
         }

@@ -48,6 +48,7 @@ private:
     std::optional<glm::vec2> _releaseAt;
     // Held, not just compared by address: a later question could reuse a freed one's.
     QuestionPtr _answeredQuestion;
+    double _tappedAt = 0.0;
     QuestionPtr _choiceQuestion; // the question _choice was drawn for
     int _choice = 0;
     QuestionPtr _reportedQuestion;

@@ -13,6 +13,7 @@
 #include "engine/ui/Utf8.h"
 #include "match/LevelManager.h"
 #include "scenes/GameFlags.h"
+#include "scenes/PauseMenuTemplate.h"
 #include "scenes/TemplateKit.h"
 #include "ui/FlagScroll.h"
 #include "ui/Logger.h"
@@ -193,4 +194,6 @@ void BuildNameScene(engine::Scene& scene, bool showLog) {
     ruleHint._rule = rule;
     ruleHint._button = buttonTint;
     ruleHint._readyTint = Orange;
+    // Escape asks before leaving, as everywhere in the game.
+    BuildPauseMenu(scene, PauseButton::Hidden);
 }

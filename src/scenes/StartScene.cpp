@@ -12,6 +12,7 @@
 #include "match/SceneTransition.h"
 #include "scenes/LevelArena.h"
 #include "scenes/Levels.h"
+#include "scenes/PauseMenuTemplate.h"
 #include "scenes/TemplateKit.h"
 
 #include <string>
@@ -87,4 +88,6 @@ void BuildStartScene(engine::Scene& scene) {
     auto& transition = scene.CreateObject("SceneTransition").AddComponent<SceneTransition>();
     transition._time = 2.5f;
     transition._levelManager = levelManager;
+    // Escape asks before leaving; the title waits while the menu is open.
+    BuildPauseMenu(scene, PauseButton::Hidden);
 }

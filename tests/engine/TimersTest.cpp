@@ -1,4 +1,5 @@
 #include "TestEngine.h"
+#include "engine/audio/AudioRecorder.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -154,4 +155,76 @@ TEST(FrameOrder, StepsOfOneFrameRunInTheDocumentedOrder) {
     engine->Frame(0.1f);
     EXPECT_EQ(journal, (Journal{"input", "first", "physics", "frame", "delayed", "routine", "animation",
                                 "draw", "destroyed"}));
+}
+
+// Everything counted in game time holds while paused - frame steps, a call due with no delay,
+// a routine's wait, physics - and picks up where it stood; the menu's own steps and input go on.
+TEST(Pause, GameTimeAndEverythingTimedInItStandStillWhileTheMenuGoesOn) {
+    Journal game; // outlive the engine: destroyed steps still write to them
+    Journal menu;
+    auto engine = MakeTestEngine();
+    engine->GetTrace().SetCapture(true);
+    auto& audio = engine->Provide<engine::AudioOutput>(
+        std::make_unique<engine::AudioRecorder>(engine->GetResources(), engine->GetLog()));
+    int inputSteps = 0;
+    int physicsSteps = 0;
+    engine->AddSystem(engine::FramePhase::Input, [&](float) { ++inputSteps; });
+    engine->AddSystem(
+        engine::FramePhase::Physics, [&](float) { ++physicsSteps; }, engine::WhilePaused::Stops);
+    auto& timed = engine->ActiveScene().CreateObject("game").AddComponent<Timed>(game);
+    engine::SceneObject& menuRoot = engine->ActiveScene().CreateObject("menu");
+    menuRoot.SetRunsWhilePaused(true);
+    engine->ActiveScene().CreateObject("item", &menuRoot).AddComponent<Timed>(menu);
+    timed.ScheduleChain();     // its follow-up call, due with no delay, falls in the pause
+    timed.BeginWaiting(0.15f); // due at 0.15 s
+
+    engine->Frame(0.1f);
+    engine->SetGamePaused(true);
+    engine->RunFrames(50, 0.1f);
+    EXPECT_NEAR(engine->Time().time, 0.1, 1e-6);
+    EXPECT_NEAR(engine->Time().runTime, 5.1, 1e-5);
+    EXPECT_EQ(engine->Time().deltaTime, 0.0f);
+    EXPECT_EQ(Only(game, "frame").size(), 1u);
+    EXPECT_TRUE(Only(game, "fire").empty());
+    EXPECT_TRUE(Only(game, "waited").empty());
+    EXPECT_EQ(physicsSteps, 1);
+    EXPECT_EQ(Only(menu, "frame").size(), 51u);
+    EXPECT_EQ(inputSteps, 51);
+    EXPECT_TRUE(static_cast<engine::AudioRecorder&>(audio).Paused());
+
+    engine->SetGamePaused(false);
+    engine->Frame(0.1f);
+    EXPECT_EQ(Only(game, "fire"), (std::vector<std::string>{"fire@52"}));
+    EXPECT_EQ(Only(game, "waited"), (std::vector<std::string>{"waited@52"}));
+    EXPECT_EQ(physicsSteps, 2);
+    EXPECT_FALSE(static_cast<engine::AudioRecorder&>(audio).Paused());
+    const auto paused = engine->GetTrace().Events("paused");
+    const auto resumed = engine->GetTrace().Events("resumed");
+    ASSERT_EQ(paused.size(), 1u);
+    ASSERT_EQ(resumed.size(), 1u);
+    EXPECT_EQ(paused[0]["frame"], 1);
+    EXPECT_EQ(resumed[0]["frame"], 51);
+    EXPECT_EQ(paused[0]["t"], resumed[0]["t"]) << "game time moved during the pause";
+}
+
+TEST(Pause, AskedDuringAFrameItStartsWithTheNextAndALoadedSceneRunsAgain) {
+    Journal game;
+    auto engine = MakeTestEngine();
+    engine->Scenes().Register(
+        "Next", [&game](engine::Scene& scene) { scene.CreateObject("game").AddComponent<Timed>(game); });
+    class Pauser : public engine::Component {
+    protected:
+        void OnFrame() override { GetEngine().SetGamePaused(true); }
+    };
+    engine->ActiveScene().CreateObject("pauser").AddComponent<Pauser>();
+    engine->ActiveScene().CreateObject("game").AddComponent<Timed>(game);
+    engine->Frame(0.1f);
+    EXPECT_EQ(game.size(), 1u) << "the rest of the frame that paused runs as usual";
+    engine->RunFrames(3, 0.1f);
+    EXPECT_EQ(game.size(), 1u);
+    ASSERT_TRUE(engine->LoadSceneNow("Next"));
+    EXPECT_FALSE(engine->GamePaused());
+    engine->Frame(0.1f);
+    EXPECT_EQ(game.size(), 2u);
+    EXPECT_NEAR(engine->Time().time, 0.2, 1e-6);
 }

@@ -142,3 +142,40 @@ TEST(PictureCacheTest, LoadsPngOncePerPathAndReportsMissingOnce) {
     EXPECT_EQ(log.Count("Flags/Blue"), 1u);
     std::filesystem::remove_all(folder);
 }
+
+// Behind a pause menu the game's controls ignore every tap and key; the menu's own answer.
+TEST_F(Controls, WhilePausedOnlyTheMenuAnswers) {
+    engine::SceneObject& menuObject = Add("Menu", nullptr, {0.5f, 1.0f}, {0.5f, 1.0f}, {}, {200, 100});
+    menuObject.SetRunsWhilePaused(true);
+    int menuClicks = 0;
+    menuObject.AddComponent<engine::Button>().onClick = [&menuClicks] { ++menuClicks; };
+    Mouse(InputEventType::MouseDown, 270, 820); // focus the field
+    Mouse(InputEventType::MouseUp, 270, 820);
+    ASSERT_TRUE(field->IsFocused());
+
+    engine.SetGamePaused(true);
+    Mouse(InputEventType::MouseDown, 270, 480);
+    Mouse(InputEventType::MouseUp, 270, 480);
+    Send(InputEvent::Text(InputEventType::TextInput, "x"));
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(field->Text(), "");
+    EXPECT_FALSE(input.TextInputWanted()) << "the keyboard stays up over the menu";
+    Mouse(InputEventType::MouseDown, 270, 50);
+    Mouse(InputEventType::MouseUp, 270, 50);
+    EXPECT_EQ(menuClicks, 1);
+
+    engine.SetGamePaused(false);
+    Send(InputEvent::Text(InputEventType::TextInput, "y"));
+    EXPECT_TRUE(field->IsFocused()) << "a tap on the menu took the field's focus";
+    EXPECT_EQ(field->Text(), "y");
+
+    // A press begun before the pause and released during it clicks nothing.
+    Mouse(InputEventType::MouseDown, 270, 480);
+    engine.SetGamePaused(true);
+    Mouse(InputEventType::MouseUp, 270, 480);
+    EXPECT_FALSE(button->IsPressed());
+    engine.SetGamePaused(false);
+    Mouse(InputEventType::MouseDown, 270, 480);
+    Mouse(InputEventType::MouseUp, 270, 480);
+    EXPECT_EQ(clicks, 1);
+}

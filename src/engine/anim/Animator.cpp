@@ -197,14 +197,17 @@ void InstallAnimation(Engine& engine) {
         return;
     }
     engine.Provide(std::make_unique<AnimationSystem>());
-    engine.AddSystem(FramePhase::Animation, [&engine](float deltaSeconds) {
-        for (Animator* animator : engine.ActiveScene().FindComponents<Animator>()) {
-            // An animator earlier in the walk may have switched this one's object off.
-            if (animator->IsActiveAndEnabled()) {
-                animator->Advance(deltaSeconds);
+    engine.AddSystem(
+        FramePhase::Animation,
+        [&engine](float deltaSeconds) {
+            for (Animator* animator : engine.ActiveScene().FindComponents<Animator>()) {
+                // An animator earlier in the walk may have switched this one's object off.
+                if (animator->IsActiveAndEnabled()) {
+                    animator->Advance(deltaSeconds);
+                }
             }
-        }
-    });
+        },
+        WhilePaused::Stops);
 }
 
 } // namespace engine

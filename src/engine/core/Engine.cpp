@@ -1,5 +1,7 @@
 #include "engine/core/Engine.h"
 
+#include "engine/audio/AudioOutput.h"
+
 namespace engine {
 
 namespace {
@@ -31,16 +33,27 @@ Engine::~Engine() {
     }
 }
 
-void Engine::AddSystem(FramePhase phase, std::function<void(float)> step) {
-    _systems.emplace_back(phase, std::move(step));
+void Engine::AddSystem(FramePhase phase, std::function<void(float)> step, WhilePaused whilePaused) {
+    _systems.push_back({phase, whilePaused, std::move(step)});
 }
 
 void Engine::RunSystems(FramePhase phase, float deltaSeconds) {
-    for (auto& [systemPhase, step] : _systems) {
-        if (systemPhase == phase) {
-            step(deltaSeconds);
+    for (System& system : _systems) {
+        if (system.phase == phase && !(_time.paused && system.whilePaused == WhilePaused::Stops)) {
+            system.step(deltaSeconds);
         }
     }
+}
+
+void Engine::SetGamePaused(bool paused) {
+    if (paused == _gamePaused) {
+        return;
+    }
+    _gamePaused = paused;
+    if (auto* audio = ServiceOrNull<AudioOutput>()) {
+        audio->SetPaused(paused);
+    }
+    _trace.Write(paused ? "paused" : "resumed", nlohmann::json::object());
 }
 
 void Engine::LoadScene(std::string name) {
@@ -53,6 +66,7 @@ bool Engine::LoadSceneNow(const std::string& name) {
         _log.Error("Cannot load scene \"" + name + "\": no scene of that name");
         return false;
     }
+    SetGamePaused(false);
     // The old scene is emptied while it is still the active one, so its destroyed steps see it.
     _scene->Unload();
     _scene = std::make_unique<Scene>(*this, name);
@@ -76,25 +90,33 @@ void Engine::SwitchScene() {
 
 // One frame. The order is the contract every component relies on:
 void Engine::Frame(float deltaSeconds) {
-    // 1. The clock: every step of this frame sees the same time and step.
+    // 1. The clock: every step of this frame sees the same time and step. The run's clock always
+    //    moves; game time not while paused, so nothing counted in it comes due.
     ++_time.frame;
-    _time.deltaTime = deltaSeconds;
-    _time.time += static_cast<double>(deltaSeconds);
+    _time.runTime += static_cast<double>(deltaSeconds);
+    _time.paused = _gamePaused;
+    _time.deltaTime = _time.paused ? 0.0f : deltaSeconds;
+    _time.time += static_cast<double>(_time.deltaTime);
     // 2. Input: platform events first, so every later step sees this frame's touches and keys.
     RunSystems(FramePhase::Input, deltaSeconds);
-    // 3. Before-first-frame steps of components created since the last frame.
+    // 3. Before-first-frame steps of components created since the last frame (while paused,
+    //    only of objects that run while paused, as for every step below).
     _scene->RunFirstFrameSteps();
     // 4. Physics: fixed steps for the time that has built up; bodies are then where the frame shows them.
     RunSystems(FramePhase::Physics, deltaSeconds);
     // 5. Per-frame steps, in creation order.
     _scene->RunFrameSteps();
     // 6. Delayed calls that are due, then routines, so both see this frame's per-frame work.
-    _scene->RunDelayedCalls();
-    _scene->RunRoutines();
+    if (!_time.paused) {
+        _scene->RunDelayedCalls();
+        _scene->RunRoutines();
+    }
     // 7. Animation controllers move what the steps above asked for.
     RunSystems(FramePhase::Animation, deltaSeconds);
     // 8. The screen fader; at its midpoint it asks for a scene, loaded in step 11.
-    _fader.Advance(deltaSeconds);
+    if (!_time.paused) {
+        _fader.Advance(deltaSeconds);
+    }
     // 9. Drawing, of the world as it stands after everything above.
     RunSystems(FramePhase::Draw, deltaSeconds);
     // 10. Deferred destruction, children before parents.

@@ -22,13 +22,21 @@
 namespace engine {
 
 struct FrameTime {
-    double time = 0.0;       // game seconds since launch, at this frame
-    float deltaTime = 0.0f;  // seconds this frame covers
+    double time = 0.0;       // game seconds since launch, at this frame; stands still while paused
+    float deltaTime = 0.0f;  // game seconds this frame covers; 0 while paused
     std::uint64_t frame = 0; // frames since launch; 0 before the first
+    // Seconds of frames run since launch, paused or not: the clock of scripted input and
+    // screenshots. Equal to time as long as the game has never been paused.
+    double runTime = 0.0;
+    bool paused = false; // this frame is a paused one (see Engine::SetGamePaused)
 };
 
 // The steps of a frame that backends (input, physics, animation, drawing) plug into.
 enum class FramePhase { Input, Physics, Animation, Draw };
+
+// Whether a backend's step goes on while the game is paused: input, the interface and drawing
+// do, so a pause menu works; physics and animation stand still with the game.
+enum class WhilePaused { Runs, Stops };
 
 struct EngineConfig {
     std::uint64_t seed = 0;
@@ -73,8 +81,17 @@ public:
     void RequestQuit() { _quit = true; }
     bool QuitRequested() const { return _quit; }
 
+    // Pauses or resumes the game from the next frame on. A paused frame still reads input, runs
+    // the steps of objects that run while paused (a pause menu), lays out and draws; game time
+    // stands still and nothing else steps: no physics, animation, per-frame step, delayed call,
+    // routine or fade. The audio pauses with it. Traced as "paused" and "resumed". Loading a scene
+    // resumes, as the menu that paused goes with the old scene.
+    void SetGamePaused(bool paused);
+    bool GamePaused() const { return _gamePaused; }
+
     // Backends register their step of the frame here.
-    void AddSystem(FramePhase phase, std::function<void(float deltaSeconds)> step);
+    void AddSystem(FramePhase phase, std::function<void(float deltaSeconds)> step,
+                   WhilePaused whilePaused = WhilePaused::Runs);
 
     // Services provided by backends (physics world, audio, renderer, input), one per type.
     template <class S> S& Provide(std::unique_ptr<S> service) {
@@ -104,10 +121,16 @@ private:
     FrameTime _time;
     std::unique_ptr<Scene> _scene;
     std::vector<std::string> _sceneRequests;
-    std::vector<std::pair<FramePhase, std::function<void(float)>>> _systems;
+    struct System {
+        FramePhase phase;
+        WhilePaused whilePaused;
+        std::function<void(float)> step;
+    };
+    std::vector<System> _systems;
     std::unordered_map<std::type_index, std::shared_ptr<void>> _services;
     std::vector<std::type_index> _serviceOrder;
     bool _quit = false;
+    bool _gamePaused = false;
 };
 
 } // namespace engine

@@ -89,7 +89,8 @@ public:
         Scene& _scene;
     };
 
-    // Frame steps, called by the engine's frame in its fixed order.
+    // Frame steps, called by the engine's frame in its fixed order. On a paused frame the first
+    // two step only components of objects that run while paused.
     void RunFirstFrameSteps();
     void RunFrameSteps();
     void RunDelayedCalls();

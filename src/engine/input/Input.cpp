@@ -55,6 +55,7 @@ void Input::BeginFrame() {
     }
     _pressed.fill(false);
     _released.fill(false);
+    _focusLost = false;
     _typed.clear();
     _frameEvents.clear();
 
@@ -99,6 +100,9 @@ void Input::BeginFrame() {
                 for (Touch& touch : _touches) {
                     touch.phase = TouchPhase::Canceled;
                 }
+                break;
+            case InputEventType::FocusLost:
+                _focusLost = true;
                 break;
             case InputEventType::KeyDown:
                 if (!event.repeat && !_down[Index(event.key)]) {

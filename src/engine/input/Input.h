@@ -43,6 +43,8 @@ public:
     // Pressed this frame (a held key's auto-repeat does not count).
     bool KeyPressed(Key key) const { return _pressed[Index(key)]; }
     bool KeyReleased(Key key) const { return _released[Index(key)]; }
+    // The window lost focus or the app went to the background this frame.
+    bool FocusLost() const { return _focusLost; }
     // UTF-8 text typed this frame.
     const std::string& TypedText() const { return _typed; }
     // The input method's composition in progress, shown by a focused text field.
@@ -85,6 +87,7 @@ private:
     std::string _composition;
     glm::ivec2 _windowSize{540, 960};
     glm::vec2 _pointer{0.0f};
+    bool _focusLost = false;
     bool _textInputWanted = false;
     glm::vec2 _textRectMin{0.0f};
     glm::vec2 _textRectSize{0.0f};

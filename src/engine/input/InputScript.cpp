@@ -18,7 +18,7 @@ namespace {
 // Script times are compared as screenshot times are: a frame at or after the moment takes it.
 constexpr double TimeTolerance = 1e-9;
 
-constexpr std::array<std::pair<std::string_view, Key>, 23> KeyNames{{
+constexpr std::array<std::pair<std::string_view, Key>, 24> KeyNames{{
     {"0", Key::Num0},
     {"1", Key::Num1},
     {"2", Key::Num2},
@@ -42,6 +42,7 @@ constexpr std::array<std::pair<std::string_view, Key>, 23> KeyNames{{
     {"Home", Key::Home},
     {"End", Key::End},
     {"F11", Key::F11},
+    {"Back", Key::Back},
 }};
 
 std::vector<std::string_view> Words(std::string_view line) {
@@ -304,7 +305,8 @@ InputScript* InstallInputScript(Engine& engine, std::vector<ScriptAction> action
             // No window pumps the list, so last frame's events go here.
             events->Clear();
         }
-        script.Step(engine.Time().time, *events);
+        // The run's clock, not game time: a script must be able to press Escape again while paused.
+        script.Step(engine.Time().runTime, *events);
     });
     return &script;
 }

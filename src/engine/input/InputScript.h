@@ -14,8 +14,9 @@ class Engine;
 
 enum class ScriptActionType { Tap, Drag, FingerTap, FingerDrag, Text, Key };
 
-// One line of an input script: what to do once game time reaches atSeconds. Positions are window
-// points, origin top left, y down (the mouse's space).
+// One line of an input script: what to do once the run's clock (FrameTime::runTime, which is game
+// time until the game is first paused) reaches atSeconds. Positions are window points, origin top
+// left, y down (the mouse's space).
 struct ScriptAction {
     double atSeconds = 0.0;
     ScriptActionType type = ScriptActionType::Tap;
@@ -56,7 +57,7 @@ class InputScript {
 public:
     explicit InputScript(std::vector<ScriptAction> actions) : _actions(std::move(actions)) {}
 
-    // Pushes the events due at game time now (seconds) into events. Finger positions are
+    // Pushes the events due at the run's time now (seconds) into events. Finger positions are
     // normalised by the window size events holds, the form in which fingers arrive.
     void Step(double now, PlatformEvents& events);
     // Every action has started and every press has been released.

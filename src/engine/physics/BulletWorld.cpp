@@ -525,7 +525,8 @@ BulletWorld::~BulletWorld() = default;
 BulletWorld& BulletWorld::Install(Engine& engine, glm::vec3 gravity) {
     auto& world =
         static_cast<BulletWorld&>(engine.Provide<PhysicsWorld>(std::make_unique<BulletWorld>(gravity)));
-    engine.AddSystem(FramePhase::Physics, [&world](float deltaSeconds) { world.Step(deltaSeconds); });
+    engine.AddSystem(
+        FramePhase::Physics, [&world](float deltaSeconds) { world.Step(deltaSeconds); }, WhilePaused::Stops);
     return world;
 }
 

@@ -32,6 +32,7 @@ enum class Key {
     Home,
     End,
     F11,
+    Back,  // a phone's back key
     Count, // the number of keys above, not a key
 };
 
@@ -49,6 +50,7 @@ enum class PlatformEventType {
     WindowResized,
     WindowMinimised,
     WindowRestored,
+    FocusLost, // the window lost the keyboard focus, or the app went to the background
     Quit,
 };
 

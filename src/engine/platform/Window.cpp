@@ -45,6 +45,8 @@ Key ToKey(SDL_Keycode code) {
         return Key::End;
     case SDLK_F11:
         return Key::F11;
+    case SDLK_AC_BACK:
+        return Key::Back;
     default:
         return Key::Other;
     }
@@ -171,6 +173,10 @@ void Window::PumpEvents(PlatformEvents& events) {
                 ToggleFullscreen();
             }
             break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            // A phone's app switcher or home key: the game goes on only after it returns.
+            out.type = PlatformEventType::FocusLost;
+            break;
         case SDL_TEXTINPUT:
             out.type = PlatformEventType::TextInput;
             out.text = e.text.text;
@@ -193,6 +199,9 @@ void Window::PumpEvents(PlatformEvents& events) {
             case SDL_WINDOWEVENT_RESTORED:
                 _paused = false;
                 out.type = PlatformEventType::WindowRestored;
+                break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                out.type = PlatformEventType::FocusLost;
                 break;
             default:
                 continue;

@@ -190,8 +190,14 @@ void UiSystem::HandleInput(Scene& scene) {
         return;
     }
     const double now = _engine.Time().time;
+    // While the game is paused only a pause menu's elements answer; the game behind it ignores
+    // taps and typing, and a press held from before the pause is let go without a click.
+    const bool paused = _engine.Time().paused;
+    auto answers = [paused](const Component* element) {
+        return element != nullptr && (!paused || element->Object().RunsWhilePaused());
+    };
     Button* pressed = _pressed.Get();
-    if (pressed != nullptr && !pressed->IsActiveAndEnabled()) {
+    if (pressed != nullptr && (!pressed->IsActiveAndEnabled() || !answers(pressed))) {
         pressed->SetPressedState(false);
         _pressed.Reset();
         pressed = nullptr;
@@ -210,12 +216,16 @@ void UiSystem::HandleInput(Scene& scene) {
             const std::vector<UiHit> hits = Raycast(scene, touch.position);
             SceneObject* front = hits.empty() ? nullptr : hits.front().object.Get();
             Button* button = FindInParents<Button>(front);
-            if (button != nullptr && button->interactable) {
+            if (answers(button) && button->interactable) {
                 _pressed = button;
                 button->SetPressedState(true);
             }
             InputField* field = FindInParents<InputField>(front);
-            if (field != _focused.Get()) {
+            if (!answers(field)) {
+                field = nullptr;
+            }
+            // A tap on a pause menu leaves the game's focused field as it was, for after it.
+            if (field != _focused.Get() && !(paused && field == nullptr)) {
                 if (InputField* old = _focused.Get()) {
                     old->SetFocused(false, now);
                 }
@@ -243,7 +253,10 @@ void UiSystem::HandleInput(Scene& scene) {
         }
     }
     InputField* field = _focused.Get();
-    if (field != nullptr) {
+    if (field != nullptr && !answers(field)) {
+        // Keeps its focus for after the pause, but takes no typing and hides the keyboard.
+        field = nullptr;
+    } else if (field != nullptr) {
         field->ApplyInput(*input);
         if (!field->IsFocused()) {
             _focused.Reset();
