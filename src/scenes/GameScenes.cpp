@@ -1,6 +1,7 @@
 #include "scenes/GameScenes.h"
 
 #include "engine/core/Engine.h"
+#include "scenes/CatapulPlatformTemplate.h"
 #include "scenes/GameAssetsTemplate.h"
 #include "scenes/GatePlatformTemplate.h"
 #include "scenes/IcePlatformTemplate.h"
@@ -14,6 +15,7 @@
 void RegisterGameScenes(engine::Engine& engine, GameSceneOptions options) {
     RegisterGameAssetsTemplate(engine);
     RegisterGatePlatformTemplate(engine);
+    RegisterCatapulPlatformTemplate(engine);
     RegisterIcePlatformTemplate(engine);
     engine.Scenes().Register(StartSceneName, BuildStartScene);
     engine.Scenes().Register(

@@ -25,10 +25,6 @@ using engine::SceneObject;
 
 constexpr float PlatformSpacing = 3.0f;
 constexpr float PlatformSize = 2.2f;
-// The camera looks at one contestant at a time from the front and a little above; the glide
-// only changes x, so this offset holds for every contestant in the row.
-constexpr glm::vec3 CameraOffset{0.0f, 4.2f, 8.4f};
-constexpr float CameraPitchDegrees = -30.0f;
 constexpr float LabelHeight = 1.55f;
 
 // The named template, or null (logged) when the game registered none.
@@ -73,12 +69,14 @@ Character* MakeContestant(engine::Scene& scene, glm::vec3 at, bool opponent, int
 
 // The camera, which paces the turns, and the panel and banner the turns are shown on; built
 // before the contestants, so these listeners hear of each turn before the opponents do.
+// The camera looks at one contestant at a time from the front and a little above; the glide
+// only changes x, so the row's offset holds for every contestant.
 void BuildViewpoint(engine::Scene& scene, const LevelDef& level) {
     SceneObject& cameraObject = scene.CreateObject("Main Camera");
-    cameraObject.SetPosition(CameraOffset);
-    cameraObject.SetEulerAngles({CameraPitchDegrees, 0.0f, 0.0f});
+    cameraObject.SetPosition(level.camera.offset);
+    cameraObject.SetEulerAngles({level.camera.pitchDegrees, 0.0f, 0.0f});
     auto& camera = cameraObject.AddComponent<engine::Camera>();
-    camera.fieldOfViewDegrees = 50.0f;
+    camera.fieldOfViewDegrees = level.camera.fieldOfViewDegrees;
     camera.farPlane = 120.0f;
     camera.clearTop = level.mood.skyTop;
     camera.clearBottom = level.mood.skyBottom;

@@ -1,6 +1,8 @@
 #include "scenes/Levels.h"
 
 #include "engine/core/Engine.h"
+#include "scenes/CatapulPlatformTemplate.h"
+#include "scenes/CatapultYard.h"
 #include "scenes/FrozenLakeArena.h"
 #include "scenes/GatePlatformTemplate.h"
 #include "scenes/IcePlatformTemplate.h"
@@ -10,7 +12,6 @@
 
 namespace {
 
-// The catapult level stands on gates until its own trap exists.
 constexpr std::array<LevelDef, 3> LevelTable{{
     {.name = "LevelGate",
      .trapTemplate = GatePlatformTemplateName,
@@ -25,12 +26,15 @@ constexpr std::array<LevelDef, 3> LevelTable{{
               .ground = {0.90f, 0.94f, 0.98f, 1.0f},
               .trim = {0.62f, 0.84f, 0.96f, 1.0f}},
      .arena = BuildFrozenLake},
+    // Further back and wider than the others, so the flight of a flung contestant stays in view.
     {.name = "LevelCatapul",
-     .trapTemplate = GatePlatformTemplateName,
-     .mood = {.skyTop = {0.98f, 0.66f, 0.45f, 1.0f},
-              .skyBottom = {1.0f, 0.90f, 0.72f, 1.0f},
-              .ground = {0.93f, 0.82f, 0.58f, 1.0f},
-              .trim = {0.90f, 0.45f, 0.30f, 1.0f}}},
+     .trapTemplate = CatapulPlatformTemplateName,
+     .mood = {.skyTop = {0.36f, 0.64f, 0.96f, 1.0f},
+              .skyBottom = {1.0f, 0.90f, 0.70f, 1.0f},
+              .ground = {0.96f, 0.84f, 0.60f, 1.0f},
+              .trim = {0.90f, 0.45f, 0.30f, 1.0f}},
+     .arena = BuildCatapultYard,
+     .camera = {.offset = {0.0f, 7.0f, 13.5f}, .pitchDegrees = -29.0f, .fieldOfViewDegrees = 54.0f}},
 }};
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <glm/geometric.hpp>
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -186,6 +187,88 @@ TEST_F(LevelPlay, AWrongAnswerDropsThePlayerAndRetryReloadsTheSameLevel) {
     EXPECT_GT(glm::length(Sample(*fallen, x, y) - body), 0.3f)
         << "the player is still standing there at row " << y;
     EXPECT_TRUE(Reddish(Sample(*lose, 150, 520))) << "no red Retry button";
+}
+
+// Where the player's warm coral shows above the panel: the mean row and column of its pixels.
+struct Blob {
+    int pixels = 0;
+    glm::vec2 centre{0.0f};
+};
+
+Blob PlayerColourAbovePanel(const engine::Image& image) {
+    Blob blob;
+    for (int y = 0; y < 470; y += 2) {
+        for (int x = 0; x < image.Width(); x += 2) {
+            const std::uint8_t* p = image.Pixels() + (y * image.Width() + x) * 4;
+            const glm::vec3 c = glm::vec3(p[0], p[1], p[2]) / 255.0f;
+            if (c.r > 0.8f && c.g > 0.3f && c.g < 0.62f && c.b < 0.38f && c.r - c.g > 0.3f) {
+                ++blob.pixels;
+                blob.centre += glm::vec2(static_cast<float>(x), static_cast<float>(y));
+            }
+        }
+    }
+    if (blob.pixels > 0) {
+        blob.centre /= static_cast<float>(blob.pixels);
+    }
+    return blob;
+}
+
+TEST_F(LevelPlay, OnTheCatapultLevelAWrongAnswerFlingsThePlayerUpAndAwayAndLoses) {
+    // The counter steps to 2 at this launch, which selects the catapult level.
+    StorePreferences({{"PlayerName", "Tester"}, {"PlayerFlag", "UK"}, {"CurrentLevel", 1}});
+    ASSERT_EQ(Run("--seed 9 --autoplay 0 --until level-end --screenshot-at 4.8:" +
+                  File("before.png").string() + " --screenshot-at 7.4:" + File("flight.png").string() +
+                  " --screenshot-at 9.0:" + File("lose.png").string()),
+              0);
+
+    const long level = Find("scene_loaded", 0, {{"name", "LevelCatapul"}});
+    ASSERT_GE(level, 0);
+    const long sprung =
+        Find("platform_activated", level, {{"character", "Tester"}, {"kind", "CatapulPlatform"}});
+    ASSERT_GT(sprung, level);
+    const double sprungAt = trace[static_cast<std::size_t>(sprung)]["t"].get<double>();
+    ASSERT_LT(sprungAt, 6.9) << "the flight screenshot misses the flight";
+    const long lost = Find("level_lose", sprung);
+    ASSERT_GT(lost, sprung);
+    EXPECT_NEAR(trace[static_cast<std::size_t>(lost)]["t"].get<double>() - sprungAt, 1.5, 0.06);
+
+    // Standing on the catapult in the upper half before the answer; high up in the air and off
+    // to the side (the throw goes away and a little right) most of a second after the springing.
+    const auto before = Shot("before.png");
+    const auto flight = Shot("flight.png");
+    const auto lose = Shot("lose.png");
+    ASSERT_TRUE(before && flight && lose);
+    const Blob standing = PlayerColourAbovePanel(*before);
+    const Blob flying = PlayerColourAbovePanel(*flight);
+    ASSERT_GT(standing.pixels, 100) << "no player above the panel";
+    ASSERT_GT(flying.pixels, 40) << "the player is out of view in flight";
+    EXPECT_LT(flying.centre.y, standing.centre.y - 150.0f) << "the player did not fly up";
+    EXPECT_GT(flying.centre.x, standing.centre.x + 20.0f);
+    EXPECT_TRUE(Reddish(Sample(*lose, 150, 520))) << "no red Retry button";
+}
+
+TEST_F(LevelPlay, TheCatapultLevelIsWonAndEachCatapultHandsTheTurnOnAfterItsSwing) {
+    StorePreferences({{"PlayerName", "Tester"}, {"PlayerFlag", "UK"}, {"CurrentLevel", 1}});
+    ASSERT_EQ(Run("--seed 5 --autoplay 1 --until level-end"), 0);
+
+    const long level = Find("scene_loaded", 0, {{"name", "LevelCatapul"}});
+    ASSERT_GE(level, 0);
+    const long won = Find("level_win", level);
+    ASSERT_GT(won, level) << "the level was not won";
+    EXPECT_EQ(Find("level_lose", level), -1);
+    EXPECT_EQ(Count("eliminated", level, won), 4);
+    int catapults = 0;
+    for (long i = Find("platform_activated", level); i >= 0 && i < won;
+         i = Find("platform_activated", i + 1)) {
+        const json& sprung = trace[static_cast<std::size_t>(i)];
+        EXPECT_EQ(sprung["kind"], "CatapulPlatform");
+        const long handOn = Find("next_challenger_requested", i, {{"by", sprung["character"]}});
+        ASSERT_GT(handOn, i) << sprung["character"] << " never handed the turn on";
+        EXPECT_NEAR(trace[static_cast<std::size_t>(handOn)]["t"].get<double>() - sprung["t"].get<double>(),
+                    3.05, 0.026);
+        ++catapults;
+    }
+    EXPECT_EQ(catapults, 4);
 }
 
 TEST_F(LevelPlay, FirstLaunchTypesANameSwipesToAFlagConfirmsAndWinsTheFirstLevel) {
