@@ -321,7 +321,7 @@ TEST_F(LevelPlay, TheSameSeedPlaysTheSameMatch) {
 }
 
 // Where the pause menu's controls are at 540 x 960, in window points.
-constexpr const char* CornerButton = "484 56";
+constexpr const char* CornerButton = "496 90";
 constexpr const char* ResumeButton = "270 349";
 constexpr const char* QuitButton = "270 691";
 
