@@ -95,7 +95,8 @@ int RunGame(const LaunchOptions& options) {
     FrameTimings timings;
     FrameLoopHooks hooks;
     hooks.beforeFrame = [&](double frameTime) {
-        screenshots.BeforeFrame(frameTime, backends.renderer);
+        screenshots.BeforeFrame(frameTime, backends.renderer,
+                                [&aids](const std::string& event) { return aids.FirstSeen(event); });
         timings.Start();
     };
     hooks.afterFrame = [&] {

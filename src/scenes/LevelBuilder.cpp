@@ -121,8 +121,15 @@ BuiltLevel BuildLevelScene(engine::Scene& scene, const LevelDef& level, const Le
         built.challengers.push_back(character);
     }
 
-    built.winPage = &BuildEndPage(scene, WinPageName, "You win!", NextButtonName, "Next", true);
-    built.losePage = &BuildEndPage(scene, LosePageName, "You fell!", RetryButtonName, "Retry", false);
+    // The win card's line is filled in with the level's number by the progress display.
+    const EndPage win = BuildEndPage(scene, WinPageName, "You win!", "", NextButtonName, "Next", true);
+    const EndPage lose =
+        BuildEndPage(scene, LosePageName, "You fell!", "Have another go", RetryButtonName, "Retry", false);
+    built.winPage = win.page;
+    built.losePage = lose.page;
+    if (cast.staged) {
+        BuildProgressHud(scene, win.subtitle);
+    }
     manager._winPage = *built.winPage;
     manager._losePage = *built.losePage;
     BuildPauseMenu(scene, PauseButton::Shown);

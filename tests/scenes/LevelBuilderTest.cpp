@@ -123,4 +123,27 @@ TEST_F(LevelBuilderTest, TheTurnBannerCoversNeitherTheChallengersHeadNorItsNameP
     EXPECT_TRUE(top.y < box->y || top.y > box->y + box->height) << "head top at " << top.y;
 }
 
+TEST_F(LevelBuilderTest, TheCornersShowTheLevelCounterAndWhoIsLeftAndTheWinCardNamesTheLevel) {
+    world.Preferences().SetInt("CurrentLevel", 7);
+    const LevelDef level{.name = "TestLevel", .trapTemplate = "TestTrap", .mood = TestMood};
+    const std::vector<Character*> challengers = Load(level);
+    engine::Scene& scene = world.Engine().ActiveScene();
+    auto text = [&scene](const char* element) {
+        engine::SceneObject* object = scene.FindOrNull(element);
+        engine::SceneObject* label = object != nullptr ? object->FindChild("Text") : nullptr;
+        return label != nullptr ? label->GetComponent<engine::TextLabel>()->Text() : std::string("(none)");
+    };
+    world.Engine().Frame(0.1f);
+    EXPECT_EQ(text("LevelPill"), "Level 7");
+    EXPECT_EQ(text("StandingPill"), "5 of 5 left");
+
+    GameManager::Instance->EliminateChallenger(*challengers[2]);
+    world.Engine().Frame(0.1f);
+    EXPECT_EQ(text("StandingPill"), "4 of 5 left");
+
+    engine::SceneObject* subtitle = scene.FindOrNull(WinPageName)->FindChild("Card")->FindChild("Subtitle");
+    ASSERT_NE(subtitle, nullptr);
+    EXPECT_EQ(subtitle->GetComponent<engine::TextLabel>()->Text(), "Level 7 won");
+}
+
 } // namespace

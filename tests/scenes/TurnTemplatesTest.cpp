@@ -296,6 +296,16 @@ TEST_F(TurnTemplatesTest, EveryNameFitsTheBannerAndTheLabelAtAReadableSize) {
     EXPECT_GT(mostGrowth, 0.0f) << "the longest names need a wider plate";
     EXPECT_GT(widestBanner, 0.8f * bannerFit->_width);
 
+    // The longest answer the content allows, in an opponent's thought bubble.
+    AI& ai = *someone.Object().GetComponent<AI>();
+    auto* answerFit = ai._answerText->Object().GetComponent<TextFit>();
+    ASSERT_NE(answerFit, nullptr);
+    ai._answerText->SetText("-1234567.891");
+    answerFit->Fit();
+    EXPECT_LE(ai._answerText->MeasuredWidth(), answerFit->_width + answerFit->Growth());
+    EXPECT_GE(ai._answerText->FontSize(), 26.0f);
+    EXPECT_GT(answerFit->Growth(), 0.0f);
+
     // A short name puts the plate back to its own size at the full font.
     someone.CharacterName = "Ann";
     label.SetCharacter(someone);
