@@ -170,7 +170,7 @@ void BuildCatapultYard(engine::Scene& scene, const ArenaMood& mood, float rowLen
 
     SceneObject& dressing = scene.CreateObject("Dressing");
     Windmill(scene, dressing, {-5.0f, floor, -24.0f}, 4.6f, 12.0f);
-    Windmill(scene, dressing, {rowLength + 5.0f, floor, -15.0f}, 5.0f, 9.0f);
+    Windmill(scene, dressing, {rowLength + 8.0f, floor, -25.0f}, 5.0f, 9.0f);
     const std::array<glm::vec4, 5> palms{{{-4.6f, floor, -6.5f, 4.0f},
                                           {4.6f, floor, -19.0f, 5.2f},
                                           {10.4f, floor, -8.0f, 3.6f},

@@ -6,6 +6,7 @@
 #include "scenes/ContestantDressing.h"
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <vector>
 
 namespace {
@@ -42,6 +43,10 @@ TEST_F(CatapultFlightTest, TheArmCollectsTheTemplatesRopeAndFlingsTheBodyFarAlon
     ASSERT_EQ(links.size(), 4u);
     const glm::vec3 start = flung->GetMainBody()->Object().Position();
     const glm::vec3 anchorAtRest = links.back()->Object().Position();
+    const engine::SceneObject& arm = mast->Object();
+    const engine::SceneObject& wheel = *catapult->FindChild("Frame")->FindChild("Ratchet");
+    const glm::quat armAtRest = arm.Rotation();
+    const glm::quat wheelAtRest = wheel.Rotation();
     platform->ActivatePlatform();
     flung->PlayFallingAnim(true);
     Run(0.5f);
@@ -63,6 +68,10 @@ TEST_F(CatapultFlightTest, TheArmCollectsTheTemplatesRopeAndFlingsTheBodyFarAlon
         }
     };
     expectHeldTogether(false);
+    // The ratchet wheel beside the axle turned with the arm, about the same axis.
+    const glm::quat armTurn = arm.Rotation() * glm::inverse(armAtRest);
+    EXPECT_GT(glm::angle(armTurn), glm::radians(40.0f));
+    EXPECT_NEAR(std::abs(glm::dot(wheel.Rotation() * glm::inverse(wheelAtRest), armTurn)), 1.0f, 1e-4f);
 
     Run(3.0f);
     expectHeldTogether(true);
