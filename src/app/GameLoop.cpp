@@ -154,9 +154,14 @@ int RunGame(const LaunchOptions& options) {
         return 1;
     }
 
-    std::vector<ScreenshotRequest> shots = options.screenshots;
-    std::stable_sort(shots.begin(), shots.end(),
-                     [](const auto& a, const auto& b) { return a.atSeconds < b.atSeconds; });
+    // Shots at a time of the run, by time; those counted from a trace event join them once it is seen.
+    std::vector<ScreenshotRequest> shots;
+    std::vector<ScreenshotRequest> afterEvents;
+    for (const ScreenshotRequest& shot : options.screenshots) {
+        (shot.afterEvent.empty() ? shots : afterEvents).push_back(shot);
+    }
+    const auto earlier = [](const auto& a, const auto& b) { return a.atSeconds < b.atSeconds; };
+    std::stable_sort(shots.begin(), shots.end(), earlier);
     std::size_t nextShot = 0;
     int failures = 0;
     std::vector<double> benchMilliseconds;
@@ -195,6 +200,17 @@ int RunGame(const LaunchOptions& options) {
             step = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);
             last = now;
         }
+        std::erase_if(afterEvents, [&](ScreenshotRequest& shot) {
+            const std::optional<double> seen = aids.FirstSeen(shot.afterEvent);
+            if (!seen) {
+                return false;
+            }
+            shot.atSeconds += *seen;
+            shots.insert(
+                std::upper_bound(shots.begin() + static_cast<long>(nextShot), shots.end(), shot, earlier),
+                shot);
+            return true;
+        });
         // A screenshot belongs to the first frame whose run time (game time until a pause)
         // reaches its moment, so a paused game can be pictured too.
         const double frameTime = engine.Time().runTime + static_cast<double>(step);
@@ -240,6 +256,10 @@ int RunGame(const LaunchOptions& options) {
         if (followClock) {
             std::this_thread::sleep_until(last + std::chrono::microseconds(16667));
         }
+    }
+    for (const ScreenshotRequest& shot : afterEvents) {
+        engine.GetLog().Error("No screenshot " + shot.file.string() + ": the run had no " + shot.afterEvent);
+        ++failures;
     }
     // Shots due after the last frame that ran: the run ended first, so they are missing.
     for (; nextShot < shots.size(); ++nextShot) {

@@ -18,9 +18,10 @@ using engine::SceneObject;
 
 // Over the panel, the banner and the end pages, so nothing of the game can be touched through it.
 constexpr int SortOrder = 30;
-// The corner button: a thumb-sized target clear of the screen's rounded corner.
-constexpr float CornerButtonSize = 76.0f;
-constexpr float CornerMargin = 18.0f;
+// The corner button: a thumb-sized target under the level's standing pill, right edges in line.
+constexpr float CornerButtonSize = 64.0f;
+constexpr float CornerMarginRight = 12.0f;
+constexpr float CornerMarginTop = 58.0f;
 constexpr float CardWidth = 420.0f;
 constexpr float RowWidth = 340.0f;
 constexpr float RowHeight = 92.0f;
@@ -66,14 +67,14 @@ void SwitchRow(engine::Scene& scene, SceneObject& card, PauseMenu& menu, std::st
 void CornerButton(engine::Scene& scene, SceneObject& root, PauseMenu& menu) {
     const glm::vec2 size{CornerButtonSize, CornerButtonSize};
     SceneObject& corner = kit::Element(scene, root, "PauseButton", {1.0f, 1.0f}, {1.0f, 1.0f},
-                                       {-CornerMargin, -CornerMargin}, size);
-    kit::Rounded(corner, size, 22.0f, {1.0f, 1.0f, 1.0f, 0.85f});
+                                       {-CornerMarginRight, -CornerMarginTop}, size);
+    kit::Rounded(corner, size, 18.0f, {1.0f, 1.0f, 1.0f, 0.85f});
     menu._pauseButton = corner.AddComponent<engine::Button>();
     // The two bars of a pause sign.
-    for (float x : {-11.0f, 11.0f}) {
-        SceneObject& bar = kit::Element(scene, corner, "Bar", Centre, Centre, {x, 0.0f}, {12.0f, 34.0f});
+    for (float x : {-9.0f, 9.0f}) {
+        SceneObject& bar = kit::Element(scene, corner, "Bar", Centre, Centre, {x, 0.0f}, {10.0f, 28.0f});
         kit::NoHits(bar);
-        kit::Rounded(bar, {12.0f, 34.0f}, 4.0f, kit::Ink);
+        kit::Rounded(bar, {10.0f, 28.0f}, 3.0f, kit::Ink);
     }
 }
 

@@ -115,7 +115,9 @@ bool Greenish(glm::vec3 c) {
 TEST_F(LevelPlay, WinningEveryTurnEliminatesEveryOpponentAndNextLoadsTheFollowingLevel) {
     // A returning player whose counter selects the gate level at this launch.
     StorePreferences({{"PlayerName", "Tester"}, {"PlayerFlag", "UK"}, {"CurrentLevel", 2}});
-    ASSERT_EQ(Run("--seed 5 --autoplay 1 --frames 1500 --screenshot-at 49.5:" + File("win.png").string()), 0);
+    ASSERT_EQ(Run("--seed 5 --autoplay 1 --frames 1500 --screenshot-at 49.5:" + File("win.png").string() +
+                  " --screenshot-at platform_activated+0.5:" + File("trap.png").string()),
+              0);
 
     const long gate = Find("scene_loaded", 0, {{"name", "LevelGate"}});
     ASSERT_GE(gate, 0);
@@ -144,6 +146,8 @@ TEST_F(LevelPlay, WinningEveryTurnEliminatesEveryOpponentAndNextLoadsTheFollowin
     ASSERT_NE(shot, nullptr);
     // The win card's green title and Next button in the middle of the screen.
     EXPECT_TRUE(Greenish(Sample(*shot, 150, 520))) << "no green Next button";
+    // The shot counted from the first trap's springing was taken (the run fails without it).
+    EXPECT_NE(Shot("trap.png"), nullptr);
 }
 
 TEST_F(LevelPlay, AWrongAnswerDropsThePlayerAndRetryReloadsTheSameLevel) {
@@ -317,7 +321,7 @@ TEST_F(LevelPlay, TheSameSeedPlaysTheSameMatch) {
 }
 
 // Where the pause menu's controls are at 540 x 960, in window points.
-constexpr const char* CornerButton = "484 56";
+constexpr const char* CornerButton = "496 90";
 constexpr const char* ResumeButton = "270 349";
 constexpr const char* QuitButton = "270 691";
 
