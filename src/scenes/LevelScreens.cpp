@@ -91,20 +91,23 @@ SceneObject& BuildProgressHud(engine::Scene& scene, engine::TextLabel* wonText) 
     canvas.matchWidthOrHeight = 0.0f;
     canvas.sortOrder = 5;
     auto& hud = root.AddComponent<ProgressHud>();
-    // Side by side in the top-left corner: the top-right one holds the pause button.
+    // The level on the left, who is left on the right, above the pause button.
     constexpr glm::vec2 PillSize{132.0f, 36.0f};
     constexpr float Margin = 12.0f;
-    constexpr float Gap = 8.0f;
-    const char* names[] = {"LevelPill", "StandingPill"};
-    for (int i = 0; i < 2; ++i) {
-        const float x = Margin + PillSize.x * (static_cast<float>(i) + 0.5f) + Gap * static_cast<float>(i);
-        SceneObject& object = kit::Element(scene, root, names[i], {0.0f, 1.0f}, {0.5f, 0.5f},
-                                           {x, -Margin - PillSize.y * 0.5f}, PillSize);
+    const struct {
+        const char* name;
+        float anchorX;
+        float x;
+    } pills[] = {{"LevelPill", 0.0f, Margin + PillSize.x * 0.5f},
+                 {"StandingPill", 1.0f, -Margin - PillSize.x * 0.5f}};
+    for (const auto& pill : pills) {
+        SceneObject& object = kit::Element(scene, root, pill.name, {pill.anchorX, 1.0f}, {0.5f, 0.5f},
+                                           {pill.x, -Margin - PillSize.y * 0.5f}, PillSize);
         kit::NoHits(object);
         kit::Rounded(object, PillSize, PillSize.y * 0.5f, {0.16f, 0.17f, 0.26f, 0.72f});
         engine::TextLabel& label = Text(scene, object, "Text", "", 20.0f, kit::White, PillSize);
         label.SetWrap(false);
-        (i == 0 ? hud._levelText : hud._standingText) = label;
+        (pill.anchorX == 0.0f ? hud._levelText : hud._standingText) = label;
     }
     if (wonText != nullptr) {
         hud._wonText = *wonText;

@@ -19,6 +19,6 @@ EndPage BuildEndPage(engine::Scene& scene, const std::string& pageName, const st
                      const std::string& subtitle, const std::string& buttonName, const std::string& caption,
                      bool won);
 
-// The level number and the contestants still in, small in the top-left corner, under the banner;
+// The level number and the contestants still in, small in the top corners, under the banner;
 // wonText (optional) is the win card's line that names the level won.
 engine::SceneObject& BuildProgressHud(engine::Scene& scene, engine::TextLabel* wonText);

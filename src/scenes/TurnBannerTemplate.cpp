@@ -16,7 +16,7 @@ using engine::AnimProperty;
 // places along it are fixed: off the left edge, the middle, off the right edge.
 constexpr float Width = 540.0f;
 // A ribbon at the very top, above the challenger's name plate and head, which the camera frames
-// in the upper middle of the screen, and left of the pause button in the top-right corner.
+// in the upper middle of the screen, and left of the pause button on the right.
 constexpr float PauseCornerWidth = 104.0f;
 constexpr glm::vec2 BoxSize{Width - PauseCornerWidth - 12.0f, 96.0f};
 constexpr float Centre = 10.0f + BoxSize.x * 0.5f;

@@ -105,7 +105,7 @@ TEST_F(LevelBuilderTest, TheTurnBannerCoversNeitherTheChallengersHeadNorItsNameP
             box = &quad;
         }
         if (scene.FindOrNull("PauseButton") != nullptr && near(quad.colour, {1.0f, 1.0f, 1.0f, 1.0f}) &&
-            std::abs(quad.width - 76.0f) < 1.0f && std::abs(quad.height - 76.0f) < 1.0f) {
+            std::abs(quad.width - quad.height) < 0.5f && quad.width > 48.0f && quad.width < 96.0f) {
             pause = &quad;
         }
         // The rim is the label's one translucent ink quad (texts in ink are opaque).
