@@ -76,7 +76,7 @@ void MeshSlice::DestroyMesh() {
     base.Vertices = mesh.Vertices();
     base.Normals = mesh.Normals();
     base.Triangles = mesh.AllTriangles();
-    base.Bounds = mesh.GetBounds();
+    base.SetBounds(mesh.GetBounds());
     std::vector<PartMesh> parts;
     parts.push_back(std::move(base));
 
@@ -91,7 +91,7 @@ void MeshSlice::DestroyMesh() {
         std::vector<PartMesh> next;
         next.reserve(parts.size() * 2);
         for (const PartMesh& part : parts) {
-            const engine::Bounds grown = part.Bounds.Expanded(0.25f);
+            const engine::Bounds grown = part.Bounds().Expanded(0.25f);
             const glm::vec3 r = random.OnUnitSphere();
             const glm::vec3 low = grown.Min();
             const glm::vec3 high = grown.Max();
@@ -120,7 +120,8 @@ void MeshSlice::DestroyMesh() {
             piece.CurrentDivide = CurrentDivide + 1;
             piece.Object().SetParent(folder, true);
             if (auto* body = piece.Object().GetComponent<engine::RigidBody>()) {
-                body->AddForceAtPosition(part.Bounds.center * ExplodeForce, origin, engine::ForceMode::Force);
+                body->AddForceAtPosition(part.Bounds().center * ExplodeForce, origin,
+                                         engine::ForceMode::Force);
             }
         }
     }

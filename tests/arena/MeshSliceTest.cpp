@@ -31,7 +31,7 @@ Part PartOf(const engine::Mesh& mesh) {
     part.Normals = mesh.Normals();
     part.UV = mesh.UV();
     part.Triangles = mesh.AllTriangles();
-    part.Bounds = mesh.GetBounds();
+    part.SetBounds(mesh.GetBounds());
     return part;
 }
 
@@ -96,7 +96,7 @@ TEST_P(TriangleCut, SplitsTheTriangleBetweenTheTwoSides) {
         EXPECT_EQ(part->UV.size(), part->Vertices.size());
         if (part->Vertices.empty()) {
             EXPECT_TRUE(part->Triangles.empty()) << "an empty part has no sub-mesh lists";
-            EXPECT_EQ(part->Bounds, engine::Bounds{});
+            EXPECT_EQ(part->Bounds(), engine::Bounds{});
         }
     }
     for (const glm::vec3& v : positive.Vertices) {
@@ -165,8 +165,8 @@ TEST(MeshSliceCut, CutPointsCarryAttributesInterpolatedAlongTheirEdges) {
     EXPECT_EQ(back.Normals[5], front.Normals[2]);
     EXPECT_EQ(back.UV[3], front.UV[1]);
     // The part's box grew from the zero box at the origin, which it therefore holds.
-    EXPECT_EQ(front.Bounds.Min(), glm::vec3(0.0f));
-    EXPECT_EQ(front.Bounds.Max(), glm::vec3(1.0f, 0.5f, 0.0f));
+    EXPECT_EQ(front.Bounds().Min(), glm::vec3(0.0f));
+    EXPECT_EQ(front.Bounds().Max(), glm::vec3(1.0f, 0.5f, 0.0f));
 }
 
 // Convex meshes of one and of two sub-meshes, off the origin.
@@ -250,11 +250,10 @@ TEST_P(ConvexCut, PiecesAreClosedAndKeepTheVolume) {
     for (int i = 0; i < 25; ++i) {
         Part front;
         Part back;
-        checkCut(slicer, whole, randomPlane(whole.Bounds), front, back);
+        checkCut(slicer, whole, randomPlane(whole.Bounds()), front, back);
         if (TriangleCount(front) > 0 && TriangleCount(back) > 0) {
             Part again;
             Part rest;
-            front.Bounds = {}; // the plane is chosen from the piece's own vertices below
             glm::vec3 low = front.Vertices.front();
             glm::vec3 high = low;
             for (const glm::vec3& v : front.Vertices) {
@@ -334,7 +333,7 @@ TEST_F(MeshSliceScene, DrawsEachPlaneThenEachNameInOrderFromTheRandomSource) {
     for (int pass = 0; pass < 2; ++pass) {
         std::vector<Part> next;
         for (const Part& part : parts) {
-            const engine::Bounds box = part.Bounds.Expanded(0.25f);
+            const engine::Bounds box = part.Bounds().Expanded(0.25f);
             const glm::vec3 r = random.OnUnitSphere();
             glm::vec3 q;
             q.x = random.Range(box.Min().x, box.Max().x);

@@ -320,6 +320,92 @@ TEST_F(LevelPlay, TheSameSeedPlaysTheSameMatch) {
     }
 }
 
+// The ice level, at the first launch with a stored name (counter 0 to 1).
+class IceLevelPlay : public LevelPlay {
+protected:
+    void SetUp() override {
+        LevelPlay::SetUp();
+        StorePreferences({{"PlayerName", "Tester"}, {"PlayerFlag", "UK"}, {"CurrentLevel", 0}});
+    }
+    double Time(long record) const { return trace[static_cast<std::size_t>(record)]["t"].get<double>(); }
+};
+
+bool Watery(glm::vec3 c) {
+    return c.b > c.r + 0.2f && c.b < 0.7f;
+}
+
+bool Icy(glm::vec3 c) {
+    return c.r > 0.75f && c.g > 0.8f && c.b > 0.85f;
+}
+
+TEST_F(IceLevelPlay, AWrongAnswerShattersThePlayersSlabAndDropsThemIntoTheWater) {
+    ASSERT_EQ(Run("--seed 4 --autoplay 0 --until level-end"), 0);
+    const long level = Find("scene_loaded", 0, {{"name", "LevelIce"}});
+    ASSERT_GE(level, 0);
+    const long sprung = Find("platform_activated", level, {{"character", "Tester"}});
+    ASSERT_GT(sprung, level);
+    EXPECT_EQ(trace[static_cast<std::size_t>(sprung)]["kind"], "IcePlatform");
+    EXPECT_GT(Find("sound", sprung, {{"type", "IceBreak"}}), sprung);
+    const long lost = Find("level_lose", sprung);
+    ASSERT_GT(lost, sprung);
+    EXPECT_NEAR(Time(lost) - Time(sprung), 1.5, 0.06);
+
+    // The same run again from the same save, seen before the springing and just before the lose screen.
+    const double at = Time(sprung);
+    StorePreferences({{"PlayerName", "Tester"}, {"PlayerFlag", "UK"}, {"CurrentLevel", 0}});
+    ASSERT_EQ(Run("--seed 4 --autoplay 0 --until level-end --screenshot-at " + std::to_string(at - 0.4) +
+                  ":" + File("before.png").string() + " --screenshot-at " + std::to_string(at + 1.4) + ":" +
+                  File("sunk.png").string()),
+              0);
+    const long replayed = Find("platform_activated", Find("scene_loaded", 0, {{"name", "LevelIce"}}),
+                               {{"character", "Tester"}});
+    ASSERT_GE(replayed, 0);
+    ASSERT_EQ(Time(replayed), at) << "the replay differs";
+    const auto before = Shot("before.png");
+    const auto sunk = Shot("sunk.png");
+    ASSERT_TRUE(before && sunk);
+    const glm::vec3 body{0.95f, 0.45f, 0.30f};
+    const int x = before->Width() / 2;
+    int bodyRow = 0;
+    for (int row = 100; row < before->Height() - 100 && bodyRow == 0; row += 2) {
+        if (glm::length(Sample(*before, x, row) - body) < 0.15f) {
+            bodyRow = row;
+        }
+    }
+    ASSERT_GT(bodyRow, 0) << "no contestant in the middle of the screen";
+    // The slab: the first icy pixels below the body.
+    int slabRow = 0;
+    for (int row = bodyRow; row < before->Height() - 100 && slabRow == 0; row += 2) {
+        if (Icy(Sample(*before, x, row))) {
+            slabRow = row + 6;
+        }
+    }
+    ASSERT_GT(slabRow, 0) << "no slab under the contestant";
+    EXPECT_GT(glm::length(Sample(*sunk, x, bodyRow) - body), 0.3f) << "the player still stands there";
+    EXPECT_TRUE(Watery(Sample(*sunk, x, slabRow))) << "no open water where the slab was";
+}
+
+TEST_F(IceLevelPlay, RightAnswersShatterEveryOpponentsSlabAndWinTheLevel) {
+    ASSERT_EQ(Run("--seed 5 --autoplay 1 --until level-end"), 0);
+    const long level = Find("scene_loaded", 0, {{"name", "LevelIce"}});
+    ASSERT_GE(level, 0);
+    const long won = Find("level_win", level);
+    ASSERT_GT(won, level) << "the level was not won";
+    EXPECT_EQ(Find("level_lose", level), -1);
+    EXPECT_EQ(Count("eliminated", level, won), 4);
+    EXPECT_EQ(Count("platform_activated", level, won), 4);
+    for (long i = Find("eliminated", level); i >= 0 && i < won; i = Find("eliminated", i + 1)) {
+        const std::string name = trace[static_cast<std::size_t>(i)]["name"];
+        const long sprung = Find("platform_activated", i, {{"character", name}});
+        ASSERT_GT(sprung, i) << name;
+        EXPECT_EQ(trace[static_cast<std::size_t>(sprung)]["kind"], "IcePlatform");
+        // The turn moves on 2 s after the ice breaks.
+        const long handedOn = Find("next_challenger_requested", sprung, {{"by", name}});
+        ASSERT_GT(handedOn, sprung);
+        EXPECT_NEAR(Time(handedOn) - Time(sprung), 2.0, 0.06);
+    }
+}
+
 // Where the pause menu's controls are at 540 x 960, in window points.
 constexpr const char* CornerButton = "496 90";
 constexpr const char* ResumeButton = "270 349";
