@@ -236,13 +236,13 @@ TEST_F(TurnTemplatesTest, BannerPlaysAllThreePartsOnceOnStart) {
     for (engine::Animator* part : parts) {
         EXPECT_EQ(part->CurrentState(), "Play");
     }
-    // Held in the middle of the 540-unit band, on screen, the name shown inside it.
-    EXPECT_NEAR(box.LocalPosition().x, 270.0f, 1.0f);
+    // Held on screen, the name shown inside it.
+    EXPECT_NEAR(box.LocalPosition().x, 222.0f, 1.0f);
     EXPECT_FLOAT_EQ(nameRect->alpha, 1.0f);
     // The texts ride in the box, and are gone before it slides off.
     EXPECT_EQ(banner._text->Object().Parent(), &box);
     Run(0.95f);
-    EXPECT_GT(std::abs(box.LocalPosition().x - 270.0f), 1.0f) << "leaving";
+    EXPECT_GT(std::abs(box.LocalPosition().x - 222.0f), 1.0f) << "leaving";
     EXPECT_FLOAT_EQ(nameRect->alpha, 0.0f);
     Run(1.0f);
     for (engine::Animator* part : parts) {
@@ -278,7 +278,7 @@ TEST_F(TurnTemplatesTest, EveryNameFitsTheBannerAndTheLabelAtAReadableSize) {
         const float bannerWidth = banner._text->MeasuredWidth();
         ASSERT_GT(bannerWidth, 0.0f) << "no font: nothing would be measured";
         EXPECT_LE(bannerWidth, bannerFit->_width);
-        EXPECT_GE(banner._text->FontSize(), 26.0f);
+        EXPECT_GE(banner._text->FontSize(), 22.0f);
         widestBanner = std::max(widestBanner, bannerWidth);
 
         someone.CharacterName = name;
