@@ -60,6 +60,7 @@ private:
     std::map<int, _TTF_Font*> _fonts;
     std::unordered_map<std::string, ImagePtr> _lines;
     std::uint64_t _measureCount = 0;
+    std::size_t _cachedBytes = 0;
 };
 
 } // namespace engine
