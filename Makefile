@@ -18,18 +18,26 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS) -- --no-print-directory
 
-# With a display: the game. Without one: one level played headless by the bot, its turns printed
-# and screenshots saved (a returning player whose counter selects the gate level).
+# With a display: the game. Without one: one level of each kind played headless by the bot, its
+# turns printed and screenshots saved, the trap springing among them (a returning player whose
+# stored counter selects the gate, the ice and the catapult level in turn).
 PLAY_DIR     ?= $(BUILD)/play
+PLAY_LEVELS  := gate:2 ice:0 catapult:1
 play: build
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then $(BUILD)/bin/brainfall $(ARGS); else \
-		rm -rf $(PLAY_DIR) && mkdir -p $(PLAY_DIR)/data $(BUILD)/screenshots && \
-		printf '{"PlayerName": "Ace", "PlayerFlag": "UK", "CurrentLevel": 2}' > $(PLAY_DIR)/data/preferences.json && \
-		$(BUILD)/bin/brainfall --headless --data-dir $(PLAY_DIR)/data --trace $(PLAY_DIR)/trace.jsonl \
-			--autoplay 0.8 --until level-end --seed 4 --transcript \
-			--screenshot-at 5:$(BUILD)/screenshots/first-turn.png \
-			--screenshot-at 12:$(BUILD)/screenshots/opponent-turn.png $(ARGS) && \
-		echo "Screenshots saved in $(BUILD)/screenshots/ (first-turn.png, opponent-turn.png); trace in $(PLAY_DIR)/trace.jsonl"; fi
+		rm -rf $(PLAY_DIR) && mkdir -p $(BUILD)/screenshots && \
+		for level in $(PLAY_LEVELS); do \
+			kind=$${level%%:*}; counter=$${level##*:}; \
+			mkdir -p $(PLAY_DIR)/$$kind && \
+			printf '{"PlayerName": "Ace", "PlayerFlag": "UK", "CurrentLevel": %s}' $$counter \
+				> $(PLAY_DIR)/$$kind/preferences.json && \
+			$(BUILD)/bin/brainfall --headless --data-dir $(PLAY_DIR)/$$kind --trace $(PLAY_DIR)/$$kind.jsonl \
+				--autoplay 0.8 --until level-end --seed 4 --transcript \
+				--screenshot-at 5:$(BUILD)/screenshots/$$kind-turn.png \
+				--screenshot-at platform_activated+0.5:$(BUILD)/screenshots/$$kind-trap.png $(ARGS) || exit 1; \
+		done; \
+		echo "Screenshots saved in $(BUILD)/screenshots/ (KIND-turn.png, KIND-trap.png for gate, ice, catapult);" \
+			"traces in $(PLAY_DIR)/"; fi
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)

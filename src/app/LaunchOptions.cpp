@@ -1,5 +1,6 @@
 #include "app/LaunchOptions.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <functional>
@@ -100,15 +101,27 @@ const std::vector<OptionSpec>& Specs() {
              return std::string();
          }},
         {"--screenshot-at", "S:FILE",
-         "write the window as a PNG to FILE at S seconds of game time (repeatable)",
+         "write the window as a PNG to FILE at S seconds of the run, or S seconds after the first\n"
+         "                    trace event EVENT with EVENT+S:FILE (repeatable)",
          [](LaunchOptions& o, std::string_view v) {
              const auto colon = v.find(':');
-             double seconds = 0.0;
-             if (colon == std::string_view::npos || !ParseNumber(v.substr(0, colon), seconds) ||
-                 !std::isfinite(seconds) || seconds < 0.0 || colon + 1 == v.size()) {
-                 return std::string("needs SECONDS:FILE.png with seconds of at least 0");
+             std::string_view when = v.substr(0, colon);
+             std::string_view event;
+             if (const auto plus = when.find('+'); plus != std::string_view::npos) {
+                 event = when.substr(0, plus);
+                 when = when.substr(plus + 1);
              }
-             o.screenshots.push_back({seconds, std::filesystem::path(v.substr(colon + 1))});
+             const bool eventName = std::all_of(event.begin(), event.end(),
+                                                [](char c) { return (c >= 'a' && c <= 'z') || c == '_'; });
+             double seconds = 0.0;
+             if (colon == std::string_view::npos || !ParseNumber(when, seconds) || !std::isfinite(seconds) ||
+                 seconds < 0.0 || colon + 1 == v.size() || !eventName ||
+                 (event.empty() && when.size() != colon)) {
+                 return std::string(
+                     "needs SECONDS:FILE.png or EVENT+SECONDS:FILE.png with seconds of at least 0");
+             }
+             o.screenshots.push_back(
+                 {seconds, std::filesystem::path(v.substr(colon + 1)), std::string(event)});
              return std::string();
          }},
         {"--bench-frames", "N",
@@ -151,7 +164,7 @@ const std::vector<OptionSpec>& Specs() {
              o.showLog = true;
              return std::string();
          }},
-        {"--input", "FILE", "replay the taps, drags, typed text and keys of FILE at their game times",
+        {"--input", "FILE", "replay the taps, drags, typed text and keys of FILE at their times in the run",
          [](LaunchOptions& o, std::string_view v) {
              if (v.empty()) {
                  return std::string("needs a file name");
@@ -222,6 +235,6 @@ std::string LaunchOptionsUsage() {
         text += left + std::string(spec.help) + "\n";
     }
     text += "\nWith no display the game runs headless and says so; headless with no --frames it quits\n"
-            "after 30 s of game time.\n";
+            "after 30 s.\nTimes count the run's clock: game time, plus the time the game spent paused.\n";
     return text;
 }

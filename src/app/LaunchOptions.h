@@ -8,10 +8,12 @@
 #include <string_view>
 #include <vector>
 
-// A picture of the window to write once game time reaches atSeconds.
+// A picture of the window to write once the run's clock reaches atSeconds - counted from the
+// first trace record of afterEvent when one is named (say "platform_activated").
 struct ScreenshotRequest {
     double atSeconds = 0.0;
     std::filesystem::path file;
+    std::string afterEvent;
 
     friend bool operator==(const ScreenshotRequest&, const ScreenshotRequest&) = default;
 };

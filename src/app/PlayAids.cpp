@@ -1,7 +1,6 @@
 #include "app/PlayAids.h"
 
 #include "engine/core/Engine.h"
-#include "engine/platform/PlatformEvents.h"
 
 #include <cstdio>
 
@@ -14,7 +13,12 @@ PlayAids::PlayAids(engine::Engine& engine, const LaunchOptions& options, std::ui
         // Its own random numbers: the bot must not shift the game's draws.
         _bot = std::make_unique<AutoPlayer>(settings, seed ^ 0x9e3779b97f4a7c15ull);
     }
-    if (options.transcript || options.untilLevelEnd) {
+    for (const ScreenshotRequest& shot : options.screenshots) {
+        if (!shot.afterEvent.empty()) {
+            _watched.emplace(shot.afterEvent, std::nullopt);
+        }
+    }
+    if (options.transcript || options.untilLevelEnd || !_watched.empty()) {
         _feed = std::make_unique<TraceFeed>(engine.GetTrace());
     }
     if (options.transcript) {
@@ -25,19 +29,10 @@ PlayAids::PlayAids(engine::Engine& engine, const LaunchOptions& options, std::ui
     }
 }
 
-void PlayAids::InstallBot() {
-    if (!_bot) {
-        return;
+void PlayAids::SeatBot() {
+    if (_bot) {
+        _engine.AddInputSource(std::move(_bot));
     }
-    if (_engine.ServiceOrNull<engine::PlatformEvents>() == nullptr) {
-        // No window: the bot's presses are the only events, cleared once the input step has them.
-        _engine.Provide(std::make_unique<engine::PlatformEvents>());
-        _engine.AddSystem(engine::FramePhase::Physics,
-                          [this](float) { _engine.ServiceOrNull<engine::PlatformEvents>()->Clear(); });
-    }
-    _engine.AddSystem(engine::FramePhase::Input, [this](float) {
-        _bot->Step(_engine, *_engine.ServiceOrNull<engine::PlatformEvents>());
-    });
 }
 
 bool PlayAids::AfterFrame() {
@@ -45,6 +40,10 @@ bool PlayAids::AfterFrame() {
         return false;
     }
     for (const nlohmann::json& record : _feed->Take()) {
+        if (auto watched = _watched.find(record.value("event", ""));
+            watched != _watched.end() && !watched->second) {
+            watched->second = _engine.Time().runTime;
+        }
         if (_transcript) {
             _transcript->Feed(record);
         }
@@ -58,4 +57,9 @@ bool PlayAids::AfterFrame() {
         return true;
     }
     return false;
+}
+
+std::optional<double> PlayAids::FirstSeen(const std::string& event) const {
+    const auto watched = _watched.find(event);
+    return watched == _watched.end() ? std::nullopt : watched->second;
 }

@@ -6,7 +6,10 @@
 #include "play/TraceFeed.h"
 #include "play/TranscriptPrinter.h"
 
+#include <map>
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace engine {
 class Engine;
@@ -18,11 +21,13 @@ class PlayAids {
 public:
     PlayAids(engine::Engine& engine, const LaunchOptions& options, std::uint64_t seed);
 
-    // Registers the bot's step in the Input phase. Call after the window is installed (its step
-    // pumps the frame's events) and before the input step (which reads them).
-    void InstallBot();
+    // Hands the bot, if the run has one, to the engine's input sources.
+    void SeatBot();
     // After each frame: follows the trace; true once the run should stop.
     bool AfterFrame();
+    // The run's time of the frame that first traced event, for screenshots counted from it; only
+    // for the events that screenshot requests name.
+    std::optional<double> FirstSeen(const std::string& event) const;
 
 private:
     engine::Engine& _engine;
@@ -30,4 +35,6 @@ private:
     std::unique_ptr<TraceFeed> _feed;
     std::unique_ptr<TranscriptPrinter> _transcript;
     std::unique_ptr<LevelEndWatch> _levelEnd;
+    // Events screenshots wait for, and when each was first traced (run time).
+    std::map<std::string, std::optional<double>, std::less<>> _watched;
 };

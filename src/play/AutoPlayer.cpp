@@ -15,6 +15,9 @@
 
 namespace {
 
+// How long the bot waits, in game time, before tapping again an answer whose tap did nothing.
+constexpr double RetrySeconds = 0.5;
+
 engine::Button* ButtonAt(engine::SceneObject* object) {
     for (; object != nullptr; object = object->Parent()) {
         if (auto* button = object->GetComponent<engine::Button>()) {
@@ -25,10 +28,7 @@ engine::Button* ButtonAt(engine::SceneObject* object) {
 }
 
 glm::ivec2 ScreenSize(engine::Engine& engine) {
-    if (const auto* input = engine.ServiceOrNull<engine::Input>()) {
-        return input->WindowSize();
-    }
-    return {540, 960};
+    return engine.GetInput().WindowSize();
 }
 
 // The button a tap at this window point would press, as the interface's own raycast finds it.
@@ -42,12 +42,11 @@ engine::Button* ButtonUnder(engine::Engine& engine, glm::vec2 windowPoint) {
 
 std::optional<glm::vec2> ElementCentreInWindow(engine::Engine& engine, engine::SceneObject& element) {
     const auto* rect = element.GetComponent<engine::UiRect>();
-    auto* ui = engine.ServiceOrNull<engine::UiSystem>();
-    if (rect == nullptr || ui == nullptr) {
+    if (rect == nullptr) {
         return std::nullopt;
     }
     const glm::ivec2 screen = ScreenSize(engine);
-    ui->Layout(engine.ActiveScene(), screen);
+    engine.Interface().Layout(engine.ActiveScene(), screen);
     const glm::vec2 local = rect->RectMin() + rect->RectSize() * 0.5f;
     const glm::vec4 world = element.LocalToWorld() * glm::vec4(local, 0.0f, 1.0f);
     // Canvas world space is screen space: origin bottom left, y up.
@@ -103,6 +102,10 @@ void AutoPlayer::Step(engine::Engine& engine, engine::PlatformEvents& events) {
         _releaseAt.reset();
         return;
     }
+    // A player in the pause menu leaves the game alone.
+    if (engine.Time().paused) {
+        return;
+    }
     Answer(engine, events);
     if (!_releaseAt && _settings.continueAfterLevel) {
         ContinueAfterLevel(engine, events);
@@ -116,13 +119,19 @@ void AutoPlayer::Answer(engine::Engine& engine, engine::PlatformEvents& events) 
     }
     QuestionViewer& viewer = *viewers.front();
     const QuestionPtr& question = viewer._questionObject;
+    const double now = engine.Time().time;
+    // A tap that took no effect (the game paused between its press and its release) is tried
+    // again once the game has run on a little.
+    if (question != nullptr && question == _answeredQuestion && !viewer.HasAnswered() &&
+        now - _tappedAt >= RetrySeconds) {
+        _answeredQuestion.reset();
+    }
     if (question == nullptr || !viewer.IsPlayerTurn() || viewer.HasAnswered() ||
         question == _answeredQuestion || !AnswersOnShow(viewer)) {
         // Between the player's turn being announced and its question arriving, the panel still
         // holds the last question, with its answers switched off: wait for the new one.
         return;
     }
-    const double now = engine.Time().time;
     if (question != _seenQuestion) {
         _seenQuestion = question;
         _questionSeenAt = now;
@@ -151,6 +160,7 @@ void AutoPlayer::Answer(engine::Engine& engine, engine::PlatformEvents& events) 
         const auto point = ElementCentreInWindow(engine, *candidate);
         if (point && ButtonUnder(engine, *point) != nullptr) {
             _answeredQuestion = question;
+            _tappedAt = now;
             Tap(engine, events, *point);
             return;
         }

@@ -1,8 +1,10 @@
 #include "scenes/GameScenes.h"
 
 #include "engine/core/Engine.h"
+#include "scenes/CatapulPlatformTemplate.h"
 #include "scenes/GameAssetsTemplate.h"
 #include "scenes/GatePlatformTemplate.h"
+#include "scenes/IcePlatformTemplate.h"
 #include "scenes/Levels.h"
 #include "scenes/NameScene.h"
 #include "scenes/ShowcaseScene.h"
@@ -13,6 +15,8 @@
 void RegisterGameScenes(engine::Engine& engine, GameSceneOptions options) {
     RegisterGameAssetsTemplate(engine);
     RegisterGatePlatformTemplate(engine);
+    RegisterCatapulPlatformTemplate(engine);
+    RegisterIcePlatformTemplate(engine);
     engine.Scenes().Register(StartSceneName, BuildStartScene);
     engine.Scenes().Register(
         "Name", [options](engine::Scene& scene) { BuildNameScene(scene, options.showDebugLog); });

@@ -6,39 +6,21 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/SunLight.h"
+#include "scenes/ArenaKit.h"
 
 #include <array>
 #include <string>
 
 namespace {
 
+using arena_kit::Block;
+using arena_kit::Shade;
+using arena_kit::Shape;
 using engine::Colour;
 using engine::SceneObject;
 
 constexpr float PitDepth = 7.0f;
 constexpr float GroundReach = 40.0f; // how far the ground runs past the row on every side
-
-SceneObject& Shape(engine::Scene& scene, SceneObject* parent, std::string name, engine::MeshPtr mesh,
-                   Colour colour, glm::vec3 position, bool unlit = false) {
-    SceneObject& object = scene.CreateObject(std::move(name), parent);
-    object.SetLocalPosition(position);
-    object.AddComponent<engine::MeshFilter>().SetMesh(std::move(mesh));
-    auto material = engine::MakeMaterial(colour);
-    material->unlit = unlit;
-    object.AddComponent<engine::MeshRenderer>().materials = {std::move(material)};
-    return object;
-}
-
-// A solid block of ground: drawn and collided with.
-void Block(engine::Scene& scene, SceneObject& parent, std::string name, glm::vec3 centre, glm::vec3 size,
-           Colour colour) {
-    SceneObject& block = Shape(scene, &parent, std::move(name), engine::MakeBox(size), colour, centre);
-    block.AddComponent<engine::BoxCollider>().SetSize(size);
-}
-
-Colour Shade(Colour c, float f) {
-    return {c.r * f, c.g * f, c.b * f, c.a};
-}
 
 void Tree(engine::Scene& scene, SceneObject& parent, glm::vec3 at, float height, Colour leaves) {
     SceneObject& tree = scene.CreateObject("Tree", &parent);

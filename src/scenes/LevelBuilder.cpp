@@ -13,6 +13,7 @@
 #include "scenes/LevelArena.h"
 #include "scenes/LevelScreens.h"
 #include "scenes/Levels.h"
+#include "scenes/PauseMenuTemplate.h"
 #include "scenes/TurnTemplates.h"
 #include "ui/CameraMover.h"
 
@@ -24,10 +25,6 @@ using engine::SceneObject;
 
 constexpr float PlatformSpacing = 3.0f;
 constexpr float PlatformSize = 2.2f;
-// The camera looks at one contestant at a time from the front and a little above; the glide
-// only changes x, so this offset holds for every contestant in the row.
-constexpr glm::vec3 CameraOffset{0.0f, 4.2f, 8.4f};
-constexpr float CameraPitchDegrees = -30.0f;
 constexpr float LabelHeight = 1.55f;
 
 // The named template, or null (logged) when the game registered none.
@@ -72,12 +69,14 @@ Character* MakeContestant(engine::Scene& scene, glm::vec3 at, bool opponent, int
 
 // The camera, which paces the turns, and the panel and banner the turns are shown on; built
 // before the contestants, so these listeners hear of each turn before the opponents do.
+// The camera looks at one contestant at a time from the front and a little above; the glide
+// only changes x, so the row's offset holds for every contestant.
 void BuildViewpoint(engine::Scene& scene, const LevelDef& level) {
     SceneObject& cameraObject = scene.CreateObject("Main Camera");
-    cameraObject.SetPosition(CameraOffset);
-    cameraObject.SetEulerAngles({CameraPitchDegrees, 0.0f, 0.0f});
+    cameraObject.SetPosition(level.camera.offset);
+    cameraObject.SetEulerAngles({level.camera.pitchDegrees, 0.0f, 0.0f});
     auto& camera = cameraObject.AddComponent<engine::Camera>();
-    camera.fieldOfViewDegrees = 50.0f;
+    camera.fieldOfViewDegrees = level.camera.fieldOfViewDegrees;
     camera.farPlane = 120.0f;
     camera.clearTop = level.mood.skyTop;
     camera.clearBottom = level.mood.skyBottom;
@@ -93,10 +92,6 @@ void BuildViewpoint(engine::Scene& scene, const LevelDef& level) {
 } // namespace
 
 BuiltLevel BuildLevelScene(engine::Scene& scene, const LevelDef& level, const LevelCast& cast) {
-    engine::Engine& engine = scene.GetEngine();
-    engine::InstallAnimation(engine);
-    engine::InstallUi(engine);
-
     // The referee, the level manager and the flags come first: everything after them registers
     // with the referee or takes a flag at its own creation.
     BuiltLevel built;
@@ -126,13 +121,22 @@ BuiltLevel BuildLevelScene(engine::Scene& scene, const LevelDef& level, const Le
         built.challengers.push_back(character);
     }
 
-    built.winPage = &BuildEndPage(scene, WinPageName, "You win!", NextButtonName, "Next", true);
-    built.losePage = &BuildEndPage(scene, LosePageName, "You fell!", RetryButtonName, "Retry", false);
+    // The win card's line is filled in with the level's number by the progress display.
+    const EndPage win = BuildEndPage(scene, WinPageName, "You win!", "", NextButtonName, "Next", true);
+    const EndPage lose =
+        BuildEndPage(scene, LosePageName, "You fell!", "Have another go", RetryButtonName, "Retry", false);
+    built.winPage = win.page;
+    built.losePage = lose.page;
+    if (cast.staged) {
+        BuildProgressHud(scene, win.subtitle);
+    }
     manager._winPage = *built.winPage;
     manager._losePage = *built.losePage;
+    BuildPauseMenu(scene, PauseButton::Shown);
 
     if (cast.staged) {
-        BuildArena(scene, level.mood, static_cast<float>(cast.opponents) * PlatformSpacing, PlatformSize);
+        (level.arena != nullptr ? level.arena : BuildArena)(
+            scene, level.mood, static_cast<float>(cast.opponents) * PlatformSpacing, PlatformSize);
     }
     return built;
 }

@@ -3,11 +3,13 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/ImageElement.h"
 #include "engine/ui/PictureWidget.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiRect.h"
 #include "match/LevelManager.h"
 #include "scenes/TemplateKit.h"
+#include "ui/ProgressHud.h"
 
 namespace {
 
@@ -36,26 +38,33 @@ engine::TextLabel& Text(engine::Scene& scene, SceneObject& parent, std::string n
 
 } // namespace
 
-SceneObject& BuildEndPage(engine::Scene& scene, const std::string& pageName, const std::string& title,
-                          const std::string& buttonName, const std::string& caption, bool won) {
+EndPage BuildEndPage(engine::Scene& scene, const std::string& pageName, const std::string& title,
+                     const std::string& subtitle, const std::string& buttonName, const std::string& caption,
+                     bool won) {
     SceneObject& page = scene.CreateObject(pageName);
     // Above the panel and the banner.
-    page.AddComponent<engine::Canvas>().sortOrder = 10;
+    page.AddComponent<engine::Canvas>().sortOrder = 30;
     SceneObject& shade = scene.CreateObject("Shade", &page);
     Rect(shade, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f});
-    shade.AddComponent<engine::PictureWidget>().SetTint({0.10f, 0.08f, 0.20f, 0.45f});
+    shade.AddComponent<engine::PictureWidget>().SetTint({0.10f, 0.08f, 0.20f, 0.55f});
 
-    SceneObject& card = scene.CreateObject("Card", &page);
-    Rect(card, {0.5f, 0.5f}, {0.5f, 0.5f}, {440.0f, 360.0f}, {0.0f, 40.0f});
-    card.AddComponent<engine::PictureWidget>().SetTint({1.0f, 0.97f, 0.90f, 0.97f});
-    const Colour accent = won ? Colour{0.20f, 0.70f, 0.35f, 1.0f} : Colour{0.90f, 0.32f, 0.25f, 1.0f};
-    Text(scene, card, "Title", title, 64.0f, accent, {420.0f, 110.0f}, {0.0f, 90.0f});
+    // Opaque, so it reads over whatever the arena shows behind it.
+    constexpr glm::vec2 CardSize{440.0f, 400.0f};
+    SceneObject& card =
+        kit::Element(scene, page, "Card", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 40.0f}, CardSize);
+    kit::Rounded(card, CardSize, 44.0f, kit::Cream);
+    const Colour accent = won ? Colour{0.20f, 0.66f, 0.35f, 1.0f} : Colour{0.88f, 0.30f, 0.26f, 1.0f};
+    Text(scene, card, "Title", title, 64.0f, accent, {420.0f, 90.0f}, {0.0f, 110.0f});
+    engine::TextLabel& line =
+        Text(scene, card, "Subtitle", subtitle, 30.0f, kit::Ink, {400.0f, 50.0f}, {0.0f, 40.0f});
 
-    SceneObject& button = scene.CreateObject(buttonName, &card);
-    Rect(button, {0.5f, 0.5f}, {0.5f, 0.5f}, {280.0f, 96.0f}, {0.0f, -80.0f});
-    button.AddComponent<engine::PictureWidget>().SetTint(accent);
+    constexpr glm::vec2 ButtonSize{280.0f, 96.0f};
+    SceneObject& button =
+        kit::Element(scene, card, buttonName, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -95.0f}, ButtonSize);
+    kit::Rounded(button, ButtonSize, ButtonSize.y * 0.5f, accent);
     auto& press = button.AddComponent<engine::Button>();
-    Text(scene, button, "Caption", caption, 44.0f, {1.0f, 1.0f, 1.0f, 1.0f}, {260.0f, 90.0f});
+    press.pressedScale = 0.96f;
+    Text(scene, button, "Caption", caption, 44.0f, kit::White, {260.0f, 90.0f});
     engine::WeakRef<engine::Button> self(press);
     // One click only: every load of the next level advances the stored counter, so a second tap
     // during the fade would skip a level.
@@ -72,5 +81,36 @@ SceneObject& BuildEndPage(engine::Scene& scene, const std::string& pageName, con
         }
     };
     page.SetActive(false);
-    return page;
+    return {&page, &line};
+}
+
+SceneObject& BuildProgressHud(engine::Scene& scene, engine::TextLabel* wonText) {
+    SceneObject& root = scene.CreateObject("ProgressHud");
+    // Under the banner, which may pass over it, and under the end pages.
+    auto& canvas = root.AddComponent<engine::Canvas>();
+    canvas.matchWidthOrHeight = 0.0f;
+    canvas.sortOrder = 5;
+    auto& hud = root.AddComponent<ProgressHud>();
+    // The level on the left, who is left on the right, above the pause button.
+    constexpr glm::vec2 PillSize{132.0f, 36.0f};
+    constexpr float Margin = 12.0f;
+    const struct {
+        const char* name;
+        float anchorX;
+        float x;
+    } pills[] = {{"LevelPill", 0.0f, Margin + PillSize.x * 0.5f},
+                 {"StandingPill", 1.0f, -Margin - PillSize.x * 0.5f}};
+    for (const auto& pill : pills) {
+        SceneObject& object = kit::Element(scene, root, pill.name, {pill.anchorX, 1.0f}, {0.5f, 0.5f},
+                                           {pill.x, -Margin - PillSize.y * 0.5f}, PillSize);
+        kit::NoHits(object);
+        kit::Rounded(object, PillSize, PillSize.y * 0.5f, {0.16f, 0.17f, 0.26f, 0.72f});
+        engine::TextLabel& label = Text(scene, object, "Text", "", 20.0f, kit::White, PillSize);
+        label.SetWrap(false);
+        (pill.anchorX == 0.0f ? hud._levelText : hud._standingText) = label;
+    }
+    if (wonText != nullptr) {
+        hud._wonText = *wonText;
+    }
+    return root;
 }

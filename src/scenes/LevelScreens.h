@@ -5,9 +5,20 @@
 namespace engine {
 class Scene;
 class SceneObject;
+class TextLabel;
 } // namespace engine
 
 // An end screen: a canvas over everything, hidden until the level's outcome shows it, with a
-// title and one button. The button's object is named buttonName; a click runs onClick once.
-engine::SceneObject& BuildEndPage(engine::Scene& scene, const std::string& pageName, const std::string& title,
-                                  const std::string& buttonName, const std::string& caption, bool won);
+// rounded card like the question panel's: a title, a line under it and one button. The button's
+// object is named buttonName; a click runs once.
+struct EndPage {
+    engine::SceneObject* page = nullptr;
+    engine::TextLabel* subtitle = nullptr;
+};
+EndPage BuildEndPage(engine::Scene& scene, const std::string& pageName, const std::string& title,
+                     const std::string& subtitle, const std::string& buttonName, const std::string& caption,
+                     bool won);
+
+// The level number and the contestants still in, small in the top corners, under the banner;
+// wonText (optional) is the win card's line that names the level won.
+engine::SceneObject& BuildProgressHud(engine::Scene& scene, engine::TextLabel* wonText);

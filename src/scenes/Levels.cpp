@@ -1,14 +1,17 @@
 #include "scenes/Levels.h"
 
 #include "engine/core/Engine.h"
+#include "scenes/CatapulPlatformTemplate.h"
+#include "scenes/CatapultYard.h"
+#include "scenes/FrozenLakeArena.h"
 #include "scenes/GatePlatformTemplate.h"
+#include "scenes/IcePlatformTemplate.h"
 #include "scenes/LevelBuilder.h"
 
 #include <array>
 
 namespace {
 
-// The ice and catapult levels stand on gates until their own traps exist.
 constexpr std::array<LevelDef, 3> LevelTable{{
     {.name = "LevelGate",
      .trapTemplate = GatePlatformTemplateName,
@@ -17,17 +20,21 @@ constexpr std::array<LevelDef, 3> LevelTable{{
               .ground = {0.62f, 0.85f, 0.48f, 1.0f},
               .trim = {1.0f, 0.62f, 0.30f, 1.0f}}},
     {.name = "LevelIce",
-     .trapTemplate = GatePlatformTemplateName,
-     .mood = {.skyTop = {0.55f, 0.78f, 0.98f, 1.0f},
-              .skyBottom = {0.90f, 0.96f, 1.0f, 1.0f},
+     .trapTemplate = IcePlatformTemplateName,
+     .mood = {.skyTop = {0.50f, 0.68f, 0.88f, 1.0f},
+              .skyBottom = {0.92f, 0.95f, 0.98f, 1.0f},
               .ground = {0.90f, 0.94f, 0.98f, 1.0f},
-              .trim = {0.45f, 0.70f, 0.95f, 1.0f}}},
+              .trim = {0.62f, 0.84f, 0.96f, 1.0f}},
+     .arena = BuildFrozenLake},
+    // Further back and wider than the others, so the flight of a flung contestant stays in view.
     {.name = "LevelCatapul",
-     .trapTemplate = GatePlatformTemplateName,
-     .mood = {.skyTop = {0.98f, 0.66f, 0.45f, 1.0f},
-              .skyBottom = {1.0f, 0.90f, 0.72f, 1.0f},
-              .ground = {0.93f, 0.82f, 0.58f, 1.0f},
-              .trim = {0.90f, 0.45f, 0.30f, 1.0f}}},
+     .trapTemplate = CatapulPlatformTemplateName,
+     .mood = {.skyTop = {0.36f, 0.64f, 0.96f, 1.0f},
+              .skyBottom = {1.0f, 0.90f, 0.70f, 1.0f},
+              .ground = {0.96f, 0.84f, 0.60f, 1.0f},
+              .trim = {0.90f, 0.45f, 0.30f, 1.0f}},
+     .arena = BuildCatapultYard,
+     .camera = {.offset = {0.0f, 7.0f, 13.5f}, .pitchDegrees = -29.0f, .fieldOfViewDegrees = 54.0f}},
 }};
 
 } // namespace

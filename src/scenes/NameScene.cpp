@@ -13,6 +13,7 @@
 #include "engine/ui/Utf8.h"
 #include "match/LevelManager.h"
 #include "scenes/GameFlags.h"
+#include "scenes/PauseMenuTemplate.h"
 #include "scenes/TemplateKit.h"
 #include "ui/FlagScroll.h"
 #include "ui/Logger.h"
@@ -33,8 +34,7 @@ public:
 
 protected:
     void OnFrame() override {
-        const auto* input = GetEngine().ServiceOrNull<engine::Input>();
-        if (input != nullptr && input->KeyPressed(engine::Key::Return)) {
+        if (GetEngine().GetInput().KeyPressed(engine::Key::Return)) {
             _setName->OnButtonClick();
         }
     }
@@ -98,10 +98,6 @@ void Tint(engine::SceneObject& object, Colour colour) {
 } // namespace
 
 void BuildNameScene(engine::Scene& scene, bool showLog) {
-    engine::Engine& engine = scene.GetEngine();
-    engine::InstallAnimation(engine);
-    engine::InstallUi(engine);
-
     auto& levelManager = scene.CreateObject("LevelManager").AddComponent<LevelManager>();
 
     engine::SceneObject& root = scene.CreateObject("NameCanvas");
@@ -193,4 +189,6 @@ void BuildNameScene(engine::Scene& scene, bool showLog) {
     ruleHint._rule = rule;
     ruleHint._button = buttonTint;
     ruleHint._readyTint = Orange;
+    // Escape asks before leaving, as everywhere in the game.
+    BuildPauseMenu(scene, PauseButton::Hidden);
 }

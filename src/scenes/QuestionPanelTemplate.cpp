@@ -6,7 +6,7 @@
 #include "engine/ui/PictureWidget.h"
 #include "engine/ui/UiRect.h"
 #include "scenes/AnswerFrameCue.h"
-#include "scenes/ShowWhileHidden.h"
+#include "scenes/OpponentHint.h"
 #include "scenes/TemplateKit.h"
 #include "scenes/TurnTemplates.h"
 #include "scenes/WidgetMirror.h"
@@ -190,7 +190,8 @@ engine::SceneObject& BuildQuestionPanel(engine::Scene& scene) {
     kit::Label(hint, "Watch the thought bubble\u2026", 34.0f, kit::Ink).SetWrap(true);
     kit::NoHits(hint);
     // The watcher lives on the sheet, which stays active while the hint comes and goes.
-    auto& follow = sheet.AddComponent<ShowWhileHidden>();
+    auto& follow = sheet.AddComponent<OpponentHint>();
+    follow._viewer = viewer;
     follow._watched = *rectangles[0];
     follow._shown = hint;
     return root;

@@ -12,6 +12,7 @@
 #include "match/SceneTransition.h"
 #include "scenes/LevelArena.h"
 #include "scenes/Levels.h"
+#include "scenes/PauseMenuTemplate.h"
 #include "scenes/TemplateKit.h"
 
 #include <string>
@@ -31,10 +32,6 @@ engine::TextLabel& Line(engine::Scene& scene, engine::SceneObject& parent, std::
 }
 
 void BuildTitle(engine::Scene& scene) {
-    engine::Engine& engine = scene.GetEngine();
-    engine::InstallAnimation(engine);
-    engine::InstallUi(engine);
-
     engine::SceneObject& root = scene.CreateObject("Title");
     root.AddComponent<engine::Canvas>();
     // A warm veil over the arena, so the words stand out and the scene still shows through.
@@ -87,4 +84,6 @@ void BuildStartScene(engine::Scene& scene) {
     auto& transition = scene.CreateObject("SceneTransition").AddComponent<SceneTransition>();
     transition._time = 2.5f;
     transition._levelManager = levelManager;
+    // Escape asks before leaving; the title waits while the menu is open.
+    BuildPauseMenu(scene, PauseButton::Hidden);
 }

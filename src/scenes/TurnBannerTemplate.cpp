@@ -4,6 +4,7 @@
 #include "engine/ui/ImageElement.h"
 #include "engine/ui/UiRect.h"
 #include "scenes/TemplateKit.h"
+#include "scenes/TextFit.h"
 #include "scenes/TurnTemplates.h"
 #include "ui/TurnUI.h"
 
@@ -14,23 +15,35 @@ using engine::AnimProperty;
 // The banner's canvas matches the reference width, so a band is always 540 units across and
 // places along it are fixed: off the left edge, the middle, off the right edge.
 constexpr float Width = 540.0f;
-constexpr float Centre = Width * 0.5f;
-constexpr float OffLeft = -360.0f;
-constexpr float OffRight = Width + 360.0f;
+// A ribbon at the very top, above the challenger's name plate and head, which the camera frames
+// in the upper middle of the screen, and left of the pause button on the right.
+constexpr float PauseCornerWidth = 104.0f;
+constexpr glm::vec2 BoxSize{Width - PauseCornerWidth - 12.0f, 96.0f};
+constexpr float Centre = 10.0f + BoxSize.x * 0.5f;
+constexpr float OffLeft = -300.0f;
+constexpr float OffRight = Width + 300.0f;
+constexpr float TopMargin = 6.0f;
+constexpr float TextWidth = BoxSize.x - 28.0f;
+constexpr float NameFontSize = 44.0f;
+// Still clear on a phone: the longest joke name and 16 wide letters fit at about 24.
+constexpr float NameMinFontSize = 22.0f;
 
-// "start" plays the element once: in from one side, a hold, out to the other. A second "start"
-// while it plays restarts it with the new name; afterwards it waits off screen again.
-engine::AnimatorGraphPtr SlideGraph(float y, float from, float to, float delay, float hold) {
-    const float in = delay + 0.35f;
-    const float out = in + hold;
-    const float end = out + 0.3f;
+constexpr float SlideSeconds = 0.35f;
+constexpr float HoldSeconds = 1.25f;
+constexpr float OutSeconds = 0.3f;
+
+// "start" plays the box once: in from the right, a hold, out to the left. A second "start" while
+// it plays restarts it with the new name; afterwards it waits off screen again.
+engine::AnimatorGraphPtr SlideGraph(float y) {
+    const float in = SlideSeconds;
+    const float out = in + HoldSeconds;
+    const float end = out + OutSeconds;
     engine::AnimTrack slide{"",
                             AnimProperty::LocalPosition,
-                            {{0.0f, {from, y, 0, 0}},
-                             {delay, {from, y, 0, 0}},
+                            {{0.0f, {OffRight, y, 0, 0}},
                              {in, {Centre, y, 0, 0}},
                              {out, {Centre, y, 0, 0}},
-                             {end, {to, y, 0, 0}}},
+                             {end, {OffLeft, y, 0, 0}}},
                             engine::Ease::EaseOut};
     // Seen only while it plays (an inactive object would stop its own animator).
     engine::AnimTrack show = engine::Hold("", AnimProperty::Alpha, {1, 0, 0, 0});
@@ -38,9 +51,33 @@ engine::AnimatorGraphPtr SlideGraph(float y, float from, float to, float delay, 
     graph->states = {{"Idle",
                       {0.0f,
                        false,
-                       {engine::Hold("", AnimProperty::LocalPosition, {from, y, 0, 0}),
+                       {engine::Hold("", AnimProperty::LocalPosition, {OffRight, y, 0, 0}),
                         engine::Hold("", AnimProperty::Alpha, {0, 0, 0, 0})}}},
                      {"Play", {end, false, {slide, show}}}};
+    graph->transitions = {{"Idle", "Play", {engine::Trigger("start")}},
+                          {"Play", "Play", {engine::Trigger("start")}},
+                          {"Play", "Idle", {}, true}};
+    return graph;
+}
+
+// A text rides inside the box: it fades in once the box has nearly arrived and out before the
+// box leaves, so it never shows outside it.
+engine::AnimatorGraphPtr TextGraph(float delaySeconds) {
+    const float in = SlideSeconds * 0.6f + delaySeconds;
+    const float shown = in + 0.15f;
+    const float hide = SlideSeconds + HoldSeconds - 0.1f;
+    const float gone = SlideSeconds + HoldSeconds;
+    engine::AnimTrack fade{"",
+                           AnimProperty::Alpha,
+                           {{0.0f, {0, 0, 0, 0}},
+                            {in, {0, 0, 0, 0}},
+                            {shown, {1, 0, 0, 0}},
+                            {hide, {1, 0, 0, 0}},
+                            {gone, {0, 0, 0, 0}}},
+                           engine::Ease::SmoothStep};
+    auto graph = std::make_shared<engine::AnimatorGraph>();
+    graph->states = {{"Idle", {0.0f, false, {engine::Hold("", AnimProperty::Alpha, {0, 0, 0, 0})}}},
+                     {"Play", {gone + OutSeconds, false, {fade}}}};
     graph->transitions = {{"Idle", "Play", {engine::Trigger("start")}},
                           {"Play", "Play", {engine::Trigger("start")}},
                           {"Play", "Idle", {}, true}};
@@ -57,35 +94,39 @@ engine::SceneObject& BuildTurnBanner(engine::Scene& scene) {
     canvas.sortOrder = 20;
     auto& banner = root.AddComponent<TurnUI>();
 
-    // A band across the middle of the screen, where the panel is closed while the banner plays; its children
-    // are placed from its left middle, so their local positions are their places along it.
+    // A band along the top edge; its children are placed from its left middle, so their local
+    // positions are their places along it.
     engine::SceneObject& band = scene.CreateObject("Band", &root);
     auto& bandRect = band.AddComponent<engine::UiRect>();
-    bandRect.anchorMin = {0.0f, 0.8f};
-    bandRect.anchorMax = {1.0f, 0.8f};
-    bandRect.pivot = {0.0f, 0.5f};
-    bandRect.sizeDelta = {0.0f, 200.0f};
+    bandRect.anchorMin = {0.0f, 1.0f};
+    bandRect.anchorMax = {1.0f, 1.0f};
+    bandRect.pivot = {0.0f, 1.0f};
+    bandRect.sizeDelta = {0.0f, BoxSize.y + 2.0f * TopMargin};
+    const float boxY = -(TopMargin + BoxSize.y * 0.5f);
 
-    engine::SceneObject& background = kit::Element(scene, band, "Background", {0.0f, 0.5f}, {0.5f, 0.5f},
-                                                   {OffRight, 0.0f}, {430.0f, 150.0f});
-    kit::Rounded(background, {430.0f, 150.0f}, 40.0f, {0.40f, 0.36f, 0.92f, 0.94f});
-    engine::SceneObject& stripe =
-        kit::Element(scene, background, "Stripe", {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 14.0f}, {300.0f, 8.0f});
-    kit::Rounded(stripe, {300.0f, 8.0f}, 4.0f, kit::Sun);
+    engine::SceneObject& background =
+        kit::Element(scene, band, "Background", {0.0f, 1.0f}, {0.5f, 0.5f}, {OffRight, boxY}, BoxSize);
+    kit::Rounded(background, BoxSize, 34.0f, {0.40f, 0.36f, 0.92f, 0.96f});
     auto& backgroundAnimator = background.AddComponent<engine::Animator>();
-    backgroundAnimator.SetGraph(SlideGraph(0.0f, OffRight, OffLeft, 0.0f, 1.25f));
+    // Anchored at the band's top-left, so the box's local y is its centre's offset from the top.
+    backgroundAnimator.SetGraph(SlideGraph(boxY));
 
-    engine::SceneObject& name =
-        kit::Element(scene, band, "NameText", {0.0f, 0.5f}, {0.5f, 0.5f}, {OffLeft, 24.0f}, {420.0f, 64.0f});
-    banner._text = kit::Label(name, "", 50.0f, kit::White);
+    engine::SceneObject& name = kit::Element(scene, background, "NameText", {0.5f, 0.5f}, {0.5f, 0.5f},
+                                             {0.0f, 14.0f}, {TextWidth, 56.0f});
+    banner._text = kit::Label(name, "", NameFontSize, kit::White);
+    auto& fit = name.AddComponent<TextFit>();
+    fit._label = banner._text;
+    fit._maxFontSize = NameFontSize;
+    fit._minFontSize = NameMinFontSize;
+    fit._width = TextWidth;
     auto& text1 = name.AddComponent<engine::Animator>();
-    text1.SetGraph(SlideGraph(24.0f, OffLeft, OffRight, 0.08f, 1.1f));
+    text1.SetGraph(TextGraph(0.0f));
 
-    engine::SceneObject& turn =
-        kit::Element(scene, band, "TurnText", {0.0f, 0.5f}, {0.5f, 0.5f}, {OffLeft, -32.0f}, {420.0f, 46.0f});
-    kit::Label(turn, "turn!", 36.0f, kit::Sun);
+    engine::SceneObject& turn = kit::Element(scene, background, "TurnText", {0.5f, 0.5f}, {0.5f, 0.5f},
+                                             {0.0f, -25.0f}, {TextWidth, 32.0f});
+    kit::Label(turn, "turn!", 28.0f, kit::Sun);
     auto& text2 = turn.AddComponent<engine::Animator>();
-    text2.SetGraph(SlideGraph(-32.0f, OffLeft, OffRight, 0.16f, 1.0f));
+    text2.SetGraph(TextGraph(0.06f));
 
     banner._backgroundAnimator = backgroundAnimator;
     banner._text1Animator = text1;

@@ -56,6 +56,8 @@ public:
 
     bool IsPlayerTurn() const { return _isPlayer; }
     bool HasAnswered() const { return _hasAnswered; }
+    // The challenger of the turn on show; null before the first turn.
+    Character* CurrentCharacter() const { return _currentCharacter.Get(); }
     engine::Colour DefaultButtonColor() const { return _defaultButtonColor; }
 
 protected:

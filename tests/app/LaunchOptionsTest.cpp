@@ -71,10 +71,11 @@ TEST(LaunchOptions, UsageListsEveryOption) {
 }
 
 TEST(LaunchOptions, ScreenshotsAreRepeatableAndKeepTheirOrder) {
-    const auto result =
-        Parse({"--screenshot-at", "1.5:a.png", "--screenshot-at=0:dir/b.png", "--scene", "Showcase"});
+    const auto result = Parse({"--screenshot-at", "1.5:a.png", "--screenshot-at=0:dir/b.png", "--scene",
+                               "Showcase", "--screenshot-at", "platform_activated+0.5:c.png"});
     ASSERT_TRUE(result.Ok()) << result.error;
-    const std::vector<ScreenshotRequest> expected = {{1.5, "a.png"}, {0.0, "dir/b.png"}};
+    const std::vector<ScreenshotRequest> expected = {
+        {1.5, "a.png", ""}, {0.0, "dir/b.png", ""}, {0.5, "c.png", "platform_activated"}};
     EXPECT_EQ(result.options.screenshots, expected);
     EXPECT_EQ(result.options.scene, "Showcase");
 }
@@ -85,6 +86,9 @@ TEST(LaunchOptions, BadDrawingOptionValuesAreRefusedWithTheOptionNamed) {
         {"--screenshot-at", "-1:a.png"},
         {"--screenshot-at", "2:"},
         {"--screenshot-at", "x:a.png"},
+        {"--screenshot-at", "+1:a.png"},
+        {"--screenshot-at", "level-win+1:a.png"},
+        {"--screenshot-at", "level_win+:a.png"},
         {"--bench-frames", "0"},
         {"--bench-frames", "ten"},
         {"--scene", ""},

@@ -1,15 +1,17 @@
+#include "engine/core/Image.h"
 #include "engine/platform/PngFile.h"
-#include "engine/render/Image.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <glm/geometric.hpp>
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <vector>
@@ -113,7 +115,9 @@ bool Greenish(glm::vec3 c) {
 TEST_F(LevelPlay, WinningEveryTurnEliminatesEveryOpponentAndNextLoadsTheFollowingLevel) {
     // A returning player whose counter selects the gate level at this launch.
     StorePreferences({{"PlayerName", "Tester"}, {"PlayerFlag", "UK"}, {"CurrentLevel", 2}});
-    ASSERT_EQ(Run("--seed 5 --autoplay 1 --frames 1500 --screenshot-at 49.5:" + File("win.png").string()), 0);
+    ASSERT_EQ(Run("--seed 5 --autoplay 1 --frames 1500 --screenshot-at 49.5:" + File("win.png").string() +
+                  " --screenshot-at platform_activated+0.5:" + File("trap.png").string()),
+              0);
 
     const long gate = Find("scene_loaded", 0, {{"name", "LevelGate"}});
     ASSERT_GE(gate, 0);
@@ -142,6 +146,8 @@ TEST_F(LevelPlay, WinningEveryTurnEliminatesEveryOpponentAndNextLoadsTheFollowin
     ASSERT_NE(shot, nullptr);
     // The win card's green title and Next button in the middle of the screen.
     EXPECT_TRUE(Greenish(Sample(*shot, 150, 520))) << "no green Next button";
+    // The shot counted from the first trap's springing was taken (the run fails without it).
+    EXPECT_NE(Shot("trap.png"), nullptr);
 }
 
 TEST_F(LevelPlay, AWrongAnswerDropsThePlayerAndRetryReloadsTheSameLevel) {
@@ -181,6 +187,88 @@ TEST_F(LevelPlay, AWrongAnswerDropsThePlayerAndRetryReloadsTheSameLevel) {
     EXPECT_GT(glm::length(Sample(*fallen, x, y) - body), 0.3f)
         << "the player is still standing there at row " << y;
     EXPECT_TRUE(Reddish(Sample(*lose, 150, 520))) << "no red Retry button";
+}
+
+// Where the player's warm coral shows above the panel: the mean row and column of its pixels.
+struct Blob {
+    int pixels = 0;
+    glm::vec2 centre{0.0f};
+};
+
+Blob PlayerColourAbovePanel(const engine::Image& image) {
+    Blob blob;
+    for (int y = 0; y < 470; y += 2) {
+        for (int x = 0; x < image.Width(); x += 2) {
+            const std::uint8_t* p = image.Pixels() + (y * image.Width() + x) * 4;
+            const glm::vec3 c = glm::vec3(p[0], p[1], p[2]) / 255.0f;
+            if (c.r > 0.8f && c.g > 0.3f && c.g < 0.62f && c.b < 0.38f && c.r - c.g > 0.3f) {
+                ++blob.pixels;
+                blob.centre += glm::vec2(static_cast<float>(x), static_cast<float>(y));
+            }
+        }
+    }
+    if (blob.pixels > 0) {
+        blob.centre /= static_cast<float>(blob.pixels);
+    }
+    return blob;
+}
+
+TEST_F(LevelPlay, OnTheCatapultLevelAWrongAnswerFlingsThePlayerUpAndAwayAndLoses) {
+    // The counter steps to 2 at this launch, which selects the catapult level.
+    StorePreferences({{"PlayerName", "Tester"}, {"PlayerFlag", "UK"}, {"CurrentLevel", 1}});
+    ASSERT_EQ(Run("--seed 9 --autoplay 0 --until level-end --screenshot-at 4.8:" +
+                  File("before.png").string() + " --screenshot-at 7.4:" + File("flight.png").string() +
+                  " --screenshot-at 9.0:" + File("lose.png").string()),
+              0);
+
+    const long level = Find("scene_loaded", 0, {{"name", "LevelCatapul"}});
+    ASSERT_GE(level, 0);
+    const long sprung =
+        Find("platform_activated", level, {{"character", "Tester"}, {"kind", "CatapulPlatform"}});
+    ASSERT_GT(sprung, level);
+    const double sprungAt = trace[static_cast<std::size_t>(sprung)]["t"].get<double>();
+    ASSERT_LT(sprungAt, 6.9) << "the flight screenshot misses the flight";
+    const long lost = Find("level_lose", sprung);
+    ASSERT_GT(lost, sprung);
+    EXPECT_NEAR(trace[static_cast<std::size_t>(lost)]["t"].get<double>() - sprungAt, 1.5, 0.06);
+
+    // Standing on the catapult in the upper half before the answer; high up in the air and off
+    // to the side (the throw goes away and a little right) most of a second after the springing.
+    const auto before = Shot("before.png");
+    const auto flight = Shot("flight.png");
+    const auto lose = Shot("lose.png");
+    ASSERT_TRUE(before && flight && lose);
+    const Blob standing = PlayerColourAbovePanel(*before);
+    const Blob flying = PlayerColourAbovePanel(*flight);
+    ASSERT_GT(standing.pixels, 100) << "no player above the panel";
+    ASSERT_GT(flying.pixels, 40) << "the player is out of view in flight";
+    EXPECT_LT(flying.centre.y, standing.centre.y - 150.0f) << "the player did not fly up";
+    EXPECT_GT(flying.centre.x, standing.centre.x + 20.0f);
+    EXPECT_TRUE(Reddish(Sample(*lose, 150, 520))) << "no red Retry button";
+}
+
+TEST_F(LevelPlay, TheCatapultLevelIsWonAndEachCatapultHandsTheTurnOnAfterItsSwing) {
+    StorePreferences({{"PlayerName", "Tester"}, {"PlayerFlag", "UK"}, {"CurrentLevel", 1}});
+    ASSERT_EQ(Run("--seed 5 --autoplay 1 --until level-end"), 0);
+
+    const long level = Find("scene_loaded", 0, {{"name", "LevelCatapul"}});
+    ASSERT_GE(level, 0);
+    const long won = Find("level_win", level);
+    ASSERT_GT(won, level) << "the level was not won";
+    EXPECT_EQ(Find("level_lose", level), -1);
+    EXPECT_EQ(Count("eliminated", level, won), 4);
+    int catapults = 0;
+    for (long i = Find("platform_activated", level); i >= 0 && i < won;
+         i = Find("platform_activated", i + 1)) {
+        const json& sprung = trace[static_cast<std::size_t>(i)];
+        EXPECT_EQ(sprung["kind"], "CatapulPlatform");
+        const long handOn = Find("next_challenger_requested", i, {{"by", sprung["character"]}});
+        ASSERT_GT(handOn, i) << sprung["character"] << " never handed the turn on";
+        EXPECT_NEAR(trace[static_cast<std::size_t>(handOn)]["t"].get<double>() - sprung["t"].get<double>(),
+                    3.05, 0.026);
+        ++catapults;
+    }
+    EXPECT_EQ(catapults, 4);
 }
 
 TEST_F(LevelPlay, FirstLaunchTypesANameSwipesToAFlagConfirmsAndWinsTheFirstLevel) {
@@ -230,6 +318,246 @@ TEST_F(LevelPlay, TheSameSeedPlaysTheSameMatch) {
     for (std::size_t i = 0; i < first.size(); ++i) {
         ASSERT_EQ(first[i], second[i]) << "the runs part at record " << i;
     }
+}
+
+// The ice level, at the first launch with a stored name (counter 0 to 1).
+class IceLevelPlay : public LevelPlay {
+protected:
+    void SetUp() override {
+        LevelPlay::SetUp();
+        StorePreferences({{"PlayerName", "Tester"}, {"PlayerFlag", "UK"}, {"CurrentLevel", 0}});
+    }
+    double Time(long record) const { return trace[static_cast<std::size_t>(record)]["t"].get<double>(); }
+};
+
+bool Watery(glm::vec3 c) {
+    return c.b > c.r + 0.2f && c.b < 0.7f;
+}
+
+bool Icy(glm::vec3 c) {
+    return c.r > 0.75f && c.g > 0.8f && c.b > 0.85f;
+}
+
+TEST_F(IceLevelPlay, AWrongAnswerShattersThePlayersSlabAndDropsThemIntoTheWater) {
+    ASSERT_EQ(Run("--seed 4 --autoplay 0 --until level-end"), 0);
+    const long level = Find("scene_loaded", 0, {{"name", "LevelIce"}});
+    ASSERT_GE(level, 0);
+    const long sprung = Find("platform_activated", level, {{"character", "Tester"}});
+    ASSERT_GT(sprung, level);
+    EXPECT_EQ(trace[static_cast<std::size_t>(sprung)]["kind"], "IcePlatform");
+    EXPECT_GT(Find("sound", sprung, {{"type", "IceBreak"}}), sprung);
+    const long lost = Find("level_lose", sprung);
+    ASSERT_GT(lost, sprung);
+    EXPECT_NEAR(Time(lost) - Time(sprung), 1.5, 0.06);
+
+    // The same run again from the same save, seen before the springing and just before the lose screen.
+    const double at = Time(sprung);
+    StorePreferences({{"PlayerName", "Tester"}, {"PlayerFlag", "UK"}, {"CurrentLevel", 0}});
+    ASSERT_EQ(Run("--seed 4 --autoplay 0 --until level-end --screenshot-at " + std::to_string(at - 0.4) +
+                  ":" + File("before.png").string() + " --screenshot-at " + std::to_string(at + 1.4) + ":" +
+                  File("sunk.png").string()),
+              0);
+    const long replayed = Find("platform_activated", Find("scene_loaded", 0, {{"name", "LevelIce"}}),
+                               {{"character", "Tester"}});
+    ASSERT_GE(replayed, 0);
+    ASSERT_EQ(Time(replayed), at) << "the replay differs";
+    const auto before = Shot("before.png");
+    const auto sunk = Shot("sunk.png");
+    ASSERT_TRUE(before && sunk);
+    const glm::vec3 body{0.95f, 0.45f, 0.30f};
+    const int x = before->Width() / 2;
+    int bodyRow = 0;
+    for (int row = 100; row < before->Height() - 100 && bodyRow == 0; row += 2) {
+        if (glm::length(Sample(*before, x, row) - body) < 0.15f) {
+            bodyRow = row;
+        }
+    }
+    ASSERT_GT(bodyRow, 0) << "no contestant in the middle of the screen";
+    // The slab: the first icy pixels below the body.
+    int slabRow = 0;
+    for (int row = bodyRow; row < before->Height() - 100 && slabRow == 0; row += 2) {
+        if (Icy(Sample(*before, x, row))) {
+            slabRow = row + 6;
+        }
+    }
+    ASSERT_GT(slabRow, 0) << "no slab under the contestant";
+    EXPECT_GT(glm::length(Sample(*sunk, x, bodyRow) - body), 0.3f) << "the player still stands there";
+    EXPECT_TRUE(Watery(Sample(*sunk, x, slabRow))) << "no open water where the slab was";
+}
+
+TEST_F(IceLevelPlay, RightAnswersShatterEveryOpponentsSlabAndWinTheLevel) {
+    ASSERT_EQ(Run("--seed 5 --autoplay 1 --until level-end"), 0);
+    const long level = Find("scene_loaded", 0, {{"name", "LevelIce"}});
+    ASSERT_GE(level, 0);
+    const long won = Find("level_win", level);
+    ASSERT_GT(won, level) << "the level was not won";
+    EXPECT_EQ(Find("level_lose", level), -1);
+    EXPECT_EQ(Count("eliminated", level, won), 4);
+    EXPECT_EQ(Count("platform_activated", level, won), 4);
+    for (long i = Find("eliminated", level); i >= 0 && i < won; i = Find("eliminated", i + 1)) {
+        const std::string name = trace[static_cast<std::size_t>(i)]["name"];
+        const long sprung = Find("platform_activated", i, {{"character", name}});
+        ASSERT_GT(sprung, i) << name;
+        EXPECT_EQ(trace[static_cast<std::size_t>(sprung)]["kind"], "IcePlatform");
+        // The turn moves on 2 s after the ice breaks.
+        const long handedOn = Find("next_challenger_requested", sprung, {{"by", name}});
+        ASSERT_GT(handedOn, sprung);
+        EXPECT_NEAR(Time(handedOn) - Time(sprung), 2.0, 0.06);
+    }
+}
+
+// Where the pause menu's controls are at 540 x 960, in window points.
+constexpr const char* CornerButton = "496 90";
+constexpr const char* ResumeButton = "270 349";
+constexpr const char* QuitButton = "270 691";
+
+// Game time of the first record of event after the first that matches after, or -1.
+double TimeOf(const std::vector<json>& records, const std::string& event,
+              const json& fields = json::object()) {
+    for (const json& r : records) {
+        bool match = r.value("event", "") == event;
+        for (auto it = fields.begin(); match && it != fields.end(); ++it) {
+            match = r.contains(it.key()) && r[it.key()] == it.value();
+        }
+        if (match) {
+            return r["t"].get<double>();
+        }
+    }
+    return -1.0;
+}
+
+// The match as game time counts it: every record but the pause's own, without its frame number.
+std::vector<json> MatchInGameTime(const std::vector<json>& records) {
+    std::vector<json> match;
+    for (json r : records) {
+        if (r["event"] != "paused" && r["event"] != "resumed") {
+            r.erase("frame");
+            match.push_back(std::move(r));
+        }
+    }
+    return match;
+}
+
+TEST_F(LevelPlay, LongPausesInTheMiddleOfTurnsChangeNoneOfTheMatchTimings) {
+    const auto play = [this](const std::string& script) {
+        StorePreferences({{"PlayerName", "Tester"}, {"PlayerFlag", "UK"}, {"CurrentLevel", 2}});
+        std::string arguments = "--seed 5 --autoplay 1 --until level-end";
+        if (!script.empty()) {
+            std::ofstream(File("pauses.txt")) << script;
+            arguments += " --input " + File("pauses.txt").string();
+        }
+        EXPECT_EQ(Run(arguments), 0);
+        return trace;
+    };
+    const std::vector<json> reference = play("");
+    ASSERT_GE(TimeOf(reference, "level_win"), 0.0) << "the reference run did not win";
+    // The player's question, the player's tap (judged 1 s later), an opponent's question (answered
+    // after 3 s of thinking).
+    const double playerQuestion = TimeOf(reference, "question_changed");
+    const double tap = TimeOf(reference, "player_answer");
+    double opponentQuestion = -1.0;
+    for (std::size_t i = 0; i < reference.size() && opponentQuestion < 0.0; ++i) {
+        if (reference[i]["event"] == "challenger_changed" && reference[i]["is_player"] == false) {
+            opponentQuestion =
+                TimeOf({reference.begin() + static_cast<long>(i), reference.end()}, "question_changed");
+        }
+    }
+    ASSERT_TRUE(playerQuestion >= 0.0 && tap > playerQuestion && opponentQuestion > tap);
+    int right = 0;
+    for (const json& r : reference) {
+        if (r["event"] == "question_changed") {
+            right = r["right"].get<int>();
+            break;
+        }
+    }
+    ASSERT_GE(right, 1);
+
+    // Script times count the run's clock, which runs ahead of game time by every pause so far.
+    // Mid-frame moments, so each lands in one frame for sure.
+    const double a = tap - 0.175;
+    const double b = tap + 0.325 + 20.0;
+    const double c = opponentQuestion + 1.525 + 20.0 + 30.0;
+    // The lower wrong answer is tapped (its row shows below the menu's card), the other is keyed.
+    const int tapped = right == 3 ? 2 : 3;
+    const int keyed = 6 - right - tapped;
+    const float tappedY = 705.0f + 96.0f * static_cast<float>(tapped - 1);
+    std::ostringstream script;
+    // The answers on show, just before the player's tap: the corner button, a tap and a key on
+    // wrong answers behind the menu, then "Resume" 20 s later.
+    script << a << " tap " << CornerButton << "\n"
+           << a + 2.0 << " tap 270 " << tappedY << "\n"
+           << a + 3.0 << " key " << keyed << "\n"
+           << a + 20.0 << " tap " << ResumeButton
+           << "\n"
+           // Between the player's tap and its judgement: Escape for 30 s.
+           << b << " key Escape\n"
+           << b + 30.0
+           << " key Escape\n"
+           // In the middle of an opponent's thinking: the back key, then Escape 20 s later.
+           << c << " key Back\n"
+           << c + 20.0 << " key Escape\n";
+    const std::vector<json> paused = play(script.str());
+
+    std::vector<std::size_t> pauses;
+    for (std::size_t i = 0; i < paused.size(); ++i) {
+        if (paused[i]["event"] == "paused") {
+            pauses.push_back(i);
+        }
+    }
+    ASSERT_EQ(pauses.size(), 3u);
+    const double expectedLength[] = {20.0, 30.0, 20.0};
+    for (std::size_t k = 0; k < pauses.size(); ++k) {
+        SCOPED_TRACE("pause " + std::to_string(k + 1));
+        const json& start = paused[pauses[k]];
+        ASSERT_LT(pauses[k] + 1, paused.size());
+        // Nothing at all happens in the match while it is paused.
+        const json& end = paused[pauses[k] + 1];
+        ASSERT_EQ(end["event"], "resumed");
+        EXPECT_EQ(end["t"], start["t"]) << "game time moved during the pause";
+        EXPECT_NEAR((end["frame"].get<double>() - start["frame"].get<double>()) * 0.05, expectedLength[k],
+                    0.051);
+    }
+    const double pausedAt[] = {paused[pauses[0]]["t"].get<double>(), paused[pauses[1]]["t"].get<double>(),
+                               paused[pauses[2]]["t"].get<double>()};
+    EXPECT_TRUE(pausedAt[0] > playerQuestion && pausedAt[0] < tap) << "not before the player's tap";
+    EXPECT_TRUE(pausedAt[1] > tap && pausedAt[1] < tap + 1.0) << "not between the tap and its judgement";
+    EXPECT_TRUE(pausedAt[2] > opponentQuestion && pausedAt[2] < opponentQuestion + 3.0)
+        << "not in the opponent's thinking";
+
+    // Counted in game time, the paused run is the reference run, record for record.
+    const std::vector<json> expected = MatchInGameTime(reference);
+    const std::vector<json> actual = MatchInGameTime(paused);
+    ASSERT_EQ(actual.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        ASSERT_EQ(actual[i], expected[i]) << "the runs part at record " << i;
+    }
+}
+
+TEST_F(LevelPlay, EscapeOnTheStartScreenAsksAndQuitLeaves) {
+    // A first launch: the title would go on to the name screen at about 3.5 s.
+    std::ofstream(File("quit.txt")) << "1.0 key Escape\n"
+                                       "6.0 tap "
+                                    << QuitButton << "\n";
+    ASSERT_EQ(Run("--seed 3 --input " + File("quit.txt").string() +
+                  " --screenshot-at 5:" + File("menu.png").string()),
+              0);
+    std::ifstream out(File("out.txt"));
+    const std::string log((std::istreambuf_iterator<char>(out)), std::istreambuf_iterator<char>());
+    EXPECT_NE(log.find("Quit: leaving the game"), std::string::npos) << log;
+    const long paused = Find("paused", 0, {{"scene", "Start"}});
+    ASSERT_GE(paused, 0);
+    EXPECT_NEAR(trace[static_cast<std::size_t>(paused)]["t"].get<double>(), 1.0, 0.06);
+    EXPECT_EQ(Find("scene_loaded", 0, {{"name", "Name"}}), -1) << "the title went on behind the menu";
+    EXPECT_EQ(Find("resumed"), -1);
+
+    // The menu's cream card over the dimmed title.
+    const auto shot = Shot("menu.png");
+    ASSERT_NE(shot, nullptr);
+    const glm::vec3 card = Sample(*shot, 80, 480);
+    EXPECT_GT(card.r, 0.9f);
+    EXPECT_GT(card.g, 0.9f);
+    const glm::vec3 shade = Sample(*shot, 20, 900);
+    EXPECT_LT(shade.r + shade.g + shade.b, 1.5f) << "the game behind the menu is not dimmed";
 }
 
 } // namespace

@@ -1,4 +1,6 @@
+#include "JournalBackends.h"
 #include "TestEngine.h"
+#include "engine/audio/AudioRecorder.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -118,40 +120,72 @@ TEST(Routines, RunAtOnceThenResumeOncePerFrame) {
     EXPECT_EQ(Only(journal, "waited"), (std::vector<std::string>{"waited@8"}));
 }
 
-// The documented order: first-frame steps, per-frame steps, delayed calls, routines, destruction,
-// then the scene switch.
-TEST(FrameOrder, StepsOfOneFrameRunInTheDocumentedOrder) {
-    Journal journal; // outlives the engine: destroyed steps still write to it
+// Everything counted in game time holds while paused - frame steps, a call due with no delay,
+// a routine's wait, physics - and picks up where it stood; the menu's own steps and input go on.
+TEST(Pause, GameTimeAndEverythingTimedInItStandStillWhileTheMenuGoesOn) {
+    Journal game; // outlive the engine: destroyed steps still write to them
+    Journal menu;
+    Journal backends;
     auto engine = MakeTestEngine();
-    engine->AddSystem(engine::FramePhase::Input, [&](float) { journal.push_back("input"); });
-    engine->AddSystem(engine::FramePhase::Physics, [&](float) { journal.push_back("physics"); });
-    engine->AddSystem(engine::FramePhase::Animation, [&](float) { journal.push_back("animation"); });
-    engine->AddSystem(engine::FramePhase::Draw, [&](float) { journal.push_back("draw"); });
+    engine->GetTrace().SetCapture(true);
+    auto& audio =
+        engine->SetAudio(std::make_unique<engine::AudioRecorder>(engine->GetResources(), engine->GetLog()));
+    engine->AddInputSource(std::make_unique<journal_backends::JournalSource>(backends));
+    engine->SetPhysics(std::make_unique<journal_backends::JournalPhysics>(backends));
+    auto& timed = engine->ActiveScene().CreateObject("game").AddComponent<Timed>(game);
+    engine::SceneObject& menuRoot = engine->ActiveScene().CreateObject("menu");
+    menuRoot.SetRunsWhilePaused(true);
+    engine->ActiveScene().CreateObject("item", &menuRoot).AddComponent<Timed>(menu);
+    timed.ScheduleChain();     // its follow-up call, due with no delay, falls in the pause
+    timed.BeginWaiting(0.15f); // due at 0.15 s
 
-    class Ordered : public engine::Component {
-    public:
-        explicit Ordered(Journal& j) : _j(j) {}
-        void Fire() { _j.push_back("delayed"); }
-
-    protected:
-        void OnCreate() override {
-            INVOKE(Fire, 0.0f);
-            StartRoutine(Mark());
-            GetScene().Destroy(Object());
-        }
-        void OnFirstFrame() override { _j.push_back("first"); }
-        void OnFrame() override { _j.push_back("frame"); }
-        void OnDestroyed() override { _j.push_back("destroyed"); }
-
-    private:
-        engine::Routine Mark() {
-            co_await engine::NextFrame{};
-            _j.push_back("routine");
-        }
-        Journal& _j;
-    };
-    engine->ActiveScene().CreateObject("o").AddComponent<Ordered>(journal);
     engine->Frame(0.1f);
-    EXPECT_EQ(journal, (Journal{"input", "first", "physics", "frame", "delayed", "routine", "animation",
-                                "draw", "destroyed"}));
+    engine->SetGamePaused(true);
+    engine->RunFrames(50, 0.1f);
+    EXPECT_NEAR(engine->Time().time, 0.1, 1e-6);
+    EXPECT_NEAR(engine->Time().runTime, 5.1, 1e-5);
+    EXPECT_EQ(engine->Time().deltaTime, 0.0f);
+    EXPECT_EQ(Only(game, "frame").size(), 1u);
+    EXPECT_TRUE(Only(game, "fire").empty());
+    EXPECT_TRUE(Only(game, "waited").empty());
+    EXPECT_EQ(Only(backends, "physics").size(), 1u);
+    EXPECT_EQ(Only(menu, "frame").size(), 51u);
+    EXPECT_EQ(Only(backends, "source").size(), 51u) << "input goes on while paused";
+    EXPECT_TRUE(audio.Paused());
+
+    engine->SetGamePaused(false);
+    engine->Frame(0.1f);
+    EXPECT_EQ(Only(game, "fire"), (std::vector<std::string>{"fire@52"}));
+    EXPECT_EQ(Only(game, "waited"), (std::vector<std::string>{"waited@52"}));
+    EXPECT_EQ(Only(backends, "physics").size(), 2u);
+    EXPECT_FALSE(audio.Paused());
+    const auto paused = engine->GetTrace().Events("paused");
+    const auto resumed = engine->GetTrace().Events("resumed");
+    ASSERT_EQ(paused.size(), 1u);
+    ASSERT_EQ(resumed.size(), 1u);
+    EXPECT_EQ(paused[0]["frame"], 1);
+    EXPECT_EQ(resumed[0]["frame"], 51);
+    EXPECT_EQ(paused[0]["t"], resumed[0]["t"]) << "game time moved during the pause";
+}
+
+TEST(Pause, AskedDuringAFrameItStartsWithTheNextAndALoadedSceneRunsAgain) {
+    Journal game;
+    auto engine = MakeTestEngine();
+    engine->Scenes().Register(
+        "Next", [&game](engine::Scene& scene) { scene.CreateObject("game").AddComponent<Timed>(game); });
+    class Pauser : public engine::Component {
+    protected:
+        void OnFrame() override { GetEngine().SetGamePaused(true); }
+    };
+    engine->ActiveScene().CreateObject("pauser").AddComponent<Pauser>();
+    engine->ActiveScene().CreateObject("game").AddComponent<Timed>(game);
+    engine->Frame(0.1f);
+    EXPECT_EQ(game.size(), 1u) << "the rest of the frame that paused runs as usual";
+    engine->RunFrames(3, 0.1f);
+    EXPECT_EQ(game.size(), 1u);
+    ASSERT_TRUE(engine->LoadSceneNow("Next"));
+    EXPECT_FALSE(engine->GamePaused());
+    engine->Frame(0.1f);
+    EXPECT_EQ(game.size(), 2u);
+    EXPECT_NEAR(engine->Time().time, 0.2, 1e-6);
 }

@@ -119,3 +119,26 @@ TEST(InputKeys, PressedOnlyInTheFrameOfTheFirstDown) {
     EXPECT_FALSE(input.KeyReleased(Key::Return));
     EXPECT_EQ(input.TypedText(), "");
 }
+
+// Minimising or losing focus is reported for one frame; a minimised window also takes the touches.
+TEST(InputFocus, MinimisingOrLosingFocusIsSeenForOneFrame) {
+    for (engine::PlatformEventType type :
+         {engine::PlatformEventType::WindowMinimised, engine::PlatformEventType::FocusLost}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        Input input;
+        input.Push(Mouse(InputEventType::MouseDown, 100, 100));
+        input.BeginFrame();
+        engine::PlatformEvents events;
+        engine::PlatformEvent event;
+        event.type = type;
+        events.Push(event);
+        engine::QueuePlatformEvents(input, events);
+        input.BeginFrame();
+        EXPECT_TRUE(input.FocusLost());
+        EXPECT_EQ(input.GetTouch(0).phase, type == engine::PlatformEventType::WindowMinimised
+                                               ? TouchPhase::Canceled
+                                               : TouchPhase::Stationary);
+        input.BeginFrame();
+        EXPECT_FALSE(input.FocusLost());
+    }
+}

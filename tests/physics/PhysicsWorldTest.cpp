@@ -1,6 +1,8 @@
 #include "PhysicsFixture.h"
 
 #include <glm/gtc/quaternion.hpp>
+#include <limits>
+#include <ostream>
 #include <vector>
 
 using engine::RigidBody;
@@ -422,6 +424,64 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeCase{"ConvexMesh", engine::ColliderShape::ConvexMesh, {0.5f, 0.5f, 0.5f}, 0.25f},
         ShapeCase{"ConvexMeshStretched", engine::ColliderShape::ConvexMesh, {1.0f, 2.0f, 1.0f}, 1.0f}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
+
+struct HullCase {
+    const char* name;
+    std::vector<glm::vec3> points;
+    // Where its lowest point comes to rest, or NaN when nothing should hold it up.
+    float restingHeight;
+};
+
+void PrintTo(const HullCase& hull, std::ostream* out) {
+    *out << hull.name;
+}
+
+class DegenerateHullTest : public PhysicsFixture, public ::testing::WithParamInterface<HullCase> {};
+
+// What a cut can leave behind: no points at all, or points with no volume between them. None
+// may crash the world or fill it with non-finite poses.
+TEST_P(DegenerateHullTest, FallsWithoutHarm) {
+    Floor();
+    SceneObject& object = Scene().CreateObject("Hull");
+    object.SetPosition({0.0f, 2.0f, 0.0f});
+    object.AddComponent<engine::ConvexMeshCollider>().SetPoints(GetParam().points);
+    RigidBody& body = object.AddComponent<RigidBody>();
+    body.SetConstraints(engine::FreezeRotation);
+    Run(2.0f);
+    const glm::vec3 at = object.Position();
+    ASSERT_TRUE(std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z));
+    ASSERT_TRUE(std::isfinite(glm::length(body.Velocity())));
+    if (std::isnan(GetParam().restingHeight)) {
+        EXPECT_LT(at.y, -5.0f) << "a body with no shape touches nothing";
+    } else {
+        EXPECT_NEAR(at.y, GetParam().restingHeight, 0.05f);
+    }
+}
+
+const float Nan = std::numeric_limits<float>::quiet_NaN();
+
+INSTANTIATE_TEST_SUITE_P(
+    Hulls, DegenerateHullTest,
+    ::testing::Values(HullCase{"NoPoints", {}, Nan}, HullCase{"OnePoint", {{0.0f, 0.0f, 0.0f}}, 0.0f},
+                      HullCase{"OnePointRepeated", std::vector<glm::vec3>(9, {0.2f, -0.1f, 0.0f}), 0.1f},
+                      HullCase{
+                          "InALine", {{-0.5f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, {0.5f, 0.0f, 0.0f}}, 0.0f},
+                      HullCase{"InAPlane",
+                               {{-0.5f, 0.0f, -0.5f},
+                                {0.5f, 0.0f, -0.5f},
+                                {0.5f, 0.0f, 0.5f},
+                                {-0.5f, 0.0f, 0.5f},
+                                {0.0f, 0.0f, 0.0f}},
+                               0.0f},
+                      HullCase{"NotANumberAmongCorners",
+                               {{-0.5f, -0.5f, -0.5f},
+                                {0.5f, -0.5f, -0.5f},
+                                {0.5f, -0.5f, 0.5f},
+                                {-0.5f, -0.5f, 0.5f},
+                                {0.0f, 0.5f, 0.0f},
+                                {Nan, 0.0f, 0.0f}},
+                               0.5f}),
+    [](const auto& hull) { return std::string(hull.param.name); });
 
 TEST_F(PhysicsFixture, ColliderFollowsAScaleChangeAtRunTime) {
     Floor();

@@ -5,6 +5,8 @@
 #include "contestants/AI.h"
 #include "contestants/Character.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DrawList2D.h"
+#include "engine/ui/UiSystem.h"
 #include "match/GameManager.h"
 #include "scenes/Levels.h"
 
@@ -76,6 +78,79 @@ TEST_F(LevelBuilderTest, AMissingTrapIsLoggedAndTheMatchStillPlays) {
     // The camera still reaches the player and the first question is drawn.
     world.Engine().RunFrames(30, 0.1f);
     EXPECT_FALSE(world.Engine().GetTrace().Events("question_changed").empty());
+}
+
+// The turn banner plays while the camera settles on the challenger: it must leave the head and
+// the name plate in view, even for the longest name, whose plate is widest, and the pause button.
+TEST_F(LevelBuilderTest, TheTurnBannerCoversNeitherTheChallengersHeadNorItsNamePlateNorThePauseButton) {
+    world.Preferences().SetString("PlayerName", "Knight_of_the_Round_Answer");
+    const LevelDef level{.name = "TestLevel", .trapTemplate = "TestTrap", .mood = TestMood};
+    const std::vector<Character*> challengers = Load(level);
+    world.Engine().RunFrames(48, 1.0f / 60.0f); // the banner is held, the camera on the player
+    engine::Scene& scene = world.Engine().ActiveScene();
+    engine::DrawList2D list;
+    world.Engine().Interface().Draw(scene, list);
+
+    auto near = [](engine::Colour c, engine::Colour want) {
+        return std::abs(c.r - want.r) < 0.02f && std::abs(c.g - want.g) < 0.02f &&
+               std::abs(c.b - want.b) < 0.02f;
+    };
+    const engine::Quad2D* box = nullptr;
+    const engine::Quad2D* plate = nullptr; // the rim of the label nearest the middle of the screen
+    const engine::Quad2D* pause = nullptr;
+    for (const engine::Quad2D& quad : list.quads) {
+        if (near(quad.colour, {0.40f, 0.36f, 0.92f, 1.0f}) && quad.colour.a > 0.5f) {
+            box = &quad;
+        }
+        if (scene.FindOrNull("PauseButton") != nullptr && near(quad.colour, {1.0f, 1.0f, 1.0f, 1.0f}) &&
+            std::abs(quad.width - quad.height) < 0.5f && quad.width > 48.0f && quad.width < 96.0f) {
+            pause = &quad;
+        }
+        // The rim is the label's one translucent ink quad (texts in ink are opaque).
+        if (near(quad.colour, {0.16f, 0.17f, 0.26f, 1.0f}) && std::abs(quad.colour.a - 0.85f) < 0.02f &&
+            (plate == nullptr || std::abs(quad.x + quad.width * 0.5f - 270.0f) <
+                                     std::abs(plate->x + plate->width * 0.5f - 270.0f))) {
+            plate = &quad;
+        }
+    }
+    ASSERT_NE(box, nullptr) << "the banner is on show";
+    ASSERT_NE(plate, nullptr);
+    ASSERT_NE(pause, nullptr);
+    EXPECT_LE(box->x + box->width, pause->x) << "left of the pause button";
+    EXPECT_GE(box->x, 0.0f);
+    const bool apart = box->y >= plate->y + plate->height || plate->y >= box->y + box->height;
+    EXPECT_TRUE(apart) << "banner " << box->y << " + " << box->height << ", plate " << plate->y << " + "
+                       << plate->height;
+
+    const engine::SceneObject* head = challengers[0]->Object().FindChild("Head");
+    ASSERT_NE(head, nullptr);
+    const engine::Camera& camera = *engine::Camera::Main(scene);
+    const glm::vec3 top =
+        camera.WorldToScreenPoint(head->Position() + glm::vec3(0.0f, 0.3f, 0.0f), {540.0f, 960.0f});
+    EXPECT_TRUE(top.y < box->y || top.y > box->y + box->height) << "head top at " << top.y;
+}
+
+TEST_F(LevelBuilderTest, TheCornersShowTheLevelCounterAndWhoIsLeftAndTheWinCardNamesTheLevel) {
+    world.Preferences().SetInt("CurrentLevel", 7);
+    const LevelDef level{.name = "TestLevel", .trapTemplate = "TestTrap", .mood = TestMood};
+    const std::vector<Character*> challengers = Load(level);
+    engine::Scene& scene = world.Engine().ActiveScene();
+    auto text = [&scene](const char* element) {
+        engine::SceneObject* object = scene.FindOrNull(element);
+        engine::SceneObject* label = object != nullptr ? object->FindChild("Text") : nullptr;
+        return label != nullptr ? label->GetComponent<engine::TextLabel>()->Text() : std::string("(none)");
+    };
+    world.Engine().Frame(0.1f);
+    EXPECT_EQ(text("LevelPill"), "Level 7");
+    EXPECT_EQ(text("StandingPill"), "5 of 5 left");
+
+    GameManager::Instance->EliminateChallenger(*challengers[2]);
+    world.Engine().Frame(0.1f);
+    EXPECT_EQ(text("StandingPill"), "4 of 5 left");
+
+    engine::SceneObject* subtitle = scene.FindOrNull(WinPageName)->FindChild("Card")->FindChild("Subtitle");
+    ASSERT_NE(subtitle, nullptr);
+    EXPECT_EQ(subtitle->GetComponent<engine::TextLabel>()->Text(), "Level 7 won");
 }
 
 } // namespace

@@ -3,9 +3,11 @@
 #include "MatchWorld.h"
 #include "contestants/AI.h"
 #include "contestants/Character.h"
+#include "contestants/FakeNameTable.h"
 #include "contestants/FlagManager.h"
 #include "engine/anim/Animator.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/platform/SdlTextRasteriser.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList2D.h"
 #include "engine/render/MeshFilter.h"
@@ -16,6 +18,7 @@
 #include "engine/ui/UiSystem.h"
 #include "match/GameManager.h"
 #include "scenes/AnswerFrameCue.h"
+#include "scenes/TextFit.h"
 #include "ui/AnswerKeys.h"
 #include "ui/CharacterInfoUI.h"
 #include "ui/QuestionViewer.h"
@@ -28,13 +31,14 @@ namespace {
 constexpr float Dt = 1.0f / 60.0f;
 
 // A stage scene with a game manager, the five flags and a camera, the templates registered and
-// the animators stepped; templates are instantiated into it by the tests.
+// the animators stepped; templates are instantiated into it by the tests. Text is measured with
+// the game's real font, so names are fitted as players see them.
 class TurnTemplatesTest : public ::testing::Test {
 protected:
     TurnTemplatesTest() {
         engine::Engine& e = world.Engine();
-        engine::InstallAnimation(e);
-        ui = &engine::InstallUi(e);
+        ui = &e.Interface();
+        ui->SetText(std::make_unique<engine::SdlTextRasteriser>(e.GetLog()));
         RegisterTurnTemplates(e.GetTemplates());
         e.Scenes().Register("Stage", [](engine::Scene& scene) {
             scene.CreateObject("GameManager").AddComponent<GameManager>();
@@ -187,6 +191,33 @@ TEST_F(TurnTemplatesTest, JudgedSlotShowsATickOrACrossBesidesItsColour) {
     }
 }
 
+TEST_F(TurnTemplatesTest, OpponentHintShowsWhileTheOpponentThinksAndAnswersOnly) {
+    engine::SceneObject& panel = Make(QuestionPanelTemplate);
+    auto& viewer = *panel.GetComponent<QuestionViewer>();
+    Character& opponent = *Make(OpponentContestantTemplate).GetComponent<Character>();
+    AI& ai = *opponent.Object().GetComponent<AI>();
+    ai.SetIntelegent(10); // wrong: it falls after its answer
+    engine::SceneObject* hint = Scene().FindOrNull("OpponentHint");
+    ASSERT_NE(hint, nullptr);
+    Run(0.1f);
+    EXPECT_FALSE(hint->ActiveSelf()) << "no turn yet";
+
+    viewer.ChallengerChanged(opponent);
+    ai.ChallengerChanged(opponent);
+    auto question = std::make_shared<MathQuestion>(*std::static_pointer_cast<const MathQuestion>(Math(2)));
+    question->Level = QuestionLevel::Ultra;
+    viewer.QuestionChanged(question);
+    ai.QuestionChanged(question);
+    Run(0.1f);
+    EXPECT_TRUE(hint->ActiveSelf()) << "thinking";
+    Run(3.5f);
+    ASSERT_TRUE(ai.IsReacting());
+    EXPECT_TRUE(hint->ActiveSelf()) << "answer on show";
+    Run(3.0f);
+    ASSERT_TRUE(opponent._animator->GetBool("Fall"));
+    EXPECT_FALSE(hint->ActiveSelf()) << "falling: nothing left to watch";
+}
+
 TEST_F(TurnTemplatesTest, BannerPlaysAllThreePartsOnceOnStart) {
     auto& banner = *Make(TurnBannerTemplate).GetComponent<TurnUI>();
     ASSERT_TRUE(banner._text);
@@ -195,20 +226,93 @@ TEST_F(TurnTemplatesTest, BannerPlaysAllThreePartsOnceOnStart) {
     for (engine::Animator* part : parts) {
         ASSERT_NE(part, nullptr);
     }
+    engine::SceneObject& box = banner._backgroundAnimator->Object();
+    const auto* nameRect = banner._text->Object().GetComponent<engine::UiRect>();
+    ASSERT_NE(nameRect, nullptr);
     Run(0.1f);
-    const glm::vec3 waiting = banner._text->Object().LocalPosition();
+    const glm::vec3 waiting = box.LocalPosition();
     banner.StartAnimation();
     Run(0.8f);
     for (engine::Animator* part : parts) {
         EXPECT_EQ(part->CurrentState(), "Play");
     }
-    // Held in the middle of the 540-unit band, on screen.
-    EXPECT_NEAR(banner._text->Object().LocalPosition().x, 270.0f, 1.0f);
-    Run(2.0f);
+    // Held on screen, the name shown inside it.
+    EXPECT_NEAR(box.LocalPosition().x, 222.0f, 1.0f);
+    EXPECT_FLOAT_EQ(nameRect->alpha, 1.0f);
+    // The texts ride in the box, and are gone before it slides off.
+    EXPECT_EQ(banner._text->Object().Parent(), &box);
+    Run(0.95f);
+    EXPECT_GT(std::abs(box.LocalPosition().x - 222.0f), 1.0f) << "leaving";
+    EXPECT_FLOAT_EQ(nameRect->alpha, 0.0f);
+    Run(1.0f);
     for (engine::Animator* part : parts) {
         EXPECT_EQ(part->CurrentState(), "Idle");
     }
-    EXPECT_EQ(banner._text->Object().LocalPosition(), waiting);
+    EXPECT_EQ(box.LocalPosition(), waiting);
+}
+
+// Every name the game can give, on the banner ("...'s") and on the label: the table's entries,
+// a player's 16 characters of the widest letter. The text stays within its room at a size that
+// reads on a phone; the label's plate grows for the longest.
+TEST_F(TurnTemplatesTest, EveryNameFitsTheBannerAndTheLabelAtAReadableSize) {
+    auto& banner = *Make(TurnBannerTemplate).GetComponent<TurnUI>();
+    engine::SceneObject& labelRoot = Make(CharacterInfoCanvasTemplate);
+    auto& label = *labelRoot.GetComponent<CharacterInfoUI>();
+    Character& someone = *Make(OpponentContestantTemplate).GetComponent<Character>();
+    auto* bannerFit = banner._text->Object().GetComponent<TextFit>();
+    auto* labelFit = labelRoot.GetComponent<TextFit>();
+    ASSERT_NE(bannerFit, nullptr);
+    ASSERT_NE(labelFit, nullptr);
+    const auto* canvas = labelRoot.GetComponent<engine::Canvas>();
+    const glm::vec2 plate = canvas->referenceResolution;
+
+    std::vector<std::string> names(FakeNameTable().begin(), FakeNameTable().end());
+    names.push_back(std::string(16, 'W'));
+    names.push_back(std::string(16, 'm'));
+    float widestBanner = 0.0f;
+    float mostGrowth = 0.0f;
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        banner._text->SetText(name + "'s");
+        bannerFit->Fit();
+        const float bannerWidth = banner._text->MeasuredWidth();
+        ASSERT_GT(bannerWidth, 0.0f) << "no font: nothing would be measured";
+        EXPECT_LE(bannerWidth, bannerFit->_width);
+        EXPECT_GE(banner._text->FontSize(), 22.0f);
+        widestBanner = std::max(widestBanner, bannerWidth);
+
+        someone.CharacterName = name;
+        label.SetCharacter(someone);
+        labelFit->Fit();
+        engine::TextLabel& shown = *label.NameText();
+        EXPECT_LE(shown.MeasuredWidth(), labelFit->_width + labelFit->Growth());
+        EXPECT_GE(shown.FontSize(), 22.0f);
+        // The plate, its rim and the name's own rect grow together.
+        EXPECT_FLOAT_EQ(canvas->referenceResolution.x, plate.x + labelFit->Growth());
+        EXPECT_FLOAT_EQ(shown.Object().GetComponent<engine::UiRect>()->sizeDelta.x,
+                        labelFit->_width + labelFit->Growth());
+        mostGrowth = std::max(mostGrowth, labelFit->Growth());
+    }
+    EXPECT_GT(mostGrowth, 0.0f) << "the longest names need a wider plate";
+    EXPECT_GT(widestBanner, 0.8f * bannerFit->_width);
+
+    // The longest answer the content allows, in an opponent's thought bubble.
+    AI& ai = *someone.Object().GetComponent<AI>();
+    auto* answerFit = ai._answerText->Object().GetComponent<TextFit>();
+    ASSERT_NE(answerFit, nullptr);
+    ai._answerText->SetText("-1234567.891");
+    answerFit->Fit();
+    EXPECT_LE(ai._answerText->MeasuredWidth(), answerFit->_width + answerFit->Growth());
+    EXPECT_GE(ai._answerText->FontSize(), 26.0f);
+    EXPECT_GT(answerFit->Growth(), 0.0f);
+
+    // A short name puts the plate back to its own size at the full font.
+    someone.CharacterName = "Ann";
+    label.SetCharacter(someone);
+    labelFit->Fit();
+    EXPECT_EQ(labelFit->Growth(), 0.0f);
+    EXPECT_EQ(canvas->referenceResolution, plate);
+    EXPECT_FLOAT_EQ(label.NameText()->FontSize(), labelFit->_maxFontSize);
 }
 
 TEST_F(TurnTemplatesTest, LabelShowsNameAndFlagAndStrikesThroughOnStart) {

@@ -35,6 +35,8 @@ public:
     bool IsActiveAndEnabled() const;
 
     bool IsCreated() const { return _created; }
+    // Whether its first-frame step has run.
+    bool IsStarted() const { return _started; }
     bool IsDestroyed() const { return _destroyed; }
 
 protected:

@@ -137,6 +137,7 @@ void Scene::RunCreation(Component& component) {
 }
 
 void Scene::RunFirstFrameSteps() {
+    const bool paused = _engine->Time().paused;
     std::vector<WeakRef<Component>> notYet;
     // A first-frame step may make new objects (a label, say); they get theirs in the same frame.
     for (int pass = 0; pass < 16 && !_waitingForFirstFrame.empty(); ++pass) {
@@ -146,7 +147,7 @@ void Scene::RunFirstFrameSteps() {
             if (c == nullptr || c->_started) {
                 continue;
             }
-            if (!c->IsActiveAndEnabled()) {
+            if (!c->IsActiveAndEnabled() || (paused && !c->Object().RunsWhilePaused())) {
                 notYet.push_back(ref);
                 continue;
             }
@@ -159,10 +160,11 @@ void Scene::RunFirstFrameSteps() {
 
 void Scene::RunFrameSteps() {
     // Index walk: steps may add components (they start next frame); destroyed ones stay until the flush.
+    const bool paused = _engine->Time().paused;
     const std::size_t count = _components.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = _components[i];
-        if (c->_started && c->IsActiveAndEnabled()) {
+        if (c->_started && c->IsActiveAndEnabled() && (!paused || c->Object().RunsWhilePaused())) {
             c->OnFrame();
         }
     }

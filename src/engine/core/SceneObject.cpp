@@ -119,6 +119,15 @@ glm::vec3 SceneObject::LossyScale() const {
     return _parent != nullptr ? _parent->LossyScale() * _localScale : _localScale;
 }
 
+bool SceneObject::RunsWhilePaused() const {
+    for (const SceneObject* o = this; o != nullptr; o = o->_parent) {
+        if (o->_runsWhilePaused) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool SceneObject::ActiveInHierarchy() const {
     for (const SceneObject* o = this; o != nullptr; o = o->_parent) {
         if (!o->_activeSelf) {

@@ -62,6 +62,10 @@ public:
     bool ActiveSelf() const { return _activeSelf; }
     bool ActiveInHierarchy() const;
     void SetActive(bool active);
+    // Whether its components step, and its buttons take taps, while the game is paused: set on
+    // this object or on an ancestor (a pause menu and everything in it).
+    bool RunsWhilePaused() const;
+    void SetRunsWhilePaused(bool runs) { _runsWhilePaused = runs; }
 
     // Components, in the order they were added. Creation runs at once on an active object
     // (or when a scene assembly ends), else when the object first becomes active.
@@ -145,6 +149,7 @@ private:
     glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 _localScale{1.0f};
     bool _activeSelf = true;
+    bool _runsWhilePaused = false;
     bool _destroyed = false;
     std::vector<std::unique_ptr<Component>> _components;
 };

@@ -1,7 +1,5 @@
 #include "engine/input/Input.h"
 
-#include "engine/core/Engine.h"
-
 #include <algorithm>
 
 namespace engine {
@@ -55,6 +53,7 @@ void Input::BeginFrame() {
     }
     _pressed.fill(false);
     _released.fill(false);
+    _focusLost = false;
     _typed.clear();
     _frameEvents.clear();
 
@@ -100,6 +99,9 @@ void Input::BeginFrame() {
                     touch.phase = TouchPhase::Canceled;
                 }
                 break;
+            case InputEventType::FocusLost:
+                _focusLost = true;
+                break;
             case InputEventType::KeyDown:
                 if (!event.repeat && !_down[Index(event.key)]) {
                     _pressed[Index(event.key)] = true;
@@ -129,20 +131,6 @@ void Input::BeginFrame() {
         _frameEvents.push_back(event);
     }
     _queue.erase(_queue.begin(), _queue.begin() + static_cast<std::ptrdiff_t>(used));
-}
-
-Input& InstallInput(Engine& engine) {
-    if (Input* existing = engine.ServiceOrNull<Input>()) {
-        return *existing;
-    }
-    Input& input = engine.Provide(std::make_unique<Input>());
-    engine.AddSystem(FramePhase::Input, [&input, &engine](float) {
-        if (const PlatformEvents* events = engine.ServiceOrNull<PlatformEvents>()) {
-            QueuePlatformEvents(input, *events);
-        }
-        input.BeginFrame();
-    });
-    return input;
 }
 
 } // namespace engine

@@ -15,6 +15,7 @@ enum class InputEventType {
     FingerUp,    // finger fingerId lifted at (x, y)
     FingerMove,  // finger fingerId moved to (x, y)
     TouchCancel, // every touch is cancelled (the system took them, e.g. the app lost focus)
+    FocusLost,   // the window lost focus or the app went to the background
     KeyDown,     // key; repeat marks an auto-repeat of a held key
     KeyUp,
     TextInput,   // text: UTF-8 typed (already composed by any input method)
@@ -46,6 +47,9 @@ struct InputEvent {
         return {type, 0.0f, 0.0f, 0, Key::Other, false, std::move(text)};
     }
     static InputEvent Cancel() { return {InputEventType::TouchCancel, 0.0f, 0.0f, 0, Key::Other, false, {}}; }
+    static InputEvent FocusLost() {
+        return {InputEventType::FocusLost, 0.0f, 0.0f, 0, Key::Other, false, {}};
+    }
     static InputEvent Resize(int width, int height) {
         return {InputEventType::WindowResize,
                 static_cast<float>(width),

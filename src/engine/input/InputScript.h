@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/input/InputSource.h"
 #include "engine/platform/PlatformEvents.h"
 
 #include <cstdint>
@@ -14,8 +15,9 @@ class Engine;
 
 enum class ScriptActionType { Tap, Drag, FingerTap, FingerDrag, Text, Key };
 
-// One line of an input script: what to do once game time reaches atSeconds. Positions are window
-// points, origin top left, y down (the mouse's space).
+// One line of an input script: what to do once the run's clock (FrameTime::runTime, which is game
+// time until the game is first paused) reaches atSeconds. Positions are window points, origin top
+// left, y down (the mouse's space).
 struct ScriptAction {
     double atSeconds = 0.0;
     ScriptActionType type = ScriptActionType::Tap;
@@ -51,14 +53,16 @@ InputScriptParse LoadInputScript(const std::filesystem::path& file);
 // The key of a script name ("Return", "Left", "7", ...), or false for an unknown name.
 bool KeyFromName(std::string_view name, Key& key);
 
-// Replays a script into the PlatformEvents service, as the window would deliver a player's input.
-class InputScript {
+// Replays a script into the frame's platform events, as the window would deliver a player's
+// input: an input source of the engine (Engine::AddInputSource), stepped at the run's time.
+class InputScript final : public InputSource {
 public:
     explicit InputScript(std::vector<ScriptAction> actions) : _actions(std::move(actions)) {}
 
-    // Pushes the events due at game time now (seconds) into events. Finger positions are
+    void Step(Engine& engine, PlatformEvents& events) override;
+    // Pushes the events due at the run's time now (seconds) into events. Finger positions are
     // normalised by the window size events holds, the form in which fingers arrive.
-    void Step(double now, PlatformEvents& events);
+    void StepAt(double now, PlatformEvents& events);
     // Every action has started and every press has been released.
     bool Finished() const { return _next == _actions.size() && _running.empty(); }
 
@@ -67,12 +71,5 @@ private:
     std::size_t _next = 0;
     std::vector<ScriptAction> _running; // presses to release, drags under way
 };
-
-// Provides the InputScript service and registers its step in FramePhase::Input. Install it after
-// the window (whose step pumps, and so clears, this frame's platform events) and before
-// InstallInput (whose step reads them): the engine runs a phase's steps in installation order.
-// Without a window it provides the PlatformEvents service itself and clears it every frame.
-// Returns null, installing nothing, if the Input service is already installed.
-InputScript* InstallInputScript(Engine& engine, std::vector<ScriptAction> actions);
 
 } // namespace engine

@@ -48,8 +48,12 @@ void QueuePlatformEvents(Input& input, const PlatformEvents& events) {
             input.Push(InputEvent::Resize(e.width, e.height));
             break;
         case PlatformEventType::WindowMinimised:
-            // A minimised window takes every touch with it.
+            // A minimised window takes every touch with it, and the player's attention.
             input.Push(InputEvent::Cancel());
+            input.Push(InputEvent::FocusLost());
+            break;
+        case PlatformEventType::FocusLost:
+            input.Push(InputEvent::FocusLost());
             break;
         case PlatformEventType::WindowRestored:
         case PlatformEventType::Quit:

@@ -10,9 +10,11 @@
 #include <algorithm>
 #include <btBulletDynamicsCommon.h>
 #include <cmath>
+#include <cstring>
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -62,6 +64,37 @@ btMatrix3x3 BasisAlong(const btVector3& axis) {
     btVector3 q;
     btPlaneSpace1(axis, p, q);
     return btMatrix3x3(p.x(), q.x(), axis.x(), p.y(), q.y(), axis.y(), p.z(), q.z(), axis.z());
+}
+
+// The points once each, non-finite ones left out, in the order first met. An open-addressing
+// set on the points' bits: sorting costs more than the hull's build it saves.
+std::vector<glm::vec3> DistinctFinite(const std::vector<glm::vec3>& points) {
+    std::vector<glm::vec3> distinct;
+    std::size_t capacity = 16;
+    while (capacity < points.size() * 2) {
+        capacity *= 2;
+    }
+    std::vector<std::int32_t> slots(capacity, -1);
+    for (const glm::vec3& p : points) {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) {
+            continue;
+        }
+        // +0 and -0 are one point.
+        const glm::vec3 q = p + glm::vec3(0.0f);
+        std::uint32_t bits[3];
+        std::memcpy(bits, &q, sizeof(bits));
+        std::uint64_t h = (bits[0] * 0x9E3779B97F4A7C15ull) ^ (bits[1] * 0xC2B2AE3D27D4EB4Full) ^
+                          (bits[2] * 0x165667B19E3779F9ull);
+        std::size_t slot = static_cast<std::size_t>(h ^ (h >> 31)) & (capacity - 1);
+        while (slots[slot] >= 0 && distinct[static_cast<std::size_t>(slots[slot])] != q) {
+            slot = (slot + 1) & (capacity - 1);
+        }
+        if (slots[slot] < 0) {
+            slots[slot] = static_cast<std::int32_t>(distinct.size());
+            distinct.push_back(q);
+        }
+    }
+    return distinct;
 }
 
 // One scene object with a rigid body, colliders or both.
@@ -117,20 +150,21 @@ std::unique_ptr<btCollisionShape> MakeShape(const Collider& collider, glm::vec3 
     }
     case ColliderShape::ConvexMesh: {
         const auto& mesh = static_cast<const ConvexMeshCollider&>(collider);
-        if (mesh.Points().empty()) {
+        // A mesh's vertex list repeats each corner once per triangle, and the hull's cost grows
+        // with the points it is given: each distinct finite point goes in once.
+        std::vector<glm::vec3> points = DistinctFinite(mesh.Points());
+        if (points.empty()) {
             return nullptr;
         }
-        // A mesh's vertex list repeats each corner once per triangle; only the hull's own
-        // corners are kept, since collision tests walk every point.
-        const std::vector<glm::vec3>& points = mesh.Points();
         auto shape = std::make_unique<btConvexHullShape>();
         for (glm::vec3 point : points) {
             shape->addPoint(ToBt(point), false);
         }
-        if (points.size() > 4) {
+        // Only a large cloud is reduced to its hull's corners: for a shard of a hundred points the
+        // reduction costs more than the extra points cost its collision tests.
+        if (points.size() > 256) {
             shape->optimizeConvexHull();
         }
-        // A thin margin: hulls rest on their faces, not on a visible cushion.
         shape->setMargin(0.01f);
         shape->setLocalScaling(ToBt(scale));
         shape->recalcLocalAabb();
@@ -150,6 +184,8 @@ struct BulletWorld::Impl {
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     btVector3 gravity;
     std::vector<std::unique_ptr<Entry>> entries;
+    // The entry of each object, so that adding a part is not a walk over every entry.
+    std::unordered_map<const SceneObject*, Entry*> byObject;
     std::vector<std::unique_ptr<JointEntry>> joints;
     float accumulator = 0.0f;
     std::uint64_t steps = 0;
@@ -169,12 +205,8 @@ struct BulletWorld::Impl {
     }
 
     Entry* Find(const SceneObject& object) const {
-        for (const auto& entry : entries) {
-            if (entry->object == &object) {
-                return entry.get();
-            }
-        }
-        return nullptr;
+        const auto it = byObject.find(&object);
+        return it != byObject.end() ? it->second : nullptr;
     }
 
     Entry& FindOrAdd(SceneObject& object) {
@@ -183,6 +215,7 @@ struct BulletWorld::Impl {
         }
         entries.push_back(std::make_unique<Entry>());
         entries.back()->object = &object;
+        byObject[&object] = entries.back().get();
         return *entries.back();
     }
 
@@ -214,6 +247,7 @@ struct BulletWorld::Impl {
     void Erase(Entry& entry) {
         DetachJoints(entry.rigid.get());
         RemoveFromWorld(entry);
+        byObject.erase(entry.object);
         std::erase_if(entries, [&entry](const auto& e) { return e.get() == &entry; });
     }
 
@@ -487,13 +521,6 @@ struct BulletWorld::Impl {
 BulletWorld::BulletWorld(glm::vec3 gravity) : _impl(std::make_unique<Impl>(gravity)) {}
 
 BulletWorld::~BulletWorld() = default;
-
-BulletWorld& BulletWorld::Install(Engine& engine, glm::vec3 gravity) {
-    auto& world =
-        static_cast<BulletWorld&>(engine.Provide<PhysicsWorld>(std::make_unique<BulletWorld>(gravity)));
-    engine.AddSystem(FramePhase::Physics, [&world](float deltaSeconds) { world.Step(deltaSeconds); });
-    return world;
-}
 
 void BulletWorld::AddBody(RigidBody& body) {
     Entry& entry = _impl->FindOrAdd(body.Object());

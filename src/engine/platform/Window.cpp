@@ -1,6 +1,6 @@
 #include "engine/platform/Window.h"
 
-#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
 
 #include <SDL.h>
 
@@ -45,6 +45,8 @@ Key ToKey(SDL_Keycode code) {
         return Key::End;
     case SDLK_F11:
         return Key::F11;
+    case SDLK_AC_BACK:
+        return Key::Back;
     default:
         return Key::Other;
     }
@@ -171,6 +173,10 @@ void Window::PumpEvents(PlatformEvents& events) {
                 ToggleFullscreen();
             }
             break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            // A phone's app switcher or home key: the game goes on only after it returns.
+            out.type = PlatformEventType::FocusLost;
+            break;
         case SDL_TEXTINPUT:
             out.type = PlatformEventType::TextInput;
             out.text = e.text.text;
@@ -194,6 +200,9 @@ void Window::PumpEvents(PlatformEvents& events) {
                 _paused = false;
                 out.type = PlatformEventType::WindowRestored;
                 break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                out.type = PlatformEventType::FocusLost;
+                break;
             default:
                 continue;
             }
@@ -209,17 +218,22 @@ void Window::PumpEvents(PlatformEvents& events) {
     events.SetWindow(w, h, w > 0 ? static_cast<float>(pw) / static_cast<float>(w) : 1.0f);
 }
 
-void Window::Install(Engine& engine) {
-    PlatformEvents* events = engine.ServiceOrNull<PlatformEvents>();
-    if (events == nullptr) {
-        events = &engine.Provide(std::make_unique<PlatformEvents>());
-    }
-    engine.AddSystem(FramePhase::Input, [this, events, &engine](float) {
-        PumpEvents(*events);
-        if (_quit) {
-            engine.RequestQuit();
+void Window::SyncTextInput(const Input& input) {
+    const bool active = SDL_IsTextInputActive() == SDL_TRUE;
+    if (input.TextInputWanted()) {
+        // SDL wants the field's rect in top-left window units.
+        const glm::ivec2 size = input.WindowSize();
+        SDL_Rect rect{static_cast<int>(input.TextInputRectMin().x),
+                      size.y - static_cast<int>(input.TextInputRectMin().y + input.TextInputRectSize().y),
+                      static_cast<int>(input.TextInputRectSize().x),
+                      static_cast<int>(input.TextInputRectSize().y)};
+        SDL_SetTextInputRect(&rect);
+        if (!active) {
+            SDL_StartTextInput();
         }
-    });
+    } else if (active) {
+        SDL_StopTextInput();
+    }
 }
 
 } // namespace engine

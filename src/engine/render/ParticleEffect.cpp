@@ -14,12 +14,28 @@ namespace {
 float Lerp(float a, float b, float t) {
     return a + (b - a) * t;
 }
+
+// The shortest turn that takes +y onto axis (a half turn about x when axis points down).
+glm::quat FromUp(glm::vec3 axis) {
+    const float length = glm::length(axis);
+    if (!(length > 1e-6f)) {
+        return {1.0f, 0.0f, 0.0f, 0.0f};
+    }
+    const glm::vec3 to = axis / length;
+    const glm::vec3 up(0.0f, 1.0f, 0.0f);
+    const float cosine = glm::dot(up, to);
+    if (cosine < -0.99999f) {
+        return {0.0f, 1.0f, 0.0f, 0.0f};
+    }
+    const glm::vec3 turn = glm::cross(up, to);
+    return glm::normalize(glm::quat(1.0f + cosine, turn.x, turn.y, turn.z));
+}
 } // namespace
 
 void ParticleEffect::OnCreate() {
     Random& random = GetEngine().GetRandom();
     const glm::vec3 origin = Object().Position();
-    const glm::quat rotation = Object().Rotation();
+    const glm::quat rotation = Object().Rotation() * FromUp(settings.axis);
     const float spread =
         std::clamp(settings.spreadDegrees, 0.0f, 180.0f) * std::numbers::pi_v<float> / 180.0f;
     const int count = std::max(0, settings.burstCount);

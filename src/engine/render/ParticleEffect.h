@@ -2,8 +2,8 @@
 
 #include "engine/core/Colour.h"
 #include "engine/core/Component.h"
+#include "engine/core/Image.h"
 #include "engine/core/Templates.h"
-#include "engine/render/Image.h"
 
 #include <glm/vec3.hpp>
 #include <string>
@@ -12,8 +12,8 @@
 namespace engine {
 
 // What a burst looks like. Each particle lives lifetimeSeconds (a random value in the range),
-// starts at the object's position moving at a random speed within spreadDegrees of the object's
-// +y axis, falls with gravity, and blends from the start to the end colour and size.
+// starts at the object's position moving at a random speed within spreadDegrees of axis (in the
+// object's own axes), falls with gravity, and blends from the start to the end colour and size.
 struct ParticleSettings {
     int burstCount = 24;
     float minLifetimeSeconds = 0.6f;
@@ -21,6 +21,7 @@ struct ParticleSettings {
     float minSpeed = 2.0f; // metres per second
     float maxSpeed = 4.0f;
     float spreadDegrees = 45.0f; // 180: every direction
+    glm::vec3 axis{0.0f, 1.0f, 0.0f};
     glm::vec3 gravity{0.0f, -9.81f, 0.0f};
     float drag = 0.5f; // fraction of velocity lost per second
     Colour startColour{1.0f, 1.0f, 1.0f, 1.0f};

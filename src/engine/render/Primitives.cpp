@@ -173,6 +173,19 @@ MeshPtr MakeCylinder(float radius, float height, int slices) {
     return b.Finish();
 }
 
+MeshPtr MakeCone(float radius, float height, int slices) {
+    slices = std::max(slices, 3);
+    const float half = height * 0.5f;
+    // The side's normal leans up by the slope: radially by the height, upwards by the radius.
+    const float slant = std::sqrt(radius * radius + height * height);
+    const float radial = slant > 0.0f ? height / slant : 1.0f;
+    const float up = slant > 0.0f ? radius / slant : 0.0f;
+    Builder b;
+    Revolve(b, {{0.0f, half, radial, up, 1.0f}, {radius, -half, radial, up, 0.0f}}, slices);
+    Disc(b, radius, -half, false, slices);
+    return b.Finish();
+}
+
 MeshPtr MakePlane(float width, float depth) {
     Builder b;
     const glm::vec3 up(0.0f, 1.0f, 0.0f);

@@ -12,6 +12,8 @@ MeshPtr MakeSphere(float radius = 0.5f, int slices = 24, int stacks = 16);
 // Height is the whole length, caps included (at least 2 * radius).
 MeshPtr MakeCapsule(float radius = 0.5f, float height = 2.0f, int slices = 24, int capStacks = 8);
 MeshPtr MakeCylinder(float radius = 0.5f, float height = 2.0f, int slices = 24);
+// Its base at -height / 2, its tip at +height / 2.
+MeshPtr MakeCone(float radius = 0.5f, float height = 1.0f, int slices = 24);
 // A flat rectangle in the x-z plane facing +y.
 MeshPtr MakePlane(float width = 10.0f, float depth = 10.0f);
 

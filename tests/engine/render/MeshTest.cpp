@@ -134,6 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
         PrimitiveCase{"LowPolySphere", [] { return engine::MakeSphere(1.0f, 4, 2); }, {2.0f, 2.0f, 2.0f}},
         PrimitiveCase{"Capsule", [] { return engine::MakeCapsule(0.5f, 3.0f, 16, 4); }, {1.0f, 3.0f, 1.0f}},
         PrimitiveCase{"Cylinder", [] { return engine::MakeCylinder(0.5f, 2.0f, 16); }, {1.0f, 2.0f, 1.0f}},
+        PrimitiveCase{"Cone", [] { return engine::MakeCone(0.5f, 1.0f, 16); }, {1.0f, 1.0f, 1.0f}},
         PrimitiveCase{"Plane", [] { return engine::MakePlane(4.0f, 2.0f); }, {4.0f, 0.0f, 2.0f}}),
     [](const testing::TestParamInfo<PrimitiveCase>& shape) { return shape.param.name; });
 

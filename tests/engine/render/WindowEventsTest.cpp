@@ -66,4 +66,31 @@ TEST(WindowEvents, SdlEventsArriveAsPlatformEventsAndMinimisingPauses) {
     EXPECT_FALSE(window.Paused());
 }
 
+// What pauses the game: the window losing focus, the app sent to the background, the back key.
+TEST(WindowEvents, FocusLossBackgroundAndTheBackKeyArrive) {
+    engine::Window window(engine::WindowSettings{"test", 120, 200, false});
+    ASSERT_TRUE(window.Ok()) << window.Error();
+    engine::PlatformEvents events;
+    window.PumpEvents(events);
+
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    SDL_PushEvent(&e);
+    e = {};
+    e.type = SDL_APP_WILLENTERBACKGROUND;
+    SDL_PushEvent(&e);
+    e = {};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_AC_BACK;
+    SDL_PushEvent(&e);
+
+    window.PumpEvents(events);
+    ASSERT_EQ(events.Events().size(), 3u);
+    EXPECT_EQ(events.Events()[0].type, engine::PlatformEventType::FocusLost);
+    EXPECT_EQ(events.Events()[1].type, engine::PlatformEventType::FocusLost);
+    EXPECT_EQ(events.Events()[2].key, engine::Key::Back);
+    EXPECT_FALSE(window.Paused()) << "only minimising stops the frames";
+}
+
 } // namespace

@@ -1,0 +1,126 @@
+#include "scenes/PauseMenuTemplate.h"
+
+#include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/ImageElement.h"
+#include "engine/ui/PictureWidget.h"
+#include "engine/ui/TextLabel.h"
+#include "engine/ui/UiRect.h"
+#include "scenes/TemplateKit.h"
+#include "ui/PauseMenu.h"
+
+#include <string>
+
+namespace {
+
+using engine::SceneObject;
+
+// Over the panel, the banner and the end pages, so nothing of the game can be touched through it.
+constexpr int SortOrder = 30;
+// The corner button: a thumb-sized target under the level's standing pill, right edges in line.
+constexpr float CornerButtonSize = 64.0f;
+constexpr float CornerMarginRight = 12.0f;
+constexpr float CornerMarginTop = 58.0f;
+constexpr float CardWidth = 420.0f;
+constexpr float RowWidth = 340.0f;
+constexpr float RowHeight = 92.0f;
+constexpr float RowGap = 22.0f;
+constexpr float Radius = 26.0f;
+
+const glm::vec2 Centre{0.5f, 0.5f};
+
+// A caption that leaves the tap to the button under it.
+engine::TextLabel& Caption(engine::Scene& scene, SceneObject& parent, std::string name, std::string_view text,
+                           glm::vec2 at, glm::vec2 size, float fontSize, engine::Colour colour,
+                           engine::TextAlign align = engine::TextAlign::Center) {
+    SceneObject& object = kit::Element(scene, parent, std::move(name), Centre, Centre, at, size);
+    kit::NoHits(object);
+    return kit::Label(object, text, fontSize, colour, align);
+}
+
+// A rounded button of the card's column at height y (from the card's centre).
+engine::Button& RowButton(engine::Scene& scene, SceneObject& card, std::string name, float y,
+                          engine::Colour colour) {
+    SceneObject& row =
+        kit::Element(scene, card, std::move(name), Centre, Centre, {0.0f, y}, {RowWidth, RowHeight});
+    kit::Rounded(row, {RowWidth, RowHeight}, Radius, colour);
+    return row.AddComponent<engine::Button>();
+}
+
+// A switch row: its name on the left, its state in a pill on the right, in words as well as colour.
+void SwitchRow(engine::Scene& scene, SceneObject& card, PauseMenu& menu, std::string_view name, float y,
+               engine::WeakRef<engine::Button>& button, engine::WeakRef<engine::TextLabel>& state,
+               engine::WeakRef<engine::ImageElement>& pill) {
+    engine::Button& press = RowButton(scene, card, std::string(name), y, kit::Sky);
+    button = press;
+    SceneObject& row = press.Object();
+    Caption(scene, row, "Caption", name, {-40.0f, 0.0f}, {200.0f, RowHeight}, 42.0f, kit::White,
+            engine::TextAlign::Left);
+    constexpr glm::vec2 PillSize{104.0f, 58.0f};
+    SceneObject& pillObject = kit::Element(scene, row, "Switch", Centre, Centre, {100.0f, 0.0f}, PillSize);
+    kit::NoHits(pillObject);
+    pill = kit::Rounded(pillObject, PillSize, PillSize.y * 0.5f, menu._onColour);
+    state = Caption(scene, pillObject, "State", "On", {0.0f, 0.0f}, PillSize, 34.0f, kit::Ink);
+}
+
+void CornerButton(engine::Scene& scene, SceneObject& root, PauseMenu& menu) {
+    const glm::vec2 size{CornerButtonSize, CornerButtonSize};
+    SceneObject& corner = kit::Element(scene, root, "PauseButton", {1.0f, 1.0f}, {1.0f, 1.0f},
+                                       {-CornerMarginRight, -CornerMarginTop}, size);
+    kit::Rounded(corner, size, 18.0f, {1.0f, 1.0f, 1.0f, 0.85f});
+    menu._pauseButton = corner.AddComponent<engine::Button>();
+    // The two bars of a pause sign.
+    for (float x : {-9.0f, 9.0f}) {
+        SceneObject& bar = kit::Element(scene, corner, "Bar", Centre, Centre, {x, 0.0f}, {10.0f, 28.0f});
+        kit::NoHits(bar);
+        kit::Rounded(bar, {10.0f, 28.0f}, 3.0f, kit::Ink);
+    }
+}
+
+} // namespace
+
+PauseMenu& BuildPauseMenu(engine::Scene& scene, PauseButton button) {
+    SceneObject& root = scene.CreateObject("PauseMenu");
+    // Inactive while it is put together, so the menu is created with every field set.
+    root.SetActive(false);
+    root.AddComponent<engine::Canvas>().sortOrder = SortOrder;
+    auto& menu = root.AddComponent<PauseMenu>();
+    if (button == PauseButton::Shown) {
+        CornerButton(scene, root, menu);
+    }
+
+    SceneObject& overlay = kit::Fill(scene, root, "Overlay");
+    menu._overlay = overlay;
+    // The frozen game shows through, dimmed; the shade takes every tap meant for it.
+    kit::Fill(scene, overlay, "Shade")
+        .AddComponent<engine::PictureWidget>()
+        .SetTint({0.06f, 0.05f, 0.16f, 0.62f});
+
+    const float rows = 4.0f;
+    const float columnHeight = rows * RowHeight + (rows - 1.0f) * RowGap;
+    const float cardHeight = columnHeight + 190.0f;
+    SceneObject& card =
+        kit::Element(scene, overlay, "Card", Centre, Centre, {0.0f, 0.0f}, {CardWidth, cardHeight});
+    kit::Rounded(card, {CardWidth, cardHeight}, 36.0f, kit::Cream);
+    Caption(scene, card, "Title", "Paused", {0.0f, cardHeight * 0.5f - 70.0f}, {CardWidth, 90.0f}, 60.0f,
+            kit::Ink);
+
+    float y = columnHeight * 0.5f - RowHeight * 0.5f - 40.0f;
+    engine::Button& resume = RowButton(scene, card, "Resume", y, kit::Mint);
+    Caption(scene, resume.Object(), "Caption", "Resume", {0.0f, 0.0f}, {RowWidth, RowHeight}, 44.0f,
+            kit::White);
+    menu._resumeButton = resume;
+    y -= RowHeight + RowGap;
+    SwitchRow(scene, card, menu, "Music", y, menu._musicButton, menu._musicState, menu._musicPill);
+    y -= RowHeight + RowGap;
+    SwitchRow(scene, card, menu, "Sounds", y, menu._soundsButton, menu._soundsState, menu._soundsPill);
+    y -= RowHeight + RowGap;
+    engine::Button& quit = RowButton(scene, card, "Quit", y, kit::Berry);
+    Caption(scene, quit.Object(), "Caption", "Quit", {0.0f, 0.0f}, {RowWidth, RowHeight}, 44.0f, kit::White);
+    menu._quitButton = quit;
+
+    overlay.SetActive(false);
+    root.SetActive(true);
+    return menu;
+}

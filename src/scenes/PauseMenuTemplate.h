@@ -1,0 +1,14 @@
+#pragma once
+
+namespace engine {
+class Scene;
+}
+
+class PauseMenu;
+
+// Whether a scene shows the small pause button in its top corner (the levels do).
+enum class PauseButton { Hidden, Shown };
+
+// The pause menu of a scene: a canvas over everything with the overlay (a dimming shade and a
+// card with "Resume", "Music", "Sounds" and "Quit"), hidden until the menu opens.
+PauseMenu& BuildPauseMenu(engine::Scene& scene, PauseButton button);

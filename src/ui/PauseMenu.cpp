@@ -1,0 +1,108 @@
+#include "ui/PauseMenu.h"
+
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ImageElement.h"
+#include "engine/ui/TextLabel.h"
+
+#include <functional>
+
+namespace {
+
+void Wire(const engine::WeakRef<engine::Button>& button, PauseMenu& menu, void (*action)(PauseMenu&)) {
+    engine::Button* target = button.Get();
+    if (target == nullptr) {
+        return;
+    }
+    // The button may outlive the menu's component by a frame of destruction; look it up each time.
+    target->onClick = [self = engine::WeakRef<PauseMenu>(menu), action]() {
+        if (PauseMenu* live = self.Get()) {
+            action(*live);
+        }
+    };
+}
+
+} // namespace
+
+bool PauseMenu::IsOpen() const {
+    const engine::SceneObject* overlay = _overlay.Get();
+    return overlay != nullptr && overlay->ActiveSelf();
+}
+
+void PauseMenu::OnCreate() {
+    GetScene().SetOwnsLeaveKey(true);
+    Object().SetRunsWhilePaused(true);
+    if (engine::SceneObject* overlay = _overlay.Get()) {
+        overlay->SetRunsWhilePaused(true);
+    }
+    Wire(_pauseButton, *this, [](PauseMenu& menu) { menu.Open(); });
+    Wire(_resumeButton, *this, [](PauseMenu& menu) { menu.Close(); });
+    Wire(_musicButton, *this, [](PauseMenu& menu) { menu.Flip(SoundSwitch::Music); });
+    Wire(_soundsButton, *this, [](PauseMenu& menu) { menu.Flip(SoundSwitch::Sounds); });
+    Wire(_quitButton, *this, [](PauseMenu& menu) {
+        menu.GetEngine().GetLog().Info("Quit: leaving the game");
+        menu.GetEngine().RequestQuit();
+    });
+}
+
+void PauseMenu::OnFrame() {
+    const engine::Input& input = GetEngine().GetInput();
+    const bool leaveKey = input.KeyPressed(engine::Key::Escape) || input.KeyPressed(engine::Key::Back);
+    if (IsOpen()) {
+        if (leaveKey) {
+            Close();
+        }
+    } else if (leaveKey || input.FocusLost()) {
+        // A slip of the finger on Escape, or a call coming in, must not cost the level.
+        Open();
+    }
+}
+
+void PauseMenu::Open() {
+    engine::SceneObject* overlay = _overlay.Get();
+    if (overlay == nullptr || overlay->ActiveSelf()) {
+        return;
+    }
+    ShowSwitches();
+    overlay->SetActive(true);
+    if (engine::Button* corner = _pauseButton.Get()) {
+        corner->Object().SetActive(false);
+    }
+    GetEngine().SetGamePaused(true);
+}
+
+void PauseMenu::Close() {
+    engine::SceneObject* overlay = _overlay.Get();
+    if (overlay == nullptr || !overlay->ActiveSelf()) {
+        return;
+    }
+    overlay->SetActive(false);
+    if (engine::Button* corner = _pauseButton.Get()) {
+        corner->Object().SetActive(true);
+    }
+    GetEngine().SetGamePaused(false);
+}
+
+void PauseMenu::Flip(SoundSwitch which) {
+    SoundSettings::Set(GetEngine(), which, !SoundSettings::IsOn(GetEngine(), which));
+    ShowSwitches();
+}
+
+void PauseMenu::ShowSwitches() {
+    const auto show = [this](SoundSwitch which, engine::TextLabel* state, engine::ImageElement* pill) {
+        const bool on = SoundSettings::IsOn(GetEngine(), which);
+        if (state != nullptr) {
+            state->SetText(on ? "On" : "Off");
+        }
+        if (pill != nullptr) {
+            pill->colour = on ? _onColour : _offColour;
+        }
+    };
+    show(SoundSwitch::Music, _musicState.Get(), _musicPill.Get());
+    show(SoundSwitch::Sounds, _soundsState.Get(), _soundsPill.Get());
+}
+
+bool PauseMenu::InScene(engine::Scene& scene) {
+    return scene.FindComponent<PauseMenu>() != nullptr;
+}

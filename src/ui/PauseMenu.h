@@ -1,0 +1,57 @@
+#pragma once
+
+#include "engine/core/Colour.h"
+#include "engine/core/Component.h"
+#include "engine/core/WeakRef.h"
+#include "sound/SoundSettings.h"
+
+namespace engine {
+class Button;
+class ImageElement;
+class Scene;
+class SceneObject;
+class TextLabel;
+} // namespace engine
+
+// The pause menu. Escape, the back key, the corner pause button or the window losing focus opens
+// its overlay over the frozen game; Escape, the back key or "Resume" closes it; "Music" and
+// "Sounds" flip the sound switches, "Quit" leaves the game. It pauses the whole game while open
+// (Engine::SetGamePaused), so its object and the overlay run while paused.
+class PauseMenu : public engine::Component {
+public:
+    // Set in the scene. The overlay is inactive while the menu is closed.
+    engine::WeakRef<engine::SceneObject> _overlay;
+    // The corner button that opens the menu; optional (the start and name screens have none).
+    engine::WeakRef<engine::Button> _pauseButton;
+    engine::WeakRef<engine::Button> _resumeButton;
+    engine::WeakRef<engine::Button> _musicButton;
+    engine::WeakRef<engine::Button> _soundsButton;
+    engine::WeakRef<engine::Button> _quitButton;
+    // Each switch's state, as a word ("On", "Off") and as the colour of its pill.
+    engine::WeakRef<engine::TextLabel> _musicState;
+    engine::WeakRef<engine::TextLabel> _soundsState;
+    engine::WeakRef<engine::ImageElement> _musicPill;
+    engine::WeakRef<engine::ImageElement> _soundsPill;
+    engine::Colour _onColour{0.36f, 0.84f, 0.58f, 1.0f};
+    engine::Colour _offColour{0.62f, 0.62f, 0.68f, 1.0f};
+
+    bool IsOpen() const;
+    // Shows the overlay and pauses the game; nothing if it is open already.
+    void Open();
+    // Hides the overlay and resumes the game; nothing if it is closed.
+    void Close();
+    // The labels as the sound switches stand now.
+    void ShowSwitches();
+
+    // Whether the scene has a pause menu, which then answers Escape and the back key itself.
+    static bool InScene(engine::Scene& scene);
+
+protected:
+    // Takes the scene's leave keys, wires the buttons and marks its object and the overlay as
+    // running while paused.
+    void OnCreate() override;
+    void OnFrame() override;
+
+private:
+    void Flip(SoundSwitch which);
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/WeakRef.h"
+#include "engine/ui/TextLabel.h"
+
+#include <string>
+
+// How far the player has come, kept small in a corner: the level counter as the save data keeps
+// it ("Level 7") and the contestants still in the match ("4 of 5 left"), and on the win card which
+// level was won. Each label is optional; texts are only set when they change.
+class ProgressHud : public engine::Component {
+public:
+    engine::WeakRef<engine::TextLabel> _levelText;
+    engine::WeakRef<engine::TextLabel> _standingText;
+    engine::WeakRef<engine::TextLabel> _wonText;
+
+    // The texts for a level counter and a count of contestants still in and at the start.
+    static std::string LevelText(int level);
+    static std::string StandingText(int standing, int total);
+    static std::string WonText(int level);
+
+protected:
+    void OnFrame() override { Refresh(); }
+    void OnFirstFrame() override { Refresh(); }
+
+private:
+    void Refresh();
+
+    int _total = 0;
+};

@@ -1,0 +1,553 @@
+#include "arena/MeshSlice.h"
+
+#include "MeshCheck.h"
+#include "MeshSliceAccess.h"
+#include "arena/IcePlatform.h"
+#include "arena/PartMesh.h"
+#include "engine/core/Engine.h"
+#include "engine/core/EulerAngles.h"
+#include "engine/physics/BulletWorld.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
+
+#include <cmath>
+#include <glm/geometric.hpp>
+#include <gtest/gtest.h>
+#include <ostream>
+#include <random>
+#include <string>
+
+namespace {
+
+using Part = MeshSlice::PartMesh;
+using engine::Plane;
+
+Part PartOf(const engine::Mesh& mesh) {
+    Part part;
+    part.Vertices = mesh.Vertices();
+    part.Normals = mesh.Normals();
+    part.UV = mesh.UV();
+    part.Triangles = mesh.AllTriangles();
+    part.SetBounds(mesh.GetBounds());
+    return part;
+}
+
+std::size_t TriangleCount(const Part& part) {
+    std::size_t n = 0;
+    for (const auto& list : part.Triangles) {
+        n += list.size() / 3;
+    }
+    return n;
+}
+
+double Volume(const Part& part) {
+    return meshkit::SignedVolume(part.Vertices, part.Triangles);
+}
+
+bool Closed(const Part& part) {
+    return meshkit::CheckClosure(part.Vertices, part.Triangles, 1e-5f).Closed();
+}
+
+// One triangle whose corners carry distinct normals and texture coordinates.
+Part Triangle(glm::vec3 a, glm::vec3 b, glm::vec3 c) {
+    Part part;
+    part.Vertices = {a, b, c};
+    part.Normals = {{1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 1.0f}};
+    part.UV = {{0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}};
+    part.Triangles = {{0, 1, 2}};
+    return part;
+}
+
+struct TriangleCase {
+    const char* name;
+    glm::vec3 a, b, c;
+    Plane plane;
+    std::size_t positive; // triangles of the positive-side result
+    std::size_t other;    // of the rest
+    bool capped;          // whether the cut met the plane, so each result's cap has its anchor
+};
+
+void PrintTo(const TriangleCase& k, std::ostream* out) {
+    *out << k.name;
+}
+
+const Plane AlongX{{1.0f, 0.0f, 0.0f}, 0.0f};
+
+class TriangleCut : public ::testing::TestWithParam<TriangleCase> {};
+
+TEST_P(TriangleCut, SplitsTheTriangleBetweenTheTwoSides) {
+    const TriangleCase& k = GetParam();
+    MeshSlice slicer;
+    const Part source = Triangle(k.a, k.b, k.c);
+    const Part positive = MeshSliceAccess::GenerateMesh(slicer, source, k.plane, true);
+    EXPECT_EQ(slicer.edgeSet, k.capped);
+    const Part other = MeshSliceAccess::GenerateMesh(slicer, source, k.plane, false);
+    EXPECT_EQ(slicer.edgeSet, k.capped);
+
+    EXPECT_EQ(TriangleCount(positive), k.positive);
+    EXPECT_EQ(TriangleCount(other), k.other);
+    // A single cut triangle gives each cap its first segment only: no cap triangle.
+    for (const Part* part : {&positive, &other}) {
+        EXPECT_EQ(part->Vertices.size(), 3 * TriangleCount(*part));
+        EXPECT_EQ(part->Normals.size(), part->Vertices.size());
+        EXPECT_EQ(part->UV.size(), part->Vertices.size());
+        if (part->Vertices.empty()) {
+            EXPECT_TRUE(part->Triangles.empty()) << "an empty part has no sub-mesh lists";
+            EXPECT_EQ(part->Bounds(), engine::Bounds{});
+        }
+    }
+    for (const glm::vec3& v : positive.Vertices) {
+        EXPECT_GE(k.plane.SignedDistance(v), -1e-6f);
+    }
+    for (const glm::vec3& v : other.Vertices) {
+        EXPECT_LE(k.plane.SignedDistance(v), 1e-6f);
+    }
+    // Both sides together cover the triangle exactly, facing as it does.
+    const glm::vec3 whole = glm::cross(k.b - k.a, k.c - k.a);
+    glm::vec3 covered(0.0f);
+    for (const Part* part : {&positive, &other}) {
+        for (std::size_t i = 0; i < part->Vertices.size(); i += 3) {
+            covered += glm::cross(part->Vertices[i + 1] - part->Vertices[i],
+                                  part->Vertices[i + 2] - part->Vertices[i]);
+        }
+    }
+    EXPECT_NEAR(glm::distance(covered, whole), 0.0f, 1e-5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MeshSlice, TriangleCut,
+    ::testing::Values(TriangleCase{"MissedInFront", {1, 0, 0}, {2, 0, 0}, {1, 1, 0}, AlongX, 1, 0, false},
+                      TriangleCase{"MissedBehind", {-1, 0, 0}, {-2, 0, 0}, {-1, 1, 0}, AlongX, 0, 1, false},
+                      TriangleCase{"LyingInThePlane", {0, 0, 0}, {0, 1, 0}, {0, 0, 1}, AlongX, 0, 1, false},
+                      // The corner on the plane counts behind it: the front keeps the whole triangle plus a
+                      // flat one where both cut points fall on that corner; the back gets a flat one.
+                      TriangleCase{"CornerOnThePlane", {0, 0, 0}, {1, 0, 0}, {1, 1, 0}, AlongX, 2, 1, true},
+                      TriangleCase{"OneCornerInFront", {1, 0, 0}, {-1, 0, 0}, {-1, 1, 0}, AlongX, 1, 2, true},
+                      TriangleCase{"TwoCornersInFront", {-1, 0, 0}, {1, 0, 0}, {1, 1, 0}, AlongX, 2, 1, true},
+                      TriangleCase{
+                          "FlatTriangleAcross", {-1, 0, 0}, {0, 0, 0}, {1, 0, 0}, AlongX, 1, 2, true},
+                      // A plane of no normal has no positive side.
+                      TriangleCase{"ZeroNormal", {1, 0, 0}, {-1, 0, 0}, {-1, 1, 0}, Plane{}, 0, 1, false}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST(MeshSliceCut, CutPointsCarryAttributesInterpolatedAlongTheirEdges) {
+    // x = 0.75 crosses a→b and a→c a quarter of the way from a.
+    const Part source = Triangle({1, 0, 0}, {0, 0, 0}, {0, 2, 0});
+    const Plane plane{{1.0f, 0.0f, 0.0f}, -0.75f};
+    MeshSlice slicer;
+    const Part front = MeshSliceAccess::GenerateMesh(slicer, source, plane, true);
+    EXPECT_EQ(slicer.edgeVertex, glm::vec3(0.75f, 0.0f, 0.0f)) << "the anchor is the cut on a→b";
+    EXPECT_EQ(slicer.edgeUV, glm::vec2(0.25f, 0.0f));
+    ASSERT_EQ(front.Vertices.size(), 3u);
+    const glm::vec3 pA(0.75f, 0.0f, 0.0f);
+    const glm::vec3 pB(0.75f, 0.5f, 0.0f);
+    EXPECT_EQ(front.Vertices[0], glm::vec3(1, 0, 0));
+    EXPECT_NEAR(glm::distance(front.Vertices[1], pA), 0.0f, 1e-6f);
+    EXPECT_NEAR(glm::distance(front.Vertices[2], pB), 0.0f, 1e-6f);
+    // Normals blend without being normalised again.
+    EXPECT_NEAR(glm::distance(front.Normals[1], glm::vec3(0.75f, 0.25f, 0.0f)), 0.0f, 1e-6f);
+    EXPECT_NEAR(glm::distance(front.Normals[2], glm::vec3(0.75f, 0.0f, 0.25f)), 0.0f, 1e-6f);
+    EXPECT_NEAR(glm::distance(front.UV[1], glm::vec2(0.25f, 0.0f)), 0.0f, 1e-6f);
+    EXPECT_NEAR(glm::distance(front.UV[2], glm::vec2(0.0f, 0.25f)), 0.0f, 1e-6f);
+
+    const Part back = MeshSliceAccess::GenerateMesh(slicer, source, plane, false);
+    ASSERT_EQ(back.Vertices.size(), 6u);
+    // (pA, b, c) then (pA, c, pB), with the same cut points as the front.
+    EXPECT_EQ(back.Vertices[0], front.Vertices[1]);
+    EXPECT_EQ(back.Vertices[1], glm::vec3(0, 0, 0));
+    EXPECT_EQ(back.Vertices[2], glm::vec3(0, 2, 0));
+    EXPECT_EQ(back.Vertices[3], front.Vertices[1]);
+    EXPECT_EQ(back.Vertices[4], glm::vec3(0, 2, 0));
+    EXPECT_EQ(back.Vertices[5], front.Vertices[2]);
+    EXPECT_EQ(back.Normals[5], front.Normals[2]);
+    EXPECT_EQ(back.UV[3], front.UV[1]);
+    // The part's box grew from the zero box at the origin, which it therefore holds.
+    EXPECT_EQ(front.Bounds().Min(), glm::vec3(0.0f));
+    EXPECT_EQ(front.Bounds().Max(), glm::vec3(1.0f, 0.5f, 0.0f));
+}
+
+// Convex meshes of one and of two sub-meshes, off the origin.
+engine::Mesh Shifted(engine::MeshPtr mesh, glm::vec3 by) {
+    std::vector<glm::vec3> v = mesh->Vertices();
+    for (glm::vec3& p : v) {
+        p += by;
+    }
+    mesh->SetVertices(std::move(v));
+    mesh->RecalculateBounds();
+    return *mesh;
+}
+
+// Every other triangle moves to sub-mesh 1, so each cut face crosses both sub-meshes many times.
+engine::Mesh Interleaved(engine::Mesh mesh) {
+    const std::vector<std::int32_t> all = mesh.Triangles(0);
+    std::vector<std::int32_t> even;
+    std::vector<std::int32_t> odd;
+    for (std::size_t t = 0; t < all.size(); t += 3) {
+        auto& to = (t / 3) % 2 == 0 ? even : odd;
+        to.insert(to.end(), all.begin() + static_cast<long>(t), all.begin() + static_cast<long>(t) + 3);
+    }
+    mesh.SetTriangles(0, even);
+    mesh.SetTriangles(1, odd);
+    return mesh;
+}
+
+struct ConvexCase {
+    const char* name;
+    engine::Mesh mesh;
+};
+
+void PrintTo(const ConvexCase& k, std::ostream* out) {
+    *out << k.name;
+}
+
+class ConvexCut : public ::testing::TestWithParam<ConvexCase> {};
+
+// Random planes in every direction, each part cut once more: every piece is closed, its cap
+// faces out of it, and the two volumes of each cut add up to the volume cut.
+TEST_P(ConvexCut, PiecesAreClosedAndKeepTheVolume) {
+    const Part whole = PartOf(GetParam().mesh);
+    const double volume = Volume(whole);
+    ASSERT_GT(volume, 0.0);
+    ASSERT_TRUE(Closed(whole));
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    const auto randomPlane = [&](const engine::Bounds& box) {
+        const glm::vec3 through =
+            box.center + glm::vec3(unit(random), unit(random), unit(random)) * box.extents * 0.8f;
+        return Plane::Through(through, {unit(random), unit(random), unit(random)});
+    };
+    const auto checkCut = [](MeshSlice& slicer, const Part& part, const Plane& plane, Part& front,
+                             Part& back) {
+        front = MeshSliceAccess::GenerateMesh(slicer, part, plane, true);
+        back = MeshSliceAccess::GenerateMesh(slicer, part, plane, false);
+        EXPECT_TRUE(Closed(front));
+        EXPECT_TRUE(Closed(back));
+        const double total = Volume(part);
+        EXPECT_NEAR(Volume(front) + Volume(back), total, 1e-6 * total);
+        EXPECT_GE(Volume(front), -1e-9);
+        EXPECT_GE(Volume(back), -1e-9);
+        for (const auto& [piece, capNormal] :
+             {std::pair{&front, -plane.normal}, std::pair{&back, plane.normal}}) {
+            for (const auto& list : piece->Triangles) {
+                for (std::size_t t = 0; t < list.size(); t += 3) {
+                    const auto i = static_cast<std::size_t>(list[t]);
+                    if (piece->Normals[i] != capNormal || piece->Normals[i + 1] != capNormal) {
+                        continue;
+                    }
+                    const glm::vec3 facing = glm::cross(piece->Vertices[i + 1] - piece->Vertices[i],
+                                                        piece->Vertices[i + 2] - piece->Vertices[i]);
+                    if (glm::length(facing) > 1e-5f) {
+                        EXPECT_GT(glm::dot(facing, capNormal), 0.0f) << "a cap triangle faces into its piece";
+                    }
+                }
+            }
+        }
+    };
+    MeshSlice slicer;
+    for (int i = 0; i < 25; ++i) {
+        Part front;
+        Part back;
+        checkCut(slicer, whole, randomPlane(whole.Bounds()), front, back);
+        if (TriangleCount(front) > 0 && TriangleCount(back) > 0) {
+            Part again;
+            Part rest;
+            glm::vec3 low = front.Vertices.front();
+            glm::vec3 high = low;
+            for (const glm::vec3& v : front.Vertices) {
+                low = glm::min(low, v);
+                high = glm::max(high, v);
+            }
+            checkCut(slicer, front, randomPlane({(low + high) * 0.5f, (high - low) * 0.5f}), again, rest);
+        }
+        if (HasFailure()) {
+            FAIL() << "at plane " << i;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MeshSlice, ConvexCut,
+    ::testing::Values(ConvexCase{"Box", Shifted(engine::MakeBox({2.0f, 1.0f, 3.0f}), {3.0f, 0.5f, -1.0f})},
+                      ConvexCase{"Sphere", Shifted(engine::MakeSphere(1.0f, 14, 9), {0.5f, 0.0f, 0.0f})},
+                      ConvexCase{"BoxOfTwoSubMeshes", Interleaved(Shifted(engine::MakeBox({2.0f, 1.0f, 3.0f}),
+                                                                          {3.0f, 0.5f, -1.0f}))},
+                      ConvexCase{"SphereOfTwoSubMeshes",
+                                 Interleaved(Shifted(engine::MakeSphere(1.0f, 14, 9), {0.5f, 0.0f, 0.0f}))}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+// A scene with physics, one mesh object to cut and a folder for its pieces.
+class MeshSliceScene : public ::testing::Test {
+protected:
+    static engine::EngineConfig Quiet() {
+        engine::EngineConfig config;
+        config.echoLog = false;
+        config.seed = 3;
+        return config;
+    }
+
+    MeshSliceScene() {
+        engine::Scene& scene = engine.ActiveScene();
+        holder = &scene.CreateObject("Holder");
+        holder->SetLocalPosition({4.0f, 1.0f, -2.0f});
+        holder->SetLocalEulerAngles({0.0f, 30.0f, 0.0f});
+        holder->SetLocalScale(glm::vec3(2.0f));
+        source = &scene.CreateObject("Slab", holder);
+        source->SetLocalPosition({0.5f, 0.0f, 0.0f});
+        source->SetLocalEulerAngles({10.0f, 0.0f, 0.0f});
+        source->SetLocalScale({1.0f, 0.5f, 1.0f});
+        mesh = Interleaved(Shifted(engine::MakeBox({2.0f, 0.4f, 2.0f}), {0.3f, 0.0f, 0.1f}));
+        source->AddComponent<engine::MeshFilter>().SetMesh(std::make_shared<engine::Mesh>(mesh));
+        materials = {engine::MakeMaterial({1, 1, 1, 1}), engine::MakeMaterial({0, 0, 1, 1})};
+        source->AddComponent<engine::MeshRenderer>().materials = materials;
+        slicer = &source->AddComponent<MeshSlice>();
+        folder = &scene.CreateObject("Pieces");
+        folder->SetLocalPosition({-1.0f, 0.0f, 0.0f});
+        slicer->_parentFolder = *folder;
+    }
+
+    std::vector<engine::SceneObject*> Pieces() const { return folder->Children(); }
+
+    engine::Engine engine{Quiet()};
+    engine::BulletWorld& world = engine.SetPhysics(std::make_unique<engine::BulletWorld>());
+    engine::SceneObject* holder = nullptr;
+    engine::SceneObject* source = nullptr;
+    engine::SceneObject* folder = nullptr;
+    MeshSlice* slicer = nullptr;
+    engine::Mesh mesh;
+    std::vector<engine::MaterialPtr> materials;
+};
+
+TEST_F(MeshSliceScene, DrawsEachPlaneThenEachNameInOrderFromTheRandomSource) {
+    slicer->CutCascades = 2;
+    const glm::vec3 position = source->Position();
+    engine.GetRandom().Seed(99);
+    engine.Frame(0.02f);
+
+    // The same cut by hand: per pass and part, the unit vector, then x, y and z of the point.
+    engine::Random random(99);
+    MeshSlice replica;
+    std::vector<Part> parts{PartOf(mesh)};
+    for (int pass = 0; pass < 2; ++pass) {
+        std::vector<Part> next;
+        for (const Part& part : parts) {
+            const engine::Bounds box = part.Bounds().Expanded(0.25f);
+            const glm::vec3 r = random.OnUnitSphere();
+            glm::vec3 q;
+            q.x = random.Range(box.Min().x, box.Max().x);
+            q.y = random.Range(box.Min().y, box.Max().y);
+            q.z = random.Range(box.Min().z, box.Max().z);
+            const Plane plane = Plane::Through(q, {r.x, 0.0f, r.z});
+            next.push_back(MeshSliceAccess::GenerateMesh(replica, part, plane, true));
+            next.push_back(MeshSliceAccess::GenerateMesh(replica, part, plane, false));
+        }
+        parts = std::move(next);
+    }
+    const std::vector<engine::SceneObject*> pieces = Pieces();
+    ASSERT_EQ(pieces.size(), 4u);
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        EXPECT_EQ(pieces[i]->Name(), std::to_string(random.Range(0, 1000))) << i;
+        const engine::MeshPtr& made = pieces[i]->GetComponent<engine::MeshFilter>()->SharedMesh();
+        EXPECT_EQ(made->Vertices(), parts[i].Vertices) << i;
+        EXPECT_EQ(made->AllTriangles(), parts[i].Triangles) << i;
+        EXPECT_NEAR(glm::distance(pieces[i]->Position(), position), 0.0f, 1e-5f);
+    }
+}
+
+struct GenerationCase {
+    const char* name;
+    int cascades;
+    int divide;
+    std::size_t pieces;
+};
+
+void PrintTo(const GenerationCase& k, std::ostream* out) {
+    *out << k.name;
+}
+
+class Generations : public MeshSliceScene, public ::testing::WithParamInterface<GenerationCase> {};
+
+TEST_P(Generations, ReplaceTheObjectByItsPiecesInOneFrame) {
+    const GenerationCase& k = GetParam();
+    slicer->CutCascades = k.cascades;
+    slicer->DivideCount = k.divide;
+    slicer->ExplodeForce = 50.0f;
+    const glm::vec3 position = source->Position();
+    const glm::quat rotation = source->Rotation();
+    const glm::vec3 scale = source->LossyScale();
+    const engine::WeakRef<engine::SceneObject> cut(source);
+    engine.Frame(0.02f);
+
+    EXPECT_FALSE(cut) << "the cut object is destroyed at the end of its frame";
+    const std::vector<engine::SceneObject*> pieces = Pieces();
+    ASSERT_EQ(pieces.size(), k.pieces);
+    double volume = 0.0;
+    for (engine::SceneObject* piece : pieces) {
+        const auto* made = piece->GetComponent<MeshSlice>();
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->CurrentDivide, k.divide);
+        EXPECT_EQ(made->DivideCount, k.divide);
+        EXPECT_EQ(made->CutCascades, k.cascades);
+        EXPECT_EQ(made->ExplodeForce, 50.0f);
+        EXPECT_EQ(made->_parentFolder.Get(), folder);
+        const engine::MeshPtr& pieceMesh = piece->GetComponent<engine::MeshFilter>()->SharedMesh();
+        const auto* collider = piece->GetComponent<engine::ConvexMeshCollider>();
+        ASSERT_NE(collider, nullptr);
+        EXPECT_EQ(collider->Points(), pieceMesh->Vertices());
+        const auto* body = piece->GetComponent<engine::RigidBody>();
+        ASSERT_NE(body, nullptr);
+        EXPECT_TRUE(body->IsKinematic());
+        EXPECT_EQ(piece->GetComponent<engine::MeshRenderer>()->materials, materials);
+        EXPECT_NEAR(glm::distance(piece->Position(), position), 0.0f, 1e-5f);
+        EXPECT_NEAR(std::abs(glm::dot(piece->Rotation(), rotation)), 1.0f, 1e-5f);
+        EXPECT_NEAR(glm::distance(piece->LossyScale(), scale), 0.0f, 1e-5f);
+        EXPECT_TRUE(meshkit::CheckClosure(pieceMesh->Vertices(), pieceMesh->AllTriangles(), 1e-5f).Closed());
+        volume += meshkit::SignedVolume(pieceMesh->Vertices(), pieceMesh->AllTriangles());
+    }
+    const double whole = meshkit::SignedVolume(mesh.Vertices(), mesh.AllTriangles());
+    EXPECT_NEAR(volume, whole, 1e-6 * whole);
+
+    // Kinematic pieces: the push they were given moves none of them.
+    engine.RunFrames(30, 1.0f / 60.0f);
+    for (engine::SceneObject* piece : Pieces()) {
+        EXPECT_NEAR(glm::distance(piece->Position(), position), 0.0f, 1e-5f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MeshSlice, Generations,
+    ::testing::Values(GenerationCase{"Defaults", 1, 1, 2}, GenerationCase{"TwoPasses", 2, 1, 4},
+                      GenerationCase{"ThreeGenerations", 1, 3, 8}, GenerationCase{"TwoByThree", 2, 3, 64},
+                      // No pass: one uncut copy, one generation up.
+                      GenerationCase{"NoPass", 0, 1, 1}, GenerationCase{"NoPassTwice", 0, 2, 1}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(MeshSliceScene, AnObjectAtItsLastGenerationStaysAsItIs) {
+    slicer->DivideCount = 0;
+    engine.Frame(0.02f);
+    EXPECT_TRUE(source->IsAlive());
+    EXPECT_TRUE(Pieces().empty());
+    EXPECT_EQ(source->GetComponent<engine::MeshFilter>()->SharedMesh()->Vertices(), mesh.Vertices());
+}
+
+// Pieces placed under an inactive object get their set-up only once it is active, so the next
+// generation's cut waits for it.
+TEST_F(MeshSliceScene, PiecesUnderAnInactiveFolderAreCutOnceItIsActive) {
+    slicer->DivideCount = 2;
+    folder->SetActive(false);
+    engine.Frame(0.02f);
+    ASSERT_EQ(Pieces().size(), 2u);
+    for (engine::SceneObject* piece : Pieces()) {
+        EXPECT_EQ(piece->GetComponent<MeshSlice>()->CurrentDivide, 1);
+    }
+    engine.Frame(0.02f);
+    EXPECT_EQ(Pieces().size(), 2u);
+    folder->SetActive(true);
+    engine.Frame(0.02f);
+    ASSERT_EQ(Pieces().size(), 4u);
+    for (engine::SceneObject* piece : Pieces()) {
+        EXPECT_EQ(piece->GetComponent<MeshSlice>()->CurrentDivide, 2);
+    }
+}
+
+TEST_F(MeshSliceScene, WithNoFolderThePiecesGoUnderTheIcePlatform) {
+    engine::SceneObject& ice = engine.ActiveScene().CreateObject("Ice");
+    IcePlatform& platform = ice.AddComponent<IcePlatform>();
+    slicer->_parentFolder.Reset();
+    slicer->IcePlatform = platform;
+    engine.Frame(0.02f);
+    ASSERT_EQ(ice.Children().size(), 2u);
+    const auto* piece = ice.Children()[0]->GetComponent<MeshSlice>();
+    EXPECT_EQ(piece->IcePlatform.Get(), &platform);
+    EXPECT_EQ(piece->_parentFolder.Get(), &ice);
+}
+
+struct SetUpFault {
+    const char* name;
+    void (*spoil)(MeshSliceScene& scene, engine::SceneObject& source, MeshSlice& slicer);
+    const char* logged;
+};
+
+void PrintTo(const SetUpFault& k, std::ostream* out) {
+    *out << k.name;
+}
+
+class SetUpFaults : public MeshSliceScene, public ::testing::WithParamInterface<SetUpFault> {
+public:
+    using MeshSliceScene::folder;
+};
+
+// A slicer that cannot be cut says why and leaves its object as it was.
+TEST_P(SetUpFaults, AreLoggedAndLeaveTheObjectUncut) {
+    GetParam().spoil(*this, *source, *slicer);
+    engine.Frame(0.02f);
+    EXPECT_TRUE(engine.GetLog().Contains(GetParam().logged)) << GetParam().logged;
+    EXPECT_TRUE(source->IsAlive());
+    EXPECT_TRUE(Pieces().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MeshSlice, SetUpFaults,
+    ::testing::Values(
+        SetUpFault{"NoPlaceForThePieces", [](auto&, auto&, MeshSlice& s) { s._parentFolder.Reset(); },
+                   "no ice platform or parent folder"},
+        SetUpFault{"FolderIsTheObject",
+                   [](auto&, engine::SceneObject& o, MeshSlice& s) { s._parentFolder = o; },
+                   "lies under the object being cut"},
+        SetUpFault{"FolderUnderTheObject",
+                   [](auto&, engine::SceneObject& o, MeshSlice& s) {
+                       s._parentFolder = o.GetScene().CreateObject("Inside", &o);
+                   },
+                   "lies under the object being cut"},
+        SetUpFault{"NoRenderer",
+                   [](auto&, engine::SceneObject& o, MeshSlice&) {
+                       o.RemoveComponent(*o.GetComponent<engine::MeshRenderer>());
+                   },
+                   "needs a mesh and a mesh renderer"},
+        SetUpFault{"NormalsMissing",
+                   [](auto&, engine::SceneObject& o, MeshSlice&) {
+                       o.GetComponent<engine::MeshFilter>()->GetMesh()->SetNormals({});
+                   },
+                   "do not match its vertices"},
+        SetUpFault{"IndexOutOfRange",
+                   [](auto&, engine::SceneObject& o, MeshSlice&) {
+                       o.GetComponent<engine::MeshFilter>()->GetMesh()->SetTriangles(1, {0, 1, 999});
+                   },
+                   "do not match its vertices"}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+// What the game may hand the slicer: an empty sub-mesh, a flat triangle, an empty mesh.
+TEST_F(MeshSliceScene, EmptySubMeshesFlatTrianglesAndEmptyMeshesAreCutWithoutHarm) {
+    engine::Mesh& own = *source->GetComponent<engine::MeshFilter>()->GetMesh();
+    std::vector<glm::vec3> vertices = own.Vertices();
+    vertices.insert(vertices.end(), {{-1, 0, 0}, {0, 0, 0}, {1, 0, 0}});
+    std::vector<glm::vec3> normals = own.Normals();
+    normals.insert(normals.end(), 3, glm::vec3(0.0f));
+    std::vector<glm::vec2> uv = own.UV();
+    uv.insert(uv.end(), 3, glm::vec2(0.0f));
+    const auto n = static_cast<std::int32_t>(vertices.size());
+    own.SetVertices(vertices);
+    own.SetNormals(normals);
+    own.SetUV(uv);
+    own.SetTriangles(2, {});
+    own.SetTriangles(3, {n - 3, n - 2, n - 1});
+    slicer->CutCascades = 3;
+    slicer->DivideCount = 2;
+    engine.Frame(0.02f);
+    engine.RunFrames(5, 1.0f / 60.0f);
+    EXPECT_EQ(Pieces().size(), 64u);
+
+    engine::SceneObject& empty = engine.ActiveScene().CreateObject("Empty");
+    empty.AddComponent<engine::MeshFilter>().SetMesh(std::make_shared<engine::Mesh>());
+    empty.AddComponent<engine::MeshRenderer>();
+    auto& emptySlicer = empty.AddComponent<MeshSlice>();
+    emptySlicer.CutCascades = 2;
+    emptySlicer._parentFolder = *folder;
+    engine.Frame(0.02f);
+    engine.RunFrames(5, 1.0f / 60.0f);
+    EXPECT_EQ(Pieces().size(), 68u);
+}
+
+} // namespace

@@ -1,0 +1,146 @@
+#include "ui/PauseMenu.h"
+
+#include "MatchWorld.h"
+#include "engine/input/Input.h"
+#include "engine/ui/TextLabel.h"
+#include "engine/ui/UiSystem.h"
+#include "play/AutoPlayer.h"
+#include "scenes/PauseMenuTemplate.h"
+
+#include <algorithm>
+#include <functional>
+#include <gtest/gtest.h>
+#include <ostream>
+#include <string>
+
+namespace {
+
+using engine::InputEvent;
+using engine::InputEventType;
+
+// The game's pause menu, with its corner button, in a scene of its own.
+class PauseMenuTest : public ::testing::Test {
+public:
+    PauseMenuTest() {
+        world.Engine().Scenes().Register(
+            "Menu", [this](engine::Scene& scene) { menu = &BuildPauseMenu(scene, PauseButton::Shown); });
+        EXPECT_TRUE(world.Engine().LoadSceneNow("Menu"));
+        input = &world.Engine().GetInput();
+        Step();
+    }
+
+    void Step() { world.Engine().Frame(0.05f); }
+    // An object by its path of names from a top-level object ("PauseMenu/Overlay/Card").
+    engine::SceneObject* Find(const std::string& path) {
+        engine::SceneObject* found = nullptr;
+        std::size_t from = 0;
+        while (from <= path.size()) {
+            const std::size_t to = std::min(path.find('/', from), path.size());
+            const std::string name = path.substr(from, to - from);
+            found = found == nullptr ? world.Engine().ActiveScene().FindOrNull(name) : found->FindChild(name);
+            if (found == nullptr) {
+                return nullptr;
+            }
+            from = to + 1;
+        }
+        return found;
+    }
+    void Press(engine::Key key) {
+        input->Push(InputEvent::KeyEvent(InputEventType::KeyDown, key));
+        Step();
+        input->Push(InputEvent::KeyEvent(InputEventType::KeyUp, key));
+        Step();
+    }
+    // Taps the middle of the named element of the menu, as a player would.
+    void Tap(const std::string& path) {
+        engine::SceneObject* element = Find(path);
+        ASSERT_NE(element, nullptr) << path;
+        ASSERT_TRUE(element->ActiveInHierarchy()) << path << " is not on screen";
+        const auto at = ElementCentreInWindow(world.Engine(), *element);
+        ASSERT_TRUE(at.has_value());
+        input->Push(InputEvent::Mouse(InputEventType::MouseDown, at->x, at->y));
+        Step();
+        input->Push(InputEvent::Mouse(InputEventType::MouseUp, at->x, at->y));
+        Step();
+    }
+    std::string State(const char* row) {
+        engine::SceneObject* state = Find(std::string(row) + "/Switch/State");
+        return state == nullptr ? "(none)" : state->GetComponent<engine::TextLabel>()->Text();
+    }
+    bool Open() { return menu->IsOpen() && world.Engine().GamePaused(); }
+
+    test_support::MatchWorld world;
+    PauseMenu* menu = nullptr;
+    engine::Input* input = nullptr;
+};
+
+struct OpenClose {
+    const char* name;
+    std::function<void(PauseMenuTest&)> open;
+    std::function<void(PauseMenuTest&)> close;
+};
+
+void PrintTo(const OpenClose& ways, std::ostream* out) {
+    *out << ways.name;
+}
+
+class PauseMenuWays : public PauseMenuTest, public testing::WithParamInterface<OpenClose> {};
+
+TEST_P(PauseMenuWays, OpensOverAPausedGameAndClosesToResumeIt) {
+    ASSERT_FALSE(Open());
+    GetParam().open(*this);
+    EXPECT_TRUE(Open());
+    EXPECT_FALSE(Find("PauseMenu/PauseButton")->ActiveSelf()) << "the corner button stays over the menu";
+    // A long pause: it stays open, and only a way to close it closes it.
+    for (int i = 0; i < 100; ++i) {
+        Step();
+    }
+    EXPECT_TRUE(Open());
+    GetParam().close(*this);
+    EXPECT_FALSE(menu->IsOpen());
+    EXPECT_FALSE(world.Engine().GamePaused());
+    EXPECT_TRUE(Find("PauseMenu/PauseButton")->ActiveSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, PauseMenuWays,
+    testing::Values(OpenClose{"EscapeTwice",
+                              [](PauseMenuTest& menuTest) { menuTest.Press(engine::Key::Escape); },
+                              [](PauseMenuTest& menuTest) { menuTest.Press(engine::Key::Escape); }},
+                    OpenClose{"BackKeyThenResume",
+                              [](PauseMenuTest& menuTest) { menuTest.Press(engine::Key::Back); },
+                              [](PauseMenuTest& menuTest) { menuTest.Tap("PauseMenu/Overlay/Card/Resume"); }},
+                    OpenClose{"CornerButtonThenBackKey",
+                              [](PauseMenuTest& menuTest) { menuTest.Tap("PauseMenu/PauseButton"); },
+                              [](PauseMenuTest& menuTest) { menuTest.Press(engine::Key::Back); }},
+                    OpenClose{"LosingFocusThenEscape",
+                              [](PauseMenuTest& menuTest) {
+                                  menuTest.input->Push(InputEvent::FocusLost());
+                                  menuTest.Step();
+                              },
+                              [](PauseMenuTest& menuTest) { menuTest.Press(engine::Key::Escape); }}),
+    [](const testing::TestParamInfo<OpenClose>& param) { return std::string(param.param.name); });
+
+TEST_F(PauseMenuTest, SwitchesFlipTheSoundSettingsAndQuitLeaves) {
+    Press(engine::Key::Escape);
+    ASSERT_TRUE(Open());
+    EXPECT_EQ(State("PauseMenu/Overlay/Card/Music"), "On");
+    Tap("PauseMenu/Overlay/Card/Music");
+    EXPECT_EQ(State("PauseMenu/Overlay/Card/Music"), "Off");
+    EXPECT_EQ(world.Preferences().GetInt("MusicOn", -1), 0);
+    EXPECT_TRUE(world.Audio().BusMuted(engine::AudioBus::Music));
+    EXPECT_FALSE(world.Audio().BusMuted(engine::AudioBus::Effects));
+    Tap("PauseMenu/Overlay/Card/Sounds");
+    Tap("PauseMenu/Overlay/Card/Music");
+    EXPECT_EQ(State("PauseMenu/Overlay/Card/Music"), "On");
+    EXPECT_EQ(State("PauseMenu/Overlay/Card/Sounds"), "Off");
+    EXPECT_EQ(world.Preferences().GetInt("SoundsOn", -1), 0);
+    EXPECT_TRUE(world.Audio().BusMuted(engine::AudioBus::Effects));
+    EXPECT_TRUE(Open()) << "a switch closed the menu";
+
+    EXPECT_FALSE(world.Engine().QuitRequested());
+    Tap("PauseMenu/Overlay/Card/Quit");
+    EXPECT_TRUE(world.Engine().QuitRequested());
+}
+
+} // namespace
