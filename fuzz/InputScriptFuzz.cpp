@@ -28,12 +28,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     engine::InputScript script(parsed.actions);
     engine::PlatformEvents events;
     for (const engine::ScriptAction& action : parsed.actions) {
-        script.Step(action.atSeconds, events);
-        script.Step(action.atSeconds + action.durationSeconds, events);
+        script.StepAt(action.atSeconds, events);
+        script.StepAt(action.atSeconds + action.durationSeconds, events);
         events.Clear();
     }
-    script.Step(std::numeric_limits<double>::max(), events);
-    script.Step(std::numeric_limits<double>::max(), events);
+    script.StepAt(std::numeric_limits<double>::max(), events);
+    script.StepAt(std::numeric_limits<double>::max(), events);
     FUZZ_CHECK(script.Finished());
     return 0;
 }

@@ -49,7 +49,6 @@ protected:
 
 private:
     std::uint64_t _measureCount = 0;
-    std::size_t _cachedBytes = 0;
 };
 
 } // namespace engine
