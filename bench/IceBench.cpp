@@ -27,7 +27,7 @@ struct World {
         engine::EngineConfig config;
         config.echoLog = false;
         engine = std::make_unique<engine::Engine>(config);
-        engine::BulletWorld::Install(*engine);
+        engine->SetPhysics(std::make_unique<engine::BulletWorld>());
         RegisterIcePlatformTemplate(*engine);
     }
 };

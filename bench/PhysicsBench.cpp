@@ -39,7 +39,7 @@ struct TrapScene {
         engine::EngineConfig config;
         config.echoLog = false;
         engine = std::make_unique<engine::Engine>(config);
-        world = &engine::BulletWorld::Install(*engine);
+        world = &engine->SetPhysics(std::make_unique<engine::BulletWorld>());
         engine::Scene& scene = engine->ActiveScene();
         engine::Scene::Assembly assembly(scene);
 

@@ -1,7 +1,6 @@
 #include "app/PlayAids.h"
 
 #include "engine/core/Engine.h"
-#include "engine/platform/PlatformEvents.h"
 
 #include <cstdio>
 
@@ -30,19 +29,10 @@ PlayAids::PlayAids(engine::Engine& engine, const LaunchOptions& options, std::ui
     }
 }
 
-void PlayAids::InstallBot() {
-    if (!_bot) {
-        return;
+void PlayAids::SeatBot() {
+    if (_bot) {
+        _engine.AddInputSource(std::move(_bot));
     }
-    if (_engine.ServiceOrNull<engine::PlatformEvents>() == nullptr) {
-        // No window: the bot's presses are the only events, cleared once the input step has them.
-        _engine.Provide(std::make_unique<engine::PlatformEvents>());
-        _engine.AddSystem(engine::FramePhase::Physics,
-                          [this](float) { _engine.ServiceOrNull<engine::PlatformEvents>()->Clear(); });
-    }
-    _engine.AddSystem(engine::FramePhase::Input, [this](float) {
-        _bot->Step(_engine, *_engine.ServiceOrNull<engine::PlatformEvents>());
-    });
 }
 
 bool PlayAids::AfterFrame() {

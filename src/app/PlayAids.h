@@ -21,9 +21,8 @@ class PlayAids {
 public:
     PlayAids(engine::Engine& engine, const LaunchOptions& options, std::uint64_t seed);
 
-    // Registers the bot's step in the Input phase. Call after the window is installed (its step
-    // pumps the frame's events) and before the input step (which reads them).
-    void InstallBot();
+    // Hands the bot, if the run has one, to the engine's input sources.
+    void SeatBot();
     // After each frame: follows the trace; true once the run should stop.
     bool AfterFrame();
     // The run's time of the frame that first traced event, for screenshots counted from it; only

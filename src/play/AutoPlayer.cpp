@@ -28,10 +28,7 @@ engine::Button* ButtonAt(engine::SceneObject* object) {
 }
 
 glm::ivec2 ScreenSize(engine::Engine& engine) {
-    if (const auto* input = engine.ServiceOrNull<engine::Input>()) {
-        return input->WindowSize();
-    }
-    return {540, 960};
+    return engine.GetInput().WindowSize();
 }
 
 // The button a tap at this window point would press, as the interface's own raycast finds it.
@@ -45,12 +42,11 @@ engine::Button* ButtonUnder(engine::Engine& engine, glm::vec2 windowPoint) {
 
 std::optional<glm::vec2> ElementCentreInWindow(engine::Engine& engine, engine::SceneObject& element) {
     const auto* rect = element.GetComponent<engine::UiRect>();
-    auto* ui = engine.ServiceOrNull<engine::UiSystem>();
-    if (rect == nullptr || ui == nullptr) {
+    if (rect == nullptr) {
         return std::nullopt;
     }
     const glm::ivec2 screen = ScreenSize(engine);
-    ui->Layout(engine.ActiveScene(), screen);
+    engine.Interface().Layout(engine.ActiveScene(), screen);
     const glm::vec2 local = rect->RectMin() + rect->RectSize() * 0.5f;
     const glm::vec4 world = element.LocalToWorld() * glm::vec4(local, 0.0f, 1.0f);
     // Canvas world space is screen space: origin bottom left, y up.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/WeakRef.h"
+#include "engine/input/InputSource.h"
 #include "match/IGameListener.h"
 
 #include <glm/vec2.hpp>
@@ -19,7 +20,8 @@ class SceneObject;
 // A bot in the player's seat. It reads the screen as a player would - the question panel's
 // answers, the end screens' buttons - and taps them by queueing mouse presses in the window's
 // events, so the real input, interface and panel paths run. Right with a set probability.
-class AutoPlayer {
+// An input source of the engine (Engine::AddInputSource).
+class AutoPlayer final : public engine::InputSource {
 public:
     struct Settings {
         double rightProbability = 1.0;
@@ -33,7 +35,7 @@ public:
     AutoPlayer(Settings settings, std::uint64_t seed);
 
     // Called each frame after the window's events are in and before the input step reads them.
-    void Step(engine::Engine& engine, engine::PlatformEvents& events);
+    void Step(engine::Engine& engine, engine::PlatformEvents& events) override;
 
 private:
     void Tap(engine::Engine& engine, engine::PlatformEvents& events, glm::vec2 windowPoint);

@@ -10,7 +10,7 @@ void RegisterGameAssetsTemplate(engine::Engine& engine) {
     engine.GetTemplates().Register(GameAssetsTemplateName, [](engine::Scene& scene) -> engine::SceneObject& {
         engine::SceneObject& object = scene.CreateObject(GameAssetsTemplateName);
         auto& registry = object.AddComponent<GameAssets>();
-        engine::AudioOutput* output = scene.GetEngine().ServiceOrNull<engine::AudioOutput>();
+        engine::AudioOutput* output = scene.GetEngine().AudioOrNull();
         for (int value = 0; value < SoundTypeCount; ++value) {
             GameAssets::SoundAudioClip entry;
             entry.soundType = static_cast<SoundType>(value);

@@ -106,9 +106,6 @@ private:
 // The arena builder at work on gates: a 3 x 3 grid of them with an opponent on each, all sprung
 // one per frame from 2 s on.
 void BuildGateShowcase(engine::Scene& scene) {
-    engine::Engine& engine = scene.GetEngine();
-    engine::InstallAnimation(engine);
-    engine::InstallUi(engine);
     engine::SceneObject& cameraObject = scene.CreateObject("Main Camera");
     cameraObject.SetLocalPosition({6.0f, 23.0f, 25.0f});
     cameraObject.SetLocalEulerAngles({-50.0f, 0.0f, 0.0f});
@@ -126,7 +123,7 @@ void BuildGateShowcase(engine::Scene& scene) {
 
     // The opponents take their flags at creation.
     scene.CreateObject("FlagManager").AddComponent<FlagManager>()._flags = GameFlags();
-    const engine::Templates& templates = engine.GetTemplates();
+    const engine::Templates& templates = scene.GetEngine().GetTemplates();
     auto& builder = scene.CreateObject("PlatformManager").AddComponent<PlatformManager>();
     builder._platformTemplate = templates.FindOrNull(GatePlatformTemplateName);
     builder._aiTemplate = templates.FindOrNull(OpponentContestantTemplate);

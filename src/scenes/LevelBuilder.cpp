@@ -92,10 +92,6 @@ void BuildViewpoint(engine::Scene& scene, const LevelDef& level) {
 } // namespace
 
 BuiltLevel BuildLevelScene(engine::Scene& scene, const LevelDef& level, const LevelCast& cast) {
-    engine::Engine& engine = scene.GetEngine();
-    engine::InstallAnimation(engine);
-    engine::InstallUi(engine);
-
     // The referee, the level manager and the flags come first: everything after them registers
     // with the referee or takes a flag at its own creation.
     BuiltLevel built;

@@ -91,7 +91,8 @@ SceneObject& BuildProgressHud(engine::Scene& scene, engine::TextLabel* wonText) 
     canvas.matchWidthOrHeight = 0.0f;
     canvas.sortOrder = 5;
     auto& hud = root.AddComponent<ProgressHud>();
-    constexpr glm::vec2 PillSize{150.0f, 36.0f};
+    // The level on the left, who is left on the right, above the pause button.
+    constexpr glm::vec2 PillSize{132.0f, 36.0f};
     constexpr float Margin = 12.0f;
     const struct {
         const char* name;

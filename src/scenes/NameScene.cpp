@@ -34,8 +34,7 @@ public:
 
 protected:
     void OnFrame() override {
-        const auto* input = GetEngine().ServiceOrNull<engine::Input>();
-        if (input != nullptr && input->KeyPressed(engine::Key::Return)) {
+        if (GetEngine().GetInput().KeyPressed(engine::Key::Return)) {
             _setName->OnButtonClick();
         }
     }
@@ -99,10 +98,6 @@ void Tint(engine::SceneObject& object, Colour colour) {
 } // namespace
 
 void BuildNameScene(engine::Scene& scene, bool showLog) {
-    engine::Engine& engine = scene.GetEngine();
-    engine::InstallAnimation(engine);
-    engine::InstallUi(engine);
-
     auto& levelManager = scene.CreateObject("LevelManager").AddComponent<LevelManager>();
 
     engine::SceneObject& root = scene.CreateObject("NameCanvas");

@@ -53,13 +53,10 @@ public:
 
 protected:
     void OnFrame() override {
-        auto* list = GetEngine().ServiceOrNull<engine::DrawList2D>();
-        const auto* platform = GetEngine().ServiceOrNull<engine::PlatformEvents>();
-        if (list == nullptr) {
-            return;
-        }
-        const float width = platform != nullptr ? static_cast<float>(platform->WindowWidth()) : 540.0f;
-        const float height = platform != nullptr ? static_cast<float>(platform->WindowHeight()) : 960.0f;
+        engine::DrawList2D* list = &GetEngine().DrawList();
+        const engine::PlatformEvents& platform = GetEngine().Events();
+        const float width = static_cast<float>(platform.WindowWidth());
+        const float height = static_cast<float>(platform.WindowHeight());
         _time += DeltaTime();
         auto quad = [list](float x, float y, float w, float h, Colour colour) -> engine::Quad2D& {
             engine::Quad2D q;

@@ -32,10 +32,6 @@ engine::TextLabel& Line(engine::Scene& scene, engine::SceneObject& parent, std::
 }
 
 void BuildTitle(engine::Scene& scene) {
-    engine::Engine& engine = scene.GetEngine();
-    engine::InstallAnimation(engine);
-    engine::InstallUi(engine);
-
     engine::SceneObject& root = scene.CreateObject("Title");
     root.AddComponent<engine::Canvas>();
     // A warm veil over the arena, so the words stand out and the scene still shows through.

@@ -2,7 +2,7 @@
 
 #include "engine/anim/AnimatorGraph.h"
 #include "engine/core/Colour.h"
-#include "engine/render/Image.h"
+#include "engine/core/Image.h"
 #include "engine/ui/TextLabel.h"
 
 #include <glm/vec2.hpp>

@@ -15,17 +15,18 @@ using engine::AnimProperty;
 // The banner's canvas matches the reference width, so a band is always 540 units across and
 // places along it are fixed: off the left edge, the middle, off the right edge.
 constexpr float Width = 540.0f;
-constexpr float Centre = Width * 0.5f;
+// A ribbon at the very top, above the challenger's name plate and head, which the camera frames
+// in the upper middle of the screen, and left of the pause button on the right.
+constexpr float PauseCornerWidth = 104.0f;
+constexpr glm::vec2 BoxSize{Width - PauseCornerWidth - 12.0f, 96.0f};
+constexpr float Centre = 10.0f + BoxSize.x * 0.5f;
 constexpr float OffLeft = -300.0f;
 constexpr float OffRight = Width + 300.0f;
-// A ribbon at the very top, above the challenger's name plate and head, which the camera frames
-// in the upper middle of the screen.
-constexpr glm::vec2 BoxSize{520.0f, 96.0f};
 constexpr float TopMargin = 6.0f;
-constexpr float TextWidth = BoxSize.x - 40.0f;
+constexpr float TextWidth = BoxSize.x - 28.0f;
 constexpr float NameFontSize = 44.0f;
-// Still large on a phone: the longest joke name and 16 wide letters fit at about 28.
-constexpr float NameMinFontSize = 26.0f;
+// Still clear on a phone: the longest joke name and 16 wide letters fit at about 24.
+constexpr float NameMinFontSize = 22.0f;
 
 constexpr float SlideSeconds = 0.35f;
 constexpr float HoldSeconds = 1.25f;

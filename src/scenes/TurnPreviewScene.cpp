@@ -89,8 +89,6 @@ engine::SceneObject& Shape(engine::Scene& scene, const char* name, engine::MeshP
 
 void BuildTurnPreviewScene(engine::Scene& scene) {
     engine::Engine& engine = scene.GetEngine();
-    engine::InstallAnimation(engine);
-    engine::InstallUi(engine);
 
     engine::SceneObject& cameraObject = scene.CreateObject("Main Camera");
     cameraObject.SetLocalPosition({0.0f, 4.6f, 9.4f});

@@ -74,10 +74,6 @@ engine::AnimatorGraphPtr BadgeGraph() {
 } // namespace
 
 void AddUiShowcase(engine::Scene& scene) {
-    engine::Engine& engine = scene.GetEngine();
-    engine::InstallAnimation(engine);
-    engine::InstallUi(engine);
-
     engine::SceneObject& root = scene.CreateObject("UiShowcase");
     root.AddComponent<engine::Canvas>();
     const Colour ink{0.12f, 0.12f, 0.16f, 1.0f};

@@ -5,6 +5,5 @@ class Scene;
 }
 
 // Adds the interface demo to a scene: text in several scripts, tinted pictures, an animated
-// badge, a button with a click counter and a text field, on a canvas of its own. Installs the
-// animation and interface steps on the scene's engine if they are not yet.
+// badge, a button with a click counter and a text field, on a canvas of its own.
 void AddUiShowcase(engine::Scene& scene);

@@ -17,7 +17,7 @@ engine::AudioBus BusOf(SoundSwitch which) {
 }
 
 void Apply(engine::Engine& engine, SoundSwitch which, bool on) {
-    if (auto* audio = engine.ServiceOrNull<engine::AudioOutput>()) {
+    if (auto* audio = engine.AudioOrNull()) {
         audio->SetBusMuted(BusOf(which), !on);
     }
 }
@@ -48,7 +48,7 @@ void SoundSettings::ApplyStored(engine::Engine& engine) {
 }
 
 bool SoundSettings::IsOn(engine::Engine& engine, SoundSwitch which) {
-    if (auto* audio = engine.ServiceOrNull<engine::AudioOutput>()) {
+    if (auto* audio = engine.AudioOrNull()) {
         return !audio->BusMuted(BusOf(which));
     }
     return engine.Preferences().GetInt(Key(which), On) != Off;

@@ -11,14 +11,14 @@ void AnswerKeys::OnCreate() {
 }
 
 void AnswerKeys::OnFrame() {
-    const engine::Input* input = GetEngine().ServiceOrNull<engine::Input>();
+    const engine::Input& input = GetEngine().GetInput();
     QuestionViewer* viewer = _viewer.Get();
-    if (input == nullptr || viewer == nullptr) {
+    if (viewer == nullptr) {
         return;
     }
     constexpr engine::Key keys[] = {engine::Key::Num1, engine::Key::Num2, engine::Key::Num3};
     for (int n = 1; n <= 3; ++n) {
-        if (input->KeyPressed(keys[n - 1])) {
+        if (input.KeyPressed(keys[n - 1])) {
             viewer->OnAnwerClicked(n);
         }
     }

@@ -19,24 +19,23 @@ glm::vec3 NormalisedOrZero(glm::vec3 v) {
 
 void FlagScroll::OnFrame() {
     if (!_move) {
-        if (const engine::Input* input = GetEngine().ServiceOrNull<engine::Input>()) {
-            if (input->TouchCount() > 0) {
-                const engine::Touch& touch = input->GetTouch(0);
-                if (touch.position.y > _limitTransform->Position().y + LimitMarginPixels) {
-                    if (touch.phase == engine::TouchPhase::Began) {
-                        _pressPos = touch.position;
-                    } else if (touch.phase == engine::TouchPhase::Moved) {
-                        const float dx = touch.position.x - _pressPos.x;
-                        GetEngine().GetLog().Info(std::to_string(dx));
-                        if (std::abs(dx) >= SwipeThresholdPixels) {
-                            StartGlide(dx);
-                        }
+        const engine::Input& input = GetEngine().GetInput();
+        if (input.TouchCount() > 0) {
+            const engine::Touch& touch = input.GetTouch(0);
+            if (touch.position.y > _limitTransform->Position().y + LimitMarginPixels) {
+                if (touch.phase == engine::TouchPhase::Began) {
+                    _pressPos = touch.position;
+                } else if (touch.phase == engine::TouchPhase::Moved) {
+                    const float dx = touch.position.x - _pressPos.x;
+                    GetEngine().GetLog().Info(std::to_string(dx));
+                    if (std::abs(dx) >= SwipeThresholdPixels) {
+                        StartGlide(dx);
                     }
                 }
-            } else if (input->KeyPressed(engine::Key::Right) != input->KeyPressed(engine::Key::Left)) {
-                // Right shows the next flag, as a swipe to the left does.
-                StartGlide(input->KeyPressed(engine::Key::Right) ? -1.0f : 1.0f);
             }
+        } else if (input.KeyPressed(engine::Key::Right) != input.KeyPressed(engine::Key::Left)) {
+            // Right shows the next flag, as a swipe to the left does.
+            StartGlide(input.KeyPressed(engine::Key::Right) ? -1.0f : 1.0f);
         }
     }
     if (_move) {

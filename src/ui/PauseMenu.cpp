@@ -31,6 +31,7 @@ bool PauseMenu::IsOpen() const {
 }
 
 void PauseMenu::OnCreate() {
+    GetScene().SetOwnsLeaveKey(true);
     Object().SetRunsWhilePaused(true);
     if (engine::SceneObject* overlay = _overlay.Get()) {
         overlay->SetRunsWhilePaused(true);
@@ -46,16 +47,13 @@ void PauseMenu::OnCreate() {
 }
 
 void PauseMenu::OnFrame() {
-    const engine::Input* input = GetEngine().ServiceOrNull<engine::Input>();
-    if (input == nullptr) {
-        return;
-    }
-    const bool leaveKey = input->KeyPressed(engine::Key::Escape) || input->KeyPressed(engine::Key::Back);
+    const engine::Input& input = GetEngine().GetInput();
+    const bool leaveKey = input.KeyPressed(engine::Key::Escape) || input.KeyPressed(engine::Key::Back);
     if (IsOpen()) {
         if (leaveKey) {
             Close();
         }
-    } else if (leaveKey || input->FocusLost()) {
+    } else if (leaveKey || input.FocusLost()) {
         // A slip of the finger on Escape, or a call coming in, must not cost the level.
         Open();
     }

@@ -47,7 +47,8 @@ public:
     static bool InScene(engine::Scene& scene);
 
 protected:
-    // Wires the buttons and marks its object and the overlay as running while paused.
+    // Takes the scene's leave keys, wires the buttons and marks its object and the overlay as
+    // running while paused.
     void OnCreate() override;
     void OnFrame() override;
 

@@ -13,7 +13,6 @@ namespace {
 class AnimatorFixture : public ::testing::Test {
 protected:
     AnimatorFixture() : engine(MakeConfig()) {
-        InstallAnimation(engine);
         SceneObject& root = engine.ActiveScene().CreateObject("Root");
         panel = &engine.ActiveScene().CreateObject("Panel", &root);
         label = &panel->AddComponent<TextLabel>();

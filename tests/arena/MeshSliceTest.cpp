@@ -311,7 +311,7 @@ protected:
     std::vector<engine::SceneObject*> Pieces() const { return folder->Children(); }
 
     engine::Engine engine{Quiet()};
-    engine::BulletWorld& world = engine::BulletWorld::Install(engine);
+    engine::BulletWorld& world = engine.SetPhysics(std::make_unique<engine::BulletWorld>());
     engine::SceneObject* holder = nullptr;
     engine::SceneObject* source = nullptr;
     engine::SceneObject* folder = nullptr;

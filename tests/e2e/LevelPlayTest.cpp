@@ -1,5 +1,5 @@
+#include "engine/core/Image.h"
 #include "engine/platform/PngFile.h"
-#include "engine/render/Image.h"
 
 #include <algorithm>
 #include <cstdlib>

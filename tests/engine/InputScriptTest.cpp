@@ -130,16 +130,17 @@ TEST(InputScriptTest, AFileThatCannotBeReadSaysSo) {
 // An engine with no window: the script provides the platform events, Input reads them.
 class ReplayTest : public ::testing::Test {
 protected:
-    void Install(const char* script) {
-        const auto parsed = engine::ParseInputScript(script, "s.txt");
+    void Install(const char* text) {
+        const auto parsed = engine::ParseInputScript(text, "s.txt");
         ASSERT_TRUE(parsed.Ok()) << parsed.error;
-        ASSERT_NE(engine::InstallInputScript(*eng, parsed.actions), nullptr);
-        input = &engine::InstallInput(*eng);
+        script = &eng->AddInputSource(std::make_unique<engine::InputScript>(parsed.actions));
+        input = &eng->GetInput();
     }
     void Frame() { eng->Frame(0.25f); }
 
     std::unique_ptr<engine::Engine> eng = MakeTestEngine();
     engine::Input* input = nullptr;
+    engine::InputScript* script = nullptr;
 };
 
 TEST_F(ReplayTest, ATapPressesAtItsTimeAndReleasesTheFrameAfterInScreenSpace) {
@@ -156,7 +157,7 @@ TEST_F(ReplayTest, ATapPressesAtItsTimeAndReleasesTheFrameAfterInScreenSpace) {
     EXPECT_EQ(input->GetTouch(0).phase, engine::TouchPhase::Ended);
     Frame();
     EXPECT_EQ(input->TouchCount(), 0);
-    EXPECT_TRUE(eng->ServiceOrNull<engine::InputScript>()->Finished());
+    EXPECT_TRUE(script->Finished());
 }
 
 TEST_F(ReplayTest, ADragMovesEveryFrameAndLiftsAtItsEndPoint) {
@@ -195,13 +196,6 @@ TEST_F(ReplayTest, TextAndKeysArriveInTheFrameOfTheirTime) {
     Frame();
     EXPECT_TRUE(input->KeyReleased(Key::Return));
     EXPECT_FALSE(input->KeyDown(Key::Return));
-}
-
-TEST(InputScriptInstallTest, RefusesToRunAfterTheInputStep) {
-    auto eng = MakeTestEngine();
-    engine::InstallInput(*eng);
-    EXPECT_EQ(engine::InstallInputScript(*eng, {}), nullptr);
-    EXPECT_EQ(eng->ServiceOrNull<engine::InputScript>(), nullptr);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "JournalBackends.h"
 #include "TestEngine.h"
 #include "engine/audio/AudioRecorder.h"
 
@@ -119,58 +120,18 @@ TEST(Routines, RunAtOnceThenResumeOncePerFrame) {
     EXPECT_EQ(Only(journal, "waited"), (std::vector<std::string>{"waited@8"}));
 }
 
-// The documented order: first-frame steps, per-frame steps, delayed calls, routines, destruction,
-// then the scene switch.
-TEST(FrameOrder, StepsOfOneFrameRunInTheDocumentedOrder) {
-    Journal journal; // outlives the engine: destroyed steps still write to it
-    auto engine = MakeTestEngine();
-    engine->AddSystem(engine::FramePhase::Input, [&](float) { journal.push_back("input"); });
-    engine->AddSystem(engine::FramePhase::Physics, [&](float) { journal.push_back("physics"); });
-    engine->AddSystem(engine::FramePhase::Animation, [&](float) { journal.push_back("animation"); });
-    engine->AddSystem(engine::FramePhase::Draw, [&](float) { journal.push_back("draw"); });
-
-    class Ordered : public engine::Component {
-    public:
-        explicit Ordered(Journal& j) : _j(j) {}
-        void Fire() { _j.push_back("delayed"); }
-
-    protected:
-        void OnCreate() override {
-            INVOKE(Fire, 0.0f);
-            StartRoutine(Mark());
-            GetScene().Destroy(Object());
-        }
-        void OnFirstFrame() override { _j.push_back("first"); }
-        void OnFrame() override { _j.push_back("frame"); }
-        void OnDestroyed() override { _j.push_back("destroyed"); }
-
-    private:
-        engine::Routine Mark() {
-            co_await engine::NextFrame{};
-            _j.push_back("routine");
-        }
-        Journal& _j;
-    };
-    engine->ActiveScene().CreateObject("o").AddComponent<Ordered>(journal);
-    engine->Frame(0.1f);
-    EXPECT_EQ(journal, (Journal{"input", "first", "physics", "frame", "delayed", "routine", "animation",
-                                "draw", "destroyed"}));
-}
-
 // Everything counted in game time holds while paused - frame steps, a call due with no delay,
 // a routine's wait, physics - and picks up where it stood; the menu's own steps and input go on.
 TEST(Pause, GameTimeAndEverythingTimedInItStandStillWhileTheMenuGoesOn) {
     Journal game; // outlive the engine: destroyed steps still write to them
     Journal menu;
+    Journal backends;
     auto engine = MakeTestEngine();
     engine->GetTrace().SetCapture(true);
-    auto& audio = engine->Provide<engine::AudioOutput>(
-        std::make_unique<engine::AudioRecorder>(engine->GetResources(), engine->GetLog()));
-    int inputSteps = 0;
-    int physicsSteps = 0;
-    engine->AddSystem(engine::FramePhase::Input, [&](float) { ++inputSteps; });
-    engine->AddSystem(
-        engine::FramePhase::Physics, [&](float) { ++physicsSteps; }, engine::WhilePaused::Stops);
+    auto& audio =
+        engine->SetAudio(std::make_unique<engine::AudioRecorder>(engine->GetResources(), engine->GetLog()));
+    engine->AddInputSource(std::make_unique<journal_backends::JournalSource>(backends));
+    engine->SetPhysics(std::make_unique<journal_backends::JournalPhysics>(backends));
     auto& timed = engine->ActiveScene().CreateObject("game").AddComponent<Timed>(game);
     engine::SceneObject& menuRoot = engine->ActiveScene().CreateObject("menu");
     menuRoot.SetRunsWhilePaused(true);
@@ -187,17 +148,17 @@ TEST(Pause, GameTimeAndEverythingTimedInItStandStillWhileTheMenuGoesOn) {
     EXPECT_EQ(Only(game, "frame").size(), 1u);
     EXPECT_TRUE(Only(game, "fire").empty());
     EXPECT_TRUE(Only(game, "waited").empty());
-    EXPECT_EQ(physicsSteps, 1);
+    EXPECT_EQ(Only(backends, "physics").size(), 1u);
     EXPECT_EQ(Only(menu, "frame").size(), 51u);
-    EXPECT_EQ(inputSteps, 51);
-    EXPECT_TRUE(static_cast<engine::AudioRecorder&>(audio).Paused());
+    EXPECT_EQ(Only(backends, "source").size(), 51u) << "input goes on while paused";
+    EXPECT_TRUE(audio.Paused());
 
     engine->SetGamePaused(false);
     engine->Frame(0.1f);
     EXPECT_EQ(Only(game, "fire"), (std::vector<std::string>{"fire@52"}));
     EXPECT_EQ(Only(game, "waited"), (std::vector<std::string>{"waited@52"}));
-    EXPECT_EQ(physicsSteps, 2);
-    EXPECT_FALSE(static_cast<engine::AudioRecorder&>(audio).Paused());
+    EXPECT_EQ(Only(backends, "physics").size(), 2u);
+    EXPECT_FALSE(audio.Paused());
     const auto paused = engine->GetTrace().Events("paused");
     const auto resumed = engine->GetTrace().Events("resumed");
     ASSERT_EQ(paused.size(), 1u);

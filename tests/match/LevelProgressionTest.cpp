@@ -1,6 +1,5 @@
 #include "MatchWorld.h"
 #include "engine/audio/AudioRecorder.h"
-#include "engine/audio/ProvideAudio.h"
 #include "engine/core/Engine.h"
 #include "match/LevelManager.h"
 #include "scenes/GameScenes.h"
@@ -35,7 +34,7 @@ public:
         _engine->GetTrace().SetCapture(true);
         auto recorder = std::make_unique<engine::AudioRecorder>(_engine->GetResources(), _engine->GetLog());
         _audio = recorder.get();
-        engine::ProvideAudio(*_engine, std::move(recorder));
+        _engine->SetAudio(std::move(recorder));
         RegisterGameScenes(*_engine);
     }
 

@@ -21,7 +21,7 @@ protected:
     }
 
     engine::Engine engine{Quiet()};
-    engine::BulletWorld& world = engine::BulletWorld::Install(engine);
+    engine::BulletWorld& world = engine.SetPhysics(std::make_unique<engine::BulletWorld>());
 
     engine::Scene& Scene() { return engine.ActiveScene(); }
 

@@ -41,7 +41,7 @@ protected:
     std::vector<engine::SceneObject*> Shards() const { return broken->Children(); }
 
     engine::Engine engine{Quiet()};
-    engine::BulletWorld& world = engine::BulletWorld::Install(engine);
+    engine::BulletWorld& world = engine.SetPhysics(std::make_unique<engine::BulletWorld>());
     engine::SceneObject* root = nullptr;
     engine::SceneObject* broken = nullptr;
     IcePlatform* platform = nullptr;

@@ -81,17 +81,15 @@ TEST_F(LevelBuilderTest, AMissingTrapIsLoggedAndTheMatchStillPlays) {
 }
 
 // The turn banner plays while the camera settles on the challenger: it must leave the head and
-// the name plate in view, even for the longest name, whose plate is widest.
-TEST_F(LevelBuilderTest, TheTurnBannerCoversNeitherTheChallengersHeadNorItsNamePlate) {
+// the name plate in view, even for the longest name, whose plate is widest, and the pause button.
+TEST_F(LevelBuilderTest, TheTurnBannerCoversNeitherTheChallengersHeadNorItsNamePlateNorThePauseButton) {
     world.Preferences().SetString("PlayerName", "Knight_of_the_Round_Answer");
     const LevelDef level{.name = "TestLevel", .trapTemplate = "TestTrap", .mood = TestMood};
     const std::vector<Character*> challengers = Load(level);
     world.Engine().RunFrames(48, 1.0f / 60.0f); // the banner is held, the camera on the player
     engine::Scene& scene = world.Engine().ActiveScene();
-    engine::UiSystem* ui = world.Engine().ServiceOrNull<engine::UiSystem>();
-    ASSERT_NE(ui, nullptr);
     engine::DrawList2D list;
-    ui->Draw(scene, list);
+    world.Engine().Interface().Draw(scene, list);
 
     auto near = [](engine::Colour c, engine::Colour want) {
         return std::abs(c.r - want.r) < 0.02f && std::abs(c.g - want.g) < 0.02f &&
@@ -99,9 +97,14 @@ TEST_F(LevelBuilderTest, TheTurnBannerCoversNeitherTheChallengersHeadNorItsNameP
     };
     const engine::Quad2D* box = nullptr;
     const engine::Quad2D* plate = nullptr; // the rim of the label nearest the middle of the screen
+    const engine::Quad2D* pause = nullptr;
     for (const engine::Quad2D& quad : list.quads) {
         if (near(quad.colour, {0.40f, 0.36f, 0.92f, 1.0f}) && quad.colour.a > 0.5f) {
             box = &quad;
+        }
+        if (scene.FindOrNull("PauseButton") != nullptr && near(quad.colour, {1.0f, 1.0f, 1.0f, 1.0f}) &&
+            std::abs(quad.width - quad.height) < 0.5f && quad.width > 48.0f && quad.width < 96.0f) {
+            pause = &quad;
         }
         // The rim is the label's one translucent ink quad (texts in ink are opaque).
         if (near(quad.colour, {0.16f, 0.17f, 0.26f, 1.0f}) && std::abs(quad.colour.a - 0.85f) < 0.02f &&
@@ -112,7 +115,9 @@ TEST_F(LevelBuilderTest, TheTurnBannerCoversNeitherTheChallengersHeadNorItsNameP
     }
     ASSERT_NE(box, nullptr) << "the banner is on show";
     ASSERT_NE(plate, nullptr);
-    EXPECT_NEAR(box->x + box->width * 0.5f, 270.0f, 2.0f) << "held in the middle";
+    ASSERT_NE(pause, nullptr);
+    EXPECT_LE(box->x + box->width, pause->x) << "left of the pause button";
+    EXPECT_GE(box->x, 0.0f);
     const bool apart = box->y >= plate->y + plate->height || plate->y >= box->y + box->height;
     EXPECT_TRUE(apart) << "banner " << box->y << " + " << box->height << ", plate " << plate->y << " + "
                        << plate->height;

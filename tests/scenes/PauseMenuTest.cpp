@@ -22,12 +22,10 @@ using engine::InputEventType;
 class PauseMenuTest : public ::testing::Test {
 public:
     PauseMenuTest() {
-        world.Engine().Scenes().Register("Menu", [this](engine::Scene& scene) {
-            engine::InstallUi(scene.GetEngine());
-            menu = &BuildPauseMenu(scene, PauseButton::Shown);
-        });
+        world.Engine().Scenes().Register(
+            "Menu", [this](engine::Scene& scene) { menu = &BuildPauseMenu(scene, PauseButton::Shown); });
         EXPECT_TRUE(world.Engine().LoadSceneNow("Menu"));
-        input = world.Engine().ServiceOrNull<engine::Input>();
+        input = &world.Engine().GetInput();
         Step();
     }
 

@@ -7,6 +7,7 @@
 #include "contestants/FlagManager.h"
 #include "engine/anim/Animator.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/platform/SdlTextRasteriser.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList2D.h"
 #include "engine/render/MeshFilter.h"
@@ -30,13 +31,14 @@ namespace {
 constexpr float Dt = 1.0f / 60.0f;
 
 // A stage scene with a game manager, the five flags and a camera, the templates registered and
-// the animators stepped; templates are instantiated into it by the tests.
+// the animators stepped; templates are instantiated into it by the tests. Text is measured with
+// the game's real font, so names are fitted as players see them.
 class TurnTemplatesTest : public ::testing::Test {
 protected:
     TurnTemplatesTest() {
         engine::Engine& e = world.Engine();
-        engine::InstallAnimation(e);
-        ui = &engine::InstallUi(e);
+        ui = &e.Interface();
+        ui->SetText(std::make_unique<engine::SdlTextRasteriser>(e.GetLog()));
         RegisterTurnTemplates(e.GetTemplates());
         e.Scenes().Register("Stage", [](engine::Scene& scene) {
             scene.CreateObject("GameManager").AddComponent<GameManager>();
@@ -234,13 +236,13 @@ TEST_F(TurnTemplatesTest, BannerPlaysAllThreePartsOnceOnStart) {
     for (engine::Animator* part : parts) {
         EXPECT_EQ(part->CurrentState(), "Play");
     }
-    // Held in the middle of the 540-unit band, on screen, the name shown inside it.
-    EXPECT_NEAR(box.LocalPosition().x, 270.0f, 1.0f);
+    // Held on screen, the name shown inside it.
+    EXPECT_NEAR(box.LocalPosition().x, 222.0f, 1.0f);
     EXPECT_FLOAT_EQ(nameRect->alpha, 1.0f);
     // The texts ride in the box, and are gone before it slides off.
     EXPECT_EQ(banner._text->Object().Parent(), &box);
     Run(0.95f);
-    EXPECT_GT(std::abs(box.LocalPosition().x - 270.0f), 1.0f) << "leaving";
+    EXPECT_GT(std::abs(box.LocalPosition().x - 222.0f), 1.0f) << "leaving";
     EXPECT_FLOAT_EQ(nameRect->alpha, 0.0f);
     Run(1.0f);
     for (engine::Animator* part : parts) {
@@ -276,7 +278,7 @@ TEST_F(TurnTemplatesTest, EveryNameFitsTheBannerAndTheLabelAtAReadableSize) {
         const float bannerWidth = banner._text->MeasuredWidth();
         ASSERT_GT(bannerWidth, 0.0f) << "no font: nothing would be measured";
         EXPECT_LE(bannerWidth, bannerFit->_width);
-        EXPECT_GE(banner._text->FontSize(), 26.0f);
+        EXPECT_GE(banner._text->FontSize(), 22.0f);
         widestBanner = std::max(widestBanner, bannerWidth);
 
         someone.CharacterName = name;

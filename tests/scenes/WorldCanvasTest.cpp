@@ -15,7 +15,7 @@ namespace {
 // one 100 x 50 unit plate at its centre, 100 units to the metre. The window is 540 x 960.
 class WorldCanvasTest : public ::testing::Test {
 protected:
-    WorldCanvasTest() : engine(Config()), ui(engine::InstallUi(engine)) {
+    WorldCanvasTest() : engine(Config()), ui(engine.Interface()) {
         engine::SceneObject& cameraObject = Scene().CreateObject("Camera");
         camera = &cameraObject.AddComponent<engine::Camera>();
         camera->fieldOfViewDegrees = 60.0f;

@@ -2,7 +2,6 @@
 
 #include "MatchWorld.h"
 #include "engine/audio/AudioRecorder.h"
-#include "engine/audio/ProvideAudio.h"
 #include "scenes/GameAssetsTemplate.h"
 #include "sound/GameAssets.h"
 
@@ -133,7 +132,7 @@ protected:
         engine.GetTrace().SetCapture(true);
         auto output = std::make_unique<engine::AudioRecorder>(engine.GetResources(), engine.GetLog());
         recorder = output.get();
-        engine::ProvideAudio(engine, std::move(output));
+        engine.SetAudio(std::move(output));
         RegisterGameAssetsTemplate(engine);
         engine.Scenes().Register("Quiet", [](engine::Scene&) {});
         engine.LoadSceneNow("Quiet");

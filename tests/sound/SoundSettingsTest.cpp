@@ -2,7 +2,6 @@
 
 #include "TempFolder.h"
 #include "engine/audio/AudioRecorder.h"
-#include "engine/audio/ProvideAudio.h"
 #include "engine/core/Engine.h"
 #include "scenes/GameAssetsTemplate.h"
 #include "sound/SoundManager.h"
@@ -22,7 +21,7 @@ struct Launch {
     explicit Launch(const std::filesystem::path& data) : engine(Config(data)) {
         auto output = std::make_unique<engine::AudioRecorder>(engine.GetResources(), engine.GetLog());
         recorder = output.get();
-        engine::ProvideAudio(engine, std::move(output));
+        engine.SetAudio(std::move(output));
         RegisterGameAssetsTemplate(engine);
         engine.Scenes().Register("Quiet", [](engine::Scene&) {});
         engine.LoadSceneNow("Quiet");

@@ -3,8 +3,10 @@
 #include "arena/BasePlatform.h"
 #include "contestants/Character.h"
 #include "engine/anim/Animator.h"
+#include "engine/ui/HeadlessText.h"
 #include "engine/ui/PictureWidget.h"
 #include "engine/ui/TextLabel.h"
+#include "engine/ui/UiSystem.h"
 #include "match/GameManager.h"
 #include "scenes/GameAssetsTemplate.h"
 #include "scenes/Levels.h"
@@ -75,7 +77,8 @@ void MatchWorld::Start() {
     _engine->GetTrace().SetCapture(true);
     auto audio = std::make_unique<FakeAudioOutput>();
     _audio = audio.get();
-    _engine->Provide<engine::AudioOutput>(std::move(audio));
+    _engine->SetAudio(std::move(audio));
+    _engine->Interface().SetText(std::make_unique<engine::HeadlessText>());
     RegisterGameAssetsTemplate(*_engine);
     RegisterTurnTemplates(_engine->GetTemplates());
     // A trap that springs nothing, so a test decides when the turn moves on.

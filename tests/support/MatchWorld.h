@@ -51,7 +51,8 @@ struct Level : BuiltLevel {
     RecordingListener* recorder = nullptr;
 };
 
-// An engine for game-logic tests: log echo off, trace captured, a fake audio output, the clip
+// An engine for game-logic tests: log echo off, trace captured, a fake audio output, text measured
+// by the headless backend, the clip
 // registry's template, the game's contestant and screen templates, a label template "TestLabel", 53 questions
 // in a temporary resources folder and save data in a temporary data folder that outlives Restart.
 class MatchWorld {

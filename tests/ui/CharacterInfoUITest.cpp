@@ -3,6 +3,7 @@
 #include "ScreenLevel.h"
 #include "contestants/FlagManager.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/HeadlessText.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
 
@@ -78,7 +79,7 @@ TEST_F(CharacterInfoUITest, OnlyAWrongAnswerCrossesOut) {
 }
 
 TEST_F(CharacterInfoUITest, CenterOffsetIsHalfTheNameAndTheFlagWidths) {
-    engine::InstallUi(world.Engine());
+    world.Engine().Interface().SetText(std::make_unique<engine::HeadlessText>());
     engine::Scene& scene = world.Engine().ActiveScene();
     CharacterInfoUI* info = nullptr;
     {

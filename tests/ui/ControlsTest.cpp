@@ -1,5 +1,6 @@
 #include "DrawListRaster.h"
 #include "UiFixture.h"
+#include "engine/platform/PngFile.h"
 #include "engine/render/DrawList2D.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
@@ -67,9 +68,9 @@ TEST_F(Controls, ClickNeedsPressAndReleaseOverTheButton) {
 
 TEST_F(Controls, PressedButtonDrawsTintedAndSmaller) {
     engine.Frame(0.1f);
-    const engine::Quad2D before = engine.ServiceOrNull<engine::DrawList2D>()->quads.at(0);
+    const engine::Quad2D before = engine.DrawList().quads.at(0);
     Mouse(InputEventType::MouseDown, 270, 480);
-    const engine::Quad2D held = engine.ServiceOrNull<engine::DrawList2D>()->quads.at(0);
+    const engine::Quad2D held = engine.DrawList().quads.at(0);
     EXPECT_NEAR(held.width, before.width * button->pressedScale, 1e-3f);
     EXPECT_NEAR(held.x + held.width / 2, before.x + before.width / 2, 1e-3f) << "scaled about its pivot";
     EXPECT_NEAR(held.colour.r, button->pressedTint.r, 1e-4f);
@@ -131,6 +132,7 @@ TEST(PictureCacheTest, LoadsPngOncePerPathAndReportsMissingOnce) {
     engine::Log log;
     log.SetEcho(false);
     engine::PictureCache cache(resources, log);
+    cache.SetReader(engine::LoadImageFile);
     const engine::ImagePtr first = cache.Load({"Flags/Red"});
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->Width(), 4);
@@ -140,6 +142,11 @@ TEST(PictureCacheTest, LoadsPngOncePerPathAndReportsMissingOnce) {
     EXPECT_EQ(cache.Load({"Flags/Blue"}), nullptr);
     EXPECT_EQ(cache.Load({"Flags/Blue"}), nullptr);
     EXPECT_EQ(log.Count("Flags/Blue"), 1u);
+    // With no reader the platform left nothing to decode with: said once, drawn as nothing.
+    engine::PictureCache unread(resources, log);
+    EXPECT_EQ(unread.Load({"Flags/Red"}), nullptr);
+    EXPECT_EQ(unread.Load({"Flags/Red"}), nullptr);
+    EXPECT_EQ(log.Count("no image reader"), 1u);
     std::filesystem::remove_all(folder);
 }
 

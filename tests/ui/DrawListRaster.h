@@ -1,7 +1,7 @@
 #pragma once
 
+#include "engine/core/Image.h"
 #include "engine/render/DrawList2D.h"
-#include "engine/render/Image.h"
 
 #include <string>
 

@@ -28,12 +28,11 @@ TEST_P(NameReplayTest, TypesSwipesAndConfirms) {
         engine::Engine engine(config);
         const auto parsed = engine::ParseInputScript(GetParam().script, "replay.txt");
         ASSERT_TRUE(parsed.Ok()) << parsed.error;
-        // Before the scene installs the input step, so the script's events reach it this frame.
-        ASSERT_NE(engine::InstallInputScript(engine, parsed.actions), nullptr);
+        auto& script = engine.AddInputSource(std::make_unique<engine::InputScript>(parsed.actions));
         RegisterGameScenes(engine);
         ASSERT_TRUE(engine.LoadSceneNow("Name"));
         engine.RunFrames(300, 1.0f / 60.0f);
-        EXPECT_TRUE(engine.ServiceOrNull<engine::InputScript>()->Finished());
+        EXPECT_TRUE(script.Finished());
         EXPECT_EQ(engine.ActiveScene().Name(), "LevelIce") << "the counter went from 0 to 1";
     }
     engine::EngineConfig config;
@@ -82,7 +81,7 @@ TEST(NameScene, TheRuleShowsWhileTheNameIsTooShortAndTheLogOnlyWhenAsked) {
         const auto parsed =
             engine::ParseInputScript("0.2 tap 270 615\n0.4 text Ab\n0.6 text i\n", "typing.txt");
         ASSERT_TRUE(parsed.Ok()) << parsed.error;
-        ASSERT_NE(engine::InstallInputScript(engine, parsed.actions), nullptr);
+        engine.AddInputSource(std::make_unique<engine::InputScript>(parsed.actions));
         RegisterGameScenes(engine, {.showDebugLog = showLog});
         ASSERT_TRUE(engine.LoadSceneNow("Name"));
         engine::Scene& scene = engine.ActiveScene();

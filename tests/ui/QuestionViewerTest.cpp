@@ -143,7 +143,7 @@ TEST_F(QuestionViewerTest, TextAndPictureQuestionsShowOppositeWidgets) {
 }
 
 TEST_F(QuestionViewerTest, KeysAnswerAsTheButtonsDo) {
-    engine::Input& input = engine::InstallInput(world.Engine());
+    engine::Input& input = world.Engine().GetInput();
     Open();
     input.Push(engine::InputEvent::KeyEvent(engine::InputEventType::KeyDown, engine::Key::Num3));
     Step();

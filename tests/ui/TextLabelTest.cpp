@@ -2,13 +2,17 @@
 
 #include "UiFixture.h"
 #include "engine/platform/PlatformEvents.h"
+#include "engine/platform/SdlTextRasteriser.h"
 #include "engine/render/DrawList2D.h"
 #include "engine/ui/Utf8.h"
 
 #include <filesystem>
 
+// The interface with its real text backend: DejaVu Sans on SDL_ttf.
 class TextMeasure : public UiFixture {
 protected:
+    TextMeasure() { ui.SetText(std::make_unique<engine::SdlTextRasteriser>(engine.GetLog())); }
+
     float Width(std::string_view text, float size = 32.0f) {
         label->SetText(text);
         label->SetFontSize(size);
@@ -19,11 +23,11 @@ protected:
 };
 
 TEST_F(TextMeasure, FontIsFound) {
-    ASSERT_TRUE(ui.Text().Ready()) << engine::TextRasteriser::FontPath() << " missing";
+    ASSERT_TRUE(ui.TextOrNull()->Ready()) << engine::SdlTextRasteriser::FontPath() << " missing";
 }
 
 TEST_F(TextMeasure, NonAsciiTextHasRealGlyphWidths) {
-    ASSERT_TRUE(ui.Text().Ready());
+    ASSERT_TRUE(ui.TextOrNull()->Ready());
     // Each of these would measure as if its characters were missing, or bytes, if decoding went wrong.
     const float ab = Width("ab");
     EXPECT_GT(Width("a\u2019b"), ab + 3.0f) << "the apostrophe U+2019 has a glyph";
@@ -43,21 +47,21 @@ TEST_F(TextMeasure, NonAsciiTextHasRealGlyphWidths) {
 
 // Unchanged text is laid out once, not measured again on every frame it is drawn.
 TEST_F(TextMeasure, UnchangedTextIsMeasuredOncePerChange) {
-    ASSERT_TRUE(ui.Text().Ready());
+    ASSERT_TRUE(ui.TextOrNull()->Ready());
     label->SetWrap(true);
     label->SetText("a question long enough to wrap over a few lines of the label's rect");
     engine.Frame(0.1f);
-    const auto afterFirst = ui.Text().MeasureCount();
+    const auto afterFirst = ui.TextOrNull()->MeasureCount();
     EXPECT_GT(afterFirst, 0u);
     engine.RunFrames(10, 0.1f);
     label->SetText(std::string(label->Text()));
     label->MeasuredWidth();
-    const auto afterMeasure = ui.Text().MeasureCount();
+    const auto afterMeasure = ui.TextOrNull()->MeasureCount();
     engine.RunFrames(10, 0.1f);
-    EXPECT_EQ(ui.Text().MeasureCount(), afterMeasure);
+    EXPECT_EQ(ui.TextOrNull()->MeasureCount(), afterMeasure);
     label->SetText("changed");
     engine.Frame(0.1f);
-    EXPECT_GT(ui.Text().MeasureCount(), afterMeasure);
+    EXPECT_GT(ui.TextOrNull()->MeasureCount(), afterMeasure);
     EXPECT_LE(afterMeasure - afterFirst, 1u) << "only the unwrapped width was new";
 }
 
@@ -77,12 +81,12 @@ TEST_F(TextMeasure, LongTextIsCutWithAnEllipsis) {
 }
 
 TEST_F(TextMeasure, AlignmentAndWrappingPlaceLinesInTheRect) {
-    ASSERT_TRUE(ui.Text().Ready());
+    ASSERT_TRUE(ui.TextOrNull()->Ready());
     label->SetText("one two three four five six");
     label->SetFontSize(30.0f);
     label->SetAlign(engine::TextAlign::Right);
     engine.Frame(0.1f);
-    auto* list = engine.ServiceOrNull<engine::DrawList2D>();
+    const auto* list = &engine.DrawList();
     ASSERT_EQ(list->quads.size(), 1u) << "too narrow? the rect is 500 wide";
     // The rect spans x 20..520 of the window; right alignment ends the line at 520.
     EXPECT_NEAR(list->quads[0].x + list->quads[0].width, 520.0f, 1.0f);
@@ -99,16 +103,16 @@ TEST_F(TextMeasure, AlignmentAndWrappingPlaceLinesInTheRect) {
 }
 
 TEST_F(TextMeasure, HighDensityScreensGetSharperTextOfTheSameSize) {
-    ASSERT_TRUE(ui.Text().Ready());
+    ASSERT_TRUE(ui.TextOrNull()->Ready());
     label->SetText("Brainfall");
     label->SetFontSize(30.0f);
     engine.Frame(0.1f);
-    auto* list = engine.ServiceOrNull<engine::DrawList2D>();
+    const auto* list = &engine.DrawList();
     ASSERT_EQ(list->quads.size(), 1u);
     const engine::Quad2D single = list->quads[0];
 
     // A window of the same size in points on a screen of two pixels per point.
-    engine.Provide(std::make_unique<engine::PlatformEvents>()).SetWindow(540, 960, 2.0f);
+    engine.Events().SetWindow(540, 960, 2.0f);
     engine.Frame(0.1f);
     ASSERT_EQ(list->quads.size(), 1u);
     const engine::Quad2D dense = list->quads[0];
@@ -123,7 +127,7 @@ TEST(TextRasteriserFont, MissingFontIsReportedAndMeasuresNothing) {
     engine::Log log;
     log.SetEcho(false);
     {
-        engine::TextRasteriser text(log);
+        engine::SdlTextRasteriser text(log);
         EXPECT_FALSE(text.Ready());
         EXPECT_EQ(text.LineWidth("abc", 20), 0.0f);
         EXPECT_EQ(text.RenderLine("abc", 20), nullptr);

@@ -3,24 +3,22 @@
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/render/DrawList2D.h"
+#include "engine/render/RecordingRenderer.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/HeadlessText.h"
 #include "engine/ui/PictureWidget.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
 
 #include <gtest/gtest.h>
 
-// An engine with input and the interface installed, a canvas "Canvas" and helpers to add elements.
+// An engine whose interface draws into a draw list every frame (the headless renderer wants every
+// frame), with text measured by the headless backend, a canvas "Canvas" and helpers to add elements.
 class UiFixture : public ::testing::Test {
 protected:
-    UiFixture() : engine(Config()), input(engine::InstallInput(engine)), ui(engine::InstallUi(engine)) {
-        // The renderer empties the list after drawing it; here it is emptied as the next frame
-        // begins, so tests can read what a frame drew.
-        engine.AddSystem(engine::FramePhase::Input, [this](float) {
-            if (auto* list = engine.ServiceOrNull<engine::DrawList2D>()) {
-                list->quads.clear();
-            }
-        });
+    UiFixture() : engine(Config()), input(engine.GetInput()), ui(engine.Interface()) {
+        ui.SetText(std::make_unique<engine::HeadlessText>());
+        engine.SetRenderer(std::make_unique<engine::RecordingRenderer>());
         canvasObject = &Scene().CreateObject("Canvas");
         canvas = &canvasObject->AddComponent<engine::Canvas>();
     }
@@ -30,6 +28,8 @@ protected:
         return config;
     }
     engine::Scene& Scene() { return engine.ActiveScene(); }
+    // What the last frame drew of the interface, back to front.
+    const std::vector<engine::Quad2D>& Drawn() { return engine.DrawList().quads; }
 
     // An element with fixed anchors; a plain picture unless picture is false.
     engine::SceneObject& Add(std::string name, engine::SceneObject* parent, glm::vec2 anchor, glm::vec2 pivot,
@@ -45,7 +45,9 @@ protected:
         }
         return object;
     }
+    // As a window reports it: its new size, and the event.
     void Resize(int width, int height) {
+        engine.Events().SetWindow(width, height, 1.0f);
         input.Push(engine::InputEvent::Resize(width, height));
         engine.Frame(1.0f / 60.0f);
     }

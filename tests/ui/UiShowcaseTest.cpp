@@ -2,6 +2,8 @@
 
 #include "DrawListRaster.h"
 #include "UiFixture.h"
+#include "engine/platform/PngFile.h"
+#include "engine/platform/SdlTextRasteriser.h"
 #include "engine/render/DrawList2D.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/TextLabel.h"
@@ -27,7 +29,9 @@ int InkPixels(const engine::Image& image, int x0, int y0, int x1, int y1) {
 // The demo drawn through a CPU stand-in for the renderer, at two window sizes; the pictures are
 // written beside the test binary for a look.
 TEST_F(UiFixture, ShowcaseDrawsTextPicturesButtonAndField) {
-    ASSERT_TRUE(ui.Text().Ready());
+    ui.SetText(std::make_unique<engine::SdlTextRasteriser>(engine.GetLog()));
+    ui.Pictures().SetReader(engine::LoadImageFile);
+    ASSERT_TRUE(ui.TextOrNull()->Ready());
     AddUiShowcase(Scene());
     for (const glm::ivec2 size : {glm::ivec2(540, 960), glm::ivec2(1080, 1920)}) {
         SCOPED_TRACE(std::to_string(size.x) + " x " + std::to_string(size.y));
@@ -45,7 +49,7 @@ TEST_F(UiFixture, ShowcaseDrawsTextPicturesButtonAndField) {
         engine.Frame(0.1f);
         engine.Frame(0.3f);
 
-        const auto& list = *engine.ServiceOrNull<engine::DrawList2D>();
+        const auto& list = engine.DrawList();
         const engine::Image image = RasteriseDrawList(list, size.x, size.y);
         SavePng(image, std::string(UI_TEST_OUTPUT_DIR) + "/ui_showcase_" + std::to_string(size.x) + ".png");
 

@@ -188,26 +188,4 @@ void Animator::Advance(float deltaSeconds) {
     Apply(_current->clip, _stateTime);
 }
 
-namespace {
-struct AnimationSystem {};
-} // namespace
-
-void InstallAnimation(Engine& engine) {
-    if (engine.ServiceOrNull<AnimationSystem>() != nullptr) {
-        return;
-    }
-    engine.Provide(std::make_unique<AnimationSystem>());
-    engine.AddSystem(
-        FramePhase::Animation,
-        [&engine](float deltaSeconds) {
-            for (Animator* animator : engine.ActiveScene().FindComponents<Animator>()) {
-                // An animator earlier in the walk may have switched this one's object off.
-                if (animator->IsActiveAndEnabled()) {
-                    animator->Advance(deltaSeconds);
-                }
-            }
-        },
-        WhilePaused::Stops);
-}
-
 } // namespace engine

@@ -16,7 +16,7 @@ class SceneObject;
 
 // An animation controller: named bool and trigger parameters that drive its clips.
 // Switched off (SetEnabled(false)) it stops moving anything; parameters still take values.
-// It plays the state machine of its graph, advanced in FramePhase::Animation (InstallAnimation).
+// It plays the state machine of its graph, advanced by the engine's animation step.
 class Animator : public Component {
 public:
     void SetBool(std::string_view name, bool value) { _bools[std::string(name)] = value; }
@@ -66,9 +66,5 @@ private:
     float _stateTime = 0.0f;
     std::vector<WeakRef<SceneObject>> _targets; // per track of the current clip, resolved on entry
 };
-
-// Registers the step that advances every active, enabled animator of the active scene in
-// FramePhase::Animation. Call before InstallUi, so the interface draws this frame's poses.
-void InstallAnimation(Engine& engine);
 
 } // namespace engine

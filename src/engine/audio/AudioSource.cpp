@@ -6,7 +6,7 @@
 namespace engine {
 
 void AudioSource::PlayOneShot(const AudioClipPtr& clip, float volumeScale) {
-    AudioOutput* output = GetEngine().ServiceOrNull<AudioOutput>();
+    AudioOutput* output = GetEngine().AudioOrNull();
     if (clip == nullptr || output == nullptr) {
         return;
     }
@@ -15,7 +15,7 @@ void AudioSource::PlayOneShot(const AudioClipPtr& clip, float volumeScale) {
 
 void AudioSource::SetLoop(bool loop) {
     _loop = loop;
-    if (AudioOutput* output = GetEngine().ServiceOrNull<AudioOutput>()) {
+    if (AudioOutput* output = GetEngine().AudioOrNull()) {
         for (std::uint64_t voice : _voices) {
             output->SetLoop(voice, loop);
         }
@@ -23,7 +23,7 @@ void AudioSource::SetLoop(bool loop) {
 }
 
 void AudioSource::OnDestroyed() {
-    if (AudioOutput* output = GetEngine().ServiceOrNull<AudioOutput>()) {
+    if (AudioOutput* output = GetEngine().AudioOrNull()) {
         for (std::uint64_t voice : _voices) {
             output->Stop(voice);
         }

@@ -1,6 +1,13 @@
 #include "engine/core/Engine.h"
 
+#include "engine/anim/AnimationSystem.h"
 #include "engine/audio/AudioOutput.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputSource.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 
@@ -12,7 +19,8 @@ std::filesystem::path InFolder(const std::filesystem::path& folder, const char* 
 
 Engine::Engine(EngineConfig config)
     : _config(std::move(config)), _random(_config.seed), _resources(_config.assetsFolder),
-      _fader([this](const std::string& scene) { LoadScene(scene); }) {
+      _fader([this](const std::string& scene) { LoadScene(scene); }), _input(std::make_unique<Input>()),
+      _animation(std::make_unique<AnimationSystem>()), _interface(std::make_unique<UiSystem>(*this)) {
     _log.SetEcho(_config.echoLog);
     _preferences = std::make_unique<PreferenceStore>(InFolder(_config.dataFolder, "preferences.json"), _log);
     _analytics = std::make_unique<Analytics>(InFolder(_config.dataFolder, "analytics.jsonl"), _log);
@@ -25,35 +33,9 @@ Engine::Engine(EngineConfig config)
 }
 
 Engine::~Engine() {
-    // Components may still talk to backends while they are destroyed; backends go after them,
-    // newest first.
+    // Components may still talk to the backends while they are destroyed; the slots go after
+    // them, in reverse frame order (members).
     _scene.reset();
-    for (auto it = _serviceOrder.rbegin(); it != _serviceOrder.rend(); ++it) {
-        _services.erase(*it);
-    }
-}
-
-void Engine::AddSystem(FramePhase phase, std::function<void(float)> step, WhilePaused whilePaused) {
-    _systems.push_back({phase, whilePaused, std::move(step)});
-}
-
-void Engine::RunSystems(FramePhase phase, float deltaSeconds) {
-    for (System& system : _systems) {
-        if (system.phase == phase && !(_time.paused && system.whilePaused == WhilePaused::Stops)) {
-            system.step(deltaSeconds);
-        }
-    }
-}
-
-void Engine::SetGamePaused(bool paused) {
-    if (paused == _gamePaused) {
-        return;
-    }
-    _gamePaused = paused;
-    if (auto* audio = ServiceOrNull<AudioOutput>()) {
-        audio->SetPaused(paused);
-    }
-    _trace.Write(paused ? "paused" : "resumed", nlohmann::json::object());
 }
 
 void Engine::LoadScene(std::string name) {
@@ -88,40 +70,116 @@ void Engine::SwitchScene() {
     LoadSceneNow(name);
 }
 
-// One frame. The order is the contract every component relies on:
+void Engine::SetGamePaused(bool paused) {
+    if (paused == _gamePaused) {
+        return;
+    }
+    _gamePaused = paused;
+    SilenceWhilePaused();
+    _trace.Write(paused ? "paused" : "resumed", nlohmann::json::object());
+}
+
+void Engine::SilenceWhilePaused() {
+    if (_audio != nullptr) {
+        _audio->SetPaused(_gamePaused || _inBackground);
+    }
+}
+
+bool Engine::PumpPlatform() {
+    if (_platform == nullptr) {
+        // Nothing delivers events: the input sources alone fill this frame's list.
+        _events.Clear();
+        return true;
+    }
+    _platform->PumpEvents(_events);
+    if (_platform->QuitRequested()) {
+        RequestQuit();
+    }
+    const bool inBackground = _platform->Paused();
+    if (inBackground != _inBackground) {
+        _inBackground = inBackground;
+        SilenceWhilePaused();
+    }
+    return !_inBackground;
+}
+
+void Engine::HandleLeaveKey() {
+    // A scene with a pause menu answers these keys itself, and asks before leaving.
+    if ((_input->KeyPressed(Key::Escape) || _input->KeyPressed(Key::Back)) && !_scene->OwnsLeaveKey()) {
+        _log.Info("Escape: leaving the game");
+        RequestQuit();
+    }
+}
+
+// One frame. The order is the contract every component relies on; an ordering bug should be
+// findable by reading this function.
 void Engine::Frame(float deltaSeconds) {
-    // 1. The clock: every step of this frame sees the same time and step. The run's clock always
-    //    moves; game time not while paused, so nothing counted in it comes due.
+    // 1. Platform: the window's events (and a quit or a minimise) before anything reads them.
+    //    In the background the frame stops here: no time passes and the sound is silent.
+    if (!PumpPlatform()) {
+        return;
+    }
+    _drawList.quads.clear();
+    // 2. The clock: every later step sees the same time and step. The run's clock always moves;
+    //    game time not while paused, so nothing counted in it comes due. The steps marked
+    //    "game" below stand still on a paused frame; the scene's own steps then run only for
+    //    objects that run while paused (a pause menu).
     ++_time.frame;
     _time.runTime += static_cast<double>(deltaSeconds);
     _time.paused = _gamePaused;
     _time.deltaTime = _time.paused ? 0.0f : deltaSeconds;
     _time.time += static_cast<double>(_time.deltaTime);
-    // 2. Input: platform events first, so every later step sees this frame's touches and keys.
-    RunSystems(FramePhase::Input, deltaSeconds);
-    // 3. Before-first-frame steps of components created since the last frame (while paused,
-    //    only of objects that run while paused, as for every step below).
+    const bool game = !_time.paused;
+    // 3. Input sources (a script, the bot) add their events after the window's, as a player's.
+    for (const std::unique_ptr<InputSource>& source : _inputSources) {
+        source->Step(*this, _events);
+    }
+    // 4. Input: this frame's touches, keys and text from all of them; the interface then routes
+    //    the first touch to its buttons and fields, so clicks are seen by this frame's steps, and
+    //    the platform starts or stops text input for the focused field.
+    QueuePlatformEvents(*_input, _events);
+    _input->BeginFrame();
+    _interface->HandleInput(*_scene, *_input);
+    if (_platform != nullptr) {
+        _platform->SyncTextInput(*_input);
+    }
+    HandleLeaveKey();
+    // 5. Before-first-frame steps of components created since the last frame.
     _scene->RunFirstFrameSteps();
-    // 4. Physics: fixed steps for the time that has built up; bodies are then where the frame shows them.
-    RunSystems(FramePhase::Physics, deltaSeconds);
-    // 5. Per-frame steps, in creation order.
+    // 6. Physics (game): fixed steps for the time built up; bodies are then where this frame
+    //    shows them.
+    if (game && _physics != nullptr) {
+        _physics->Step(deltaSeconds);
+    }
+    // 7. Per-frame steps, in creation order.
     _scene->RunFrameSteps();
-    // 6. Delayed calls that are due, then routines, so both see this frame's per-frame work.
-    if (!_time.paused) {
+    // 8. Delayed calls that are due, then routines (game), so both see this frame's per-frame work.
+    if (game) {
         _scene->RunDelayedCalls();
         _scene->RunRoutines();
     }
-    // 7. Animation controllers move what the steps above asked for.
-    RunSystems(FramePhase::Animation, deltaSeconds);
-    // 8. The screen fader; at its midpoint it asks for a scene, loaded in step 11.
-    if (!_time.paused) {
+    // 9. Animation (game) moves what the steps above asked for.
+    if (game) {
+        _animation->Advance(*_scene, deltaSeconds);
+    }
+    // 10. The screen fader (game); at its midpoint it asks for a scene, loaded in step 15.
+    if (game) {
         _fader.Advance(deltaSeconds);
     }
-    // 9. Drawing, of the world as it stands after everything above.
-    RunSystems(FramePhase::Draw, deltaSeconds);
-    // 10. Deferred destruction, children before parents.
+    // 11. Interface: layout for this frame's poses, and the draw list only if the frame is drawn.
+    _drawsThisFrame = _renderer != nullptr && _renderer->WantsFrame();
+    _interface->Update(*_scene, _drawsThisFrame ? &_drawList : nullptr);
+    // 12. Audio: sounds asked for during this frame start together, with their loop flags.
+    if (_audio != nullptr) {
+        _audio->Advance(_time.time);
+    }
+    // 13. Renderer: the world as everything above left it, the interface and the fader over it.
+    if (_drawsThisFrame) {
+        _renderer->Render(*_scene, _drawList, _fader.Cover());
+    }
+    // 14. Deferred destruction, children before parents.
     _scene->FlushDestruction();
-    // 11. Scene switch, last: nothing of the old scene runs after it.
+    // 15. Scene switch, last: nothing of the old scene runs after it.
     SwitchScene();
 }
 

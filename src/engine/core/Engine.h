@@ -9,17 +9,25 @@
 #include "engine/core/SceneRegistry.h"
 #include "engine/core/ScreenFader.h"
 #include "engine/core/Trace.h"
+#include "engine/platform/PlatformEvents.h"
+#include "engine/render/DrawList2D.h"
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 namespace engine {
+
+class AnimationSystem;
+class AudioOutput;
+class Input;
+class InputSource;
+class PhysicsWorld;
+class Platform;
+class Renderer;
+class UiSystem;
 
 struct FrameTime {
     double time = 0.0;       // game seconds since launch, at this frame; stands still while paused
@@ -31,13 +39,6 @@ struct FrameTime {
     bool paused = false; // this frame is a paused one (see Engine::SetGamePaused)
 };
 
-// The steps of a frame that backends (input, physics, animation, drawing) plug into.
-enum class FramePhase { Input, Physics, Animation, Draw };
-
-// Whether a backend's step goes on while the game is paused: input, the interface and drawing
-// do, so a pause menu works; physics and animation stand still with the game.
-enum class WhilePaused { Runs, Stops };
-
 struct EngineConfig {
     std::uint64_t seed = 0;
     // Save data folder; empty keeps preferences and analytics in memory only.
@@ -46,7 +47,14 @@ struct EngineConfig {
     bool echoLog = true;
 };
 
-// The engine the game's components run in: its services, the active scene and the frame loop.
+// The engine the game's components run in: its services, the active scene and the frame.
+//
+// The frame calls its services in one written order (see Frame in Engine.cpp), each through a
+// named slot: platform, input sources, input, physics, animation, interface, audio, renderer.
+// Input, animation and the interface are the engine's own and always there; the others are
+// backends the program (or a test) sets before the first frame, and an empty slot's step is
+// skipped. The engine owns what it is given and destroys it after the scene, renderer first and
+// platform last (a GL renderer needs the window's context until it is gone).
 class Engine {
 public:
     explicit Engine(EngineConfig config);
@@ -80,6 +88,9 @@ public:
 
     void RequestQuit() { _quit = true; }
     bool QuitRequested() const { return _quit; }
+    // The platform is in the background (a minimised window): frames advance nothing, not even
+    // the run's clock, until it returns.
+    bool InBackground() const { return _inBackground; }
 
     // Pauses or resumes the game from the next frame on. A paused frame still reads input, runs
     // the steps of objects that run while paused (a pause menu), lays out and draws; game time
@@ -89,24 +100,55 @@ public:
     void SetGamePaused(bool paused);
     bool GamePaused() const { return _gamePaused; }
 
-    // Backends register their step of the frame here.
-    void AddSystem(FramePhase phase, std::function<void(float deltaSeconds)> step,
-                   WhilePaused whilePaused = WhilePaused::Runs);
-
-    // Services provided by backends (physics world, audio, renderer, input), one per type.
-    template <class S> S& Provide(std::unique_ptr<S> service) {
-        S& ref = *service;
-        _services[std::type_index(typeid(S))] = std::shared_ptr<void>(std::move(service));
-        _serviceOrder.push_back(std::type_index(typeid(S)));
+    // The slots, in frame order. Each Set replaces what the slot held; set backends before the
+    // first frame (components look the physics world and the audio up at their creation).
+    template <class P> P& SetPlatform(std::unique_ptr<P> platform) {
+        P& ref = *platform;
+        _platform = std::move(platform);
         return ref;
     }
-    template <class S> S* ServiceOrNull() const {
-        auto it = _services.find(std::type_index(typeid(S)));
-        return it == _services.end() ? nullptr : static_cast<S*>(it->second.get());
+    Platform* PlatformOrNull() const { return _platform.get(); }
+    // Input sources step in the order they were added.
+    template <class S> S& AddInputSource(std::unique_ptr<S> source) {
+        S& ref = *source;
+        _inputSources.push_back(std::move(source));
+        return ref;
     }
+    Input& GetInput() { return *_input; }
+    template <class W> W& SetPhysics(std::unique_ptr<W> world) {
+        W& ref = *world;
+        _physics = std::move(world);
+        return ref;
+    }
+    PhysicsWorld* PhysicsOrNull() const { return _physics.get(); }
+    AnimationSystem& Animation() { return *_animation; }
+    UiSystem& Interface() { return *_interface; }
+    template <class A> A& SetAudio(std::unique_ptr<A> audio) {
+        A& ref = *audio;
+        _audio = std::move(audio);
+        return ref;
+    }
+    AudioOutput* AudioOrNull() const { return _audio.get(); }
+    template <class R> R& SetRenderer(std::unique_ptr<R> renderer) {
+        R& ref = *renderer;
+        _renderer = std::move(renderer);
+        return ref;
+    }
+    Renderer* RendererOrNull() const { return _renderer.get(); }
+
+    // This frame's platform events: the platform's, then the input sources'.
+    PlatformEvents& Events() { return _events; }
+    // The interface quads of this frame, back to front: components may add their own in their
+    // frame steps, the interface adds its elements on a frame that is drawn. Kept until the next
+    // frame begins.
+    DrawList2D& DrawList() { return _drawList; }
+    // Whether this frame is drawn: set before the interface step, which builds the draw list only then.
+    bool DrawsThisFrame() const { return _drawsThisFrame; }
 
 private:
-    void RunSystems(FramePhase phase, float deltaSeconds);
+    bool PumpPlatform();
+    void SilenceWhilePaused();
+    void HandleLeaveKey();
     void SwitchScene();
 
     EngineConfig _config;
@@ -121,16 +163,23 @@ private:
     FrameTime _time;
     std::unique_ptr<Scene> _scene;
     std::vector<std::string> _sceneRequests;
-    struct System {
-        FramePhase phase;
-        WhilePaused whilePaused;
-        std::function<void(float)> step;
-    };
-    std::vector<System> _systems;
-    std::unordered_map<std::type_index, std::shared_ptr<void>> _services;
-    std::vector<std::type_index> _serviceOrder;
+    PlatformEvents _events;
+    DrawList2D _drawList;
+
+    // Slots, in frame order; destroyed in reverse.
+    std::unique_ptr<Platform> _platform;
+    std::vector<std::unique_ptr<InputSource>> _inputSources;
+    std::unique_ptr<Input> _input;
+    std::unique_ptr<PhysicsWorld> _physics;
+    std::unique_ptr<AnimationSystem> _animation;
+    std::unique_ptr<UiSystem> _interface;
+    std::unique_ptr<AudioOutput> _audio;
+    std::unique_ptr<Renderer> _renderer;
+
     bool _quit = false;
+    bool _inBackground = false;
     bool _gamePaused = false;
+    bool _drawsThisFrame = false;
 };
 
 } // namespace engine

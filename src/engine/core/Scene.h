@@ -97,6 +97,11 @@ public:
     void RunRoutines();
     void FlushDestruction();
 
+    // Escape and the back key belong to the scene (a pause menu answers them) rather than leaving
+    // the game; set at creation by the component that answers them.
+    void SetOwnsLeaveKey(bool owns) { _ownsLeaveKey = owns; }
+    bool OwnsLeaveKey() const { return _ownsLeaveKey; }
+
     // Destroys every object, delayed call and routine of the scene; it stays usable, empty.
     void Unload() { DestroyAll(); }
 
@@ -178,6 +183,7 @@ private:
     std::uint64_t _componentsVersion = 0;
     mutable std::unordered_map<std::type_index, Matches> _matchesByType;
     int _assemblyDepth = 0;
+    bool _ownsLeaveKey = false;
 };
 
 } // namespace engine

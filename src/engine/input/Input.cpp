@@ -1,7 +1,5 @@
 #include "engine/input/Input.h"
 
-#include "engine/core/Engine.h"
-
 #include <algorithm>
 
 namespace engine {
@@ -133,20 +131,6 @@ void Input::BeginFrame() {
         _frameEvents.push_back(event);
     }
     _queue.erase(_queue.begin(), _queue.begin() + static_cast<std::ptrdiff_t>(used));
-}
-
-Input& InstallInput(Engine& engine) {
-    if (Input* existing = engine.ServiceOrNull<Input>()) {
-        return *existing;
-    }
-    Input& input = engine.Provide(std::make_unique<Input>());
-    engine.AddSystem(FramePhase::Input, [&input, &engine](float) {
-        if (const PlatformEvents* events = engine.ServiceOrNull<PlatformEvents>()) {
-            QueuePlatformEvents(input, *events);
-        }
-        input.BeginFrame();
-    });
-    return input;
 }
 
 } // namespace engine

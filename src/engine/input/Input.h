@@ -32,7 +32,7 @@ public:
 
     // Queues a platform event for the next BeginFrame.
     void Push(InputEvent event);
-    // Applies the queued events: the step of FramePhase::Input.
+    // Applies the queued events: the engine's input step.
     void BeginFrame();
 
     int TouchCount() const { return static_cast<int>(_touches.size()); }
@@ -58,8 +58,8 @@ public:
     // Pointer position in screen space (the mouse, or the last touch), even with no button held.
     glm::vec2 PointerPosition() const { return _pointer; }
 
-    // Text fields ask for the on-screen keyboard / input method here; the platform layer reads
-    // the request (SyncSdlTextInput) and starts or stops text input. The rect is in screen space.
+    // Text fields ask for the on-screen keyboard / input method here; the platform reads the
+    // request (Platform::SyncTextInput) and starts or stops text input. The rect is in screen space.
     void RequestTextInput(bool wanted, glm::vec2 rectMin = {}, glm::vec2 rectSize = {}) {
         _textInputWanted = wanted;
         _textRectMin = rectMin;
@@ -95,10 +95,5 @@ private:
 
 // Queues the window's events of this frame (the PlatformEvents service) as input events.
 void QueuePlatformEvents(Input& input, const PlatformEvents& events);
-
-// Provides the Input service and registers its step in FramePhase::Input: it takes this frame's
-// platform events, if there is a window, and applies them. Install it after the window, whose
-// step fills those events.
-Input& InstallInput(Engine& engine);
 
 } // namespace engine

@@ -1,7 +1,6 @@
 #include "engine/input/InputScript.h"
 
 #include "engine/core/Engine.h"
-#include "engine/input/Input.h"
 
 #include <algorithm>
 #include <array>
@@ -227,7 +226,12 @@ InputScriptParse LoadInputScript(const std::filesystem::path& file) {
     return ParseInputScript(content.str(), file.string());
 }
 
-void InputScript::Step(double now, PlatformEvents& events) {
+void InputScript::Step(Engine& engine, PlatformEvents& events) {
+    // The run's clock, not game time: a script must be able to press Escape again while paused.
+    StepAt(engine.Time().runTime, events);
+}
+
+void InputScript::StepAt(double now, PlatformEvents& events) {
     // Presses and drags already under way move on first: a press never ends in the frame it began.
     for (auto it = _running.begin(); it != _running.end();) {
         const ScriptAction& a = *it;
@@ -286,29 +290,6 @@ void InputScript::Step(double now, PlatformEvents& events) {
             break;
         }
     }
-}
-
-InputScript* InstallInputScript(Engine& engine, std::vector<ScriptAction> actions) {
-    if (engine.ServiceOrNull<Input>() != nullptr) {
-        engine.GetLog().Error("The input script must be installed before the input step, or it would "
-                              "reach the game a frame late");
-        return nullptr;
-    }
-    PlatformEvents* events = engine.ServiceOrNull<PlatformEvents>();
-    const bool ownEvents = events == nullptr;
-    if (ownEvents) {
-        events = &engine.Provide(std::make_unique<PlatformEvents>());
-    }
-    InputScript& script = engine.Provide(std::make_unique<InputScript>(std::move(actions)));
-    engine.AddSystem(FramePhase::Input, [&script, events, ownEvents, &engine](float) {
-        if (ownEvents) {
-            // No window pumps the list, so last frame's events go here.
-            events->Clear();
-        }
-        // The run's clock, not game time: a script must be able to press Escape again while paused.
-        script.Step(engine.Time().runTime, *events);
-    });
-    return &script;
 }
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/input/InputSource.h"
 #include "engine/platform/PlatformEvents.h"
 
 #include <cstdint>
@@ -52,14 +53,16 @@ InputScriptParse LoadInputScript(const std::filesystem::path& file);
 // The key of a script name ("Return", "Left", "7", ...), or false for an unknown name.
 bool KeyFromName(std::string_view name, Key& key);
 
-// Replays a script into the PlatformEvents service, as the window would deliver a player's input.
-class InputScript {
+// Replays a script into the frame's platform events, as the window would deliver a player's
+// input: an input source of the engine (Engine::AddInputSource), stepped at the run's time.
+class InputScript final : public InputSource {
 public:
     explicit InputScript(std::vector<ScriptAction> actions) : _actions(std::move(actions)) {}
 
+    void Step(Engine& engine, PlatformEvents& events) override;
     // Pushes the events due at the run's time now (seconds) into events. Finger positions are
     // normalised by the window size events holds, the form in which fingers arrive.
-    void Step(double now, PlatformEvents& events);
+    void StepAt(double now, PlatformEvents& events);
     // Every action has started and every press has been released.
     bool Finished() const { return _next == _actions.size() && _running.empty(); }
 
@@ -68,12 +71,5 @@ private:
     std::size_t _next = 0;
     std::vector<ScriptAction> _running; // presses to release, drags under way
 };
-
-// Provides the InputScript service and registers its step in FramePhase::Input. Install it after
-// the window (whose step pumps, and so clears, this frame's platform events) and before
-// InstallInput (whose step reads them): the engine runs a phase's steps in installation order.
-// Without a window it provides the PlatformEvents service itself and clears it every frame.
-// Returns null, installing nothing, if the Input service is already installed.
-InputScript* InstallInputScript(Engine& engine, std::vector<ScriptAction> actions);
 
 } // namespace engine

@@ -522,14 +522,6 @@ BulletWorld::BulletWorld(glm::vec3 gravity) : _impl(std::make_unique<Impl>(gravi
 
 BulletWorld::~BulletWorld() = default;
 
-BulletWorld& BulletWorld::Install(Engine& engine, glm::vec3 gravity) {
-    auto& world =
-        static_cast<BulletWorld&>(engine.Provide<PhysicsWorld>(std::make_unique<BulletWorld>(gravity)));
-    engine.AddSystem(
-        FramePhase::Physics, [&world](float deltaSeconds) { world.Step(deltaSeconds); }, WhilePaused::Stops);
-    return world;
-}
-
 void BulletWorld::AddBody(RigidBody& body) {
     Entry& entry = _impl->FindOrAdd(body.Object());
     if (entry.body == nullptr) {

@@ -7,8 +7,6 @@
 
 namespace engine {
 
-class Engine;
-
 // The physics world on Bullet. Steps at PhysicsWorld::FixedStepSeconds from the time frames
 // build up; dynamic bodies show a pose interpolated between the last two steps, kinematic
 // bodies move smoothly to their object's pose across the steps of a frame. Bodies, colliders
@@ -19,9 +17,6 @@ public:
     ~BulletWorld() override;
     BulletWorld(const BulletWorld&) = delete;
     BulletWorld& operator=(const BulletWorld&) = delete;
-
-    // Provides a new world to the engine and steps it in the engine's physics phase.
-    static BulletWorld& Install(Engine& engine, glm::vec3 gravity = glm::vec3(0.0f, -9.81f, 0.0f));
 
     void AddBody(RigidBody& body) override;
     void RemoveBody(RigidBody& body) override;

@@ -6,7 +6,7 @@
 namespace engine {
 
 void Collider::OnCreate() {
-    _world = GetEngine().ServiceOrNull<PhysicsWorld>();
+    _world = GetEngine().PhysicsOrNull();
     if (_world != nullptr) {
         _world->AddCollider(*this);
     }

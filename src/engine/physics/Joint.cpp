@@ -13,7 +13,7 @@ void Joint::SetConnectedBody(RigidBody* body) {
 }
 
 void Joint::OnCreate() {
-    _world = GetEngine().ServiceOrNull<PhysicsWorld>();
+    _world = GetEngine().PhysicsOrNull();
     if (_world != nullptr) {
         _world->AddJoint(*this);
     }

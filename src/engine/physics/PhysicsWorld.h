@@ -8,10 +8,10 @@ class Collider;
 class Joint;
 class RigidBody;
 
-// The physics service the physics components talk to (engine.Provide<PhysicsWorld>(...)).
-// Components register from their creation step and leave from their destroyed step; the world
-// reads their settings at every step, so setters need no notification. A backend steps in
-// FramePhase::Physics. Without one, bodies keep their settings and nothing moves.
+// The physics slot of the engine's frame (Engine::SetPhysics), which the physics components talk
+// to. Components register from their creation step and leave from their destroyed step; the world
+// reads their settings at every step, so setters need no notification. The frame steps it after
+// the first-frame steps. Without one, bodies keep their settings and nothing moves.
 class PhysicsWorld {
 public:
     // The simulation always advances in steps of this length, whatever the frame rate.

@@ -10,7 +10,7 @@
 namespace engine {
 
 void RigidBody::OnCreate() {
-    _world = GetEngine().ServiceOrNull<PhysicsWorld>();
+    _world = GetEngine().PhysicsOrNull();
     if (_world != nullptr) {
         _world->AddBody(*this);
     }

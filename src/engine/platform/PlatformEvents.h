@@ -71,8 +71,9 @@ struct PlatformEvent {
     int height = 0;
 };
 
-// The platform events of the current frame, in arrival order. The window refills it in the
-// engine's Input phase, so every later step of the frame reads the same list. An engine service.
+// The platform events of the current frame, in arrival order (Engine::Events()). The platform
+// refills it as the frame begins and the input sources add theirs, so every later step of the
+// frame reads the same list.
 class PlatformEvents {
 public:
     const std::vector<PlatformEvent>& Events() const { return _events; }

@@ -1,6 +1,6 @@
 #include "engine/platform/Window.h"
 
-#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
 
 #include <SDL.h>
 
@@ -218,17 +218,22 @@ void Window::PumpEvents(PlatformEvents& events) {
     events.SetWindow(w, h, w > 0 ? static_cast<float>(pw) / static_cast<float>(w) : 1.0f);
 }
 
-void Window::Install(Engine& engine) {
-    PlatformEvents* events = engine.ServiceOrNull<PlatformEvents>();
-    if (events == nullptr) {
-        events = &engine.Provide(std::make_unique<PlatformEvents>());
-    }
-    engine.AddSystem(FramePhase::Input, [this, events, &engine](float) {
-        PumpEvents(*events);
-        if (_quit) {
-            engine.RequestQuit();
+void Window::SyncTextInput(const Input& input) {
+    const bool active = SDL_IsTextInputActive() == SDL_TRUE;
+    if (input.TextInputWanted()) {
+        // SDL wants the field's rect in top-left window units.
+        const glm::ivec2 size = input.WindowSize();
+        SDL_Rect rect{static_cast<int>(input.TextInputRectMin().x),
+                      size.y - static_cast<int>(input.TextInputRectMin().y + input.TextInputRectSize().y),
+                      static_cast<int>(input.TextInputRectSize().x),
+                      static_cast<int>(input.TextInputRectSize().y)};
+        SDL_SetTextInputRect(&rect);
+        if (!active) {
+            SDL_StartTextInput();
         }
-    });
+    } else if (active) {
+        SDL_StopTextInput();
+    }
 }
 
 } // namespace engine

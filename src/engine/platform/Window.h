@@ -1,13 +1,11 @@
 #pragma once
 
-#include "engine/platform/PlatformEvents.h"
+#include "engine/platform/Platform.h"
 
 #include <memory>
 #include <string>
 
 namespace engine {
-
-class Engine;
 
 struct WindowSettings {
     std::string title = "Brainfall";
@@ -18,13 +16,13 @@ struct WindowSettings {
     bool gles = false;
 };
 
-// The game's window and its OpenGL 3.3 core context (GLES 3.0 where only that exists). With
-// SDL_VIDEODRIVER=offscreen the same code runs without a display.
-class Window {
+// The game's window and its OpenGL 3.3 core context (GLES 3.0 where only that exists): the
+// engine's platform on SDL. With SDL_VIDEODRIVER=offscreen the same code runs without a display.
+class Window final : public Platform {
 public:
     // Opens the window; on failure Ok() is false and Error() says why.
     explicit Window(const WindowSettings& settings);
-    ~Window();
+    ~Window() override;
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
@@ -39,17 +37,15 @@ public:
     void DrawableSize(int& width, int& height) const;
 
     // Minimised: the game's frames should not advance and audio should be silent.
-    bool Paused() const { return _paused; }
-    bool QuitRequested() const { return _quit; }
+    bool Paused() const override { return _paused; }
+    bool QuitRequested() const override { return _quit; }
 
     // Reads every pending SDL event into events (cleared first); F11 toggles fullscreen here.
-    void PumpEvents(PlatformEvents& events);
+    void PumpEvents(PlatformEvents& events) override;
+    // Starts or stops SDL text input, and places the input method's window beside the field.
+    void SyncTextInput(const Input& input) override;
     void ToggleFullscreen();
     void SwapBuffers();
-
-    // Provides a PlatformEvents service and pumps into it in the Input phase; a quit event asks
-    // the engine to quit. The window must outlive the engine's frames.
-    void Install(Engine& engine);
 
 private:
     struct Impl;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Colour.h"
-#include "engine/render/Image.h"
+#include "engine/core/Image.h"
 
 #include <vector>
 
@@ -21,11 +21,10 @@ struct Quad2D {
     float rotationDegrees = 0.0f;          // about the quad's centre
 };
 
-// The interface of one frame, back to front; drawn over the 3D scene. It is an engine service
-// (engine.ServiceOrNull<DrawList2D>()); the renderer provides it when it is installed, so look it
-// up rather than providing another. Producers append their quads during the frame, up to and
-// including the Animation phase; the renderer draws the list in the Draw phase and then empties
-// it, drawn or not. Do not clear it yourself: several producers may share one frame's list.
+// The interface of one frame, back to front; drawn over the 3D scene. The engine holds it
+// (Engine::DrawList()), empties it as each frame begins and hands it to the renderer: components
+// may append their own quads in their frame steps, and the interface step appends its elements
+// on a frame that is drawn.
 struct DrawList2D {
     std::vector<Quad2D> quads;
 };

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Colour.h"
-#include "engine/render/Image.h"
+#include "engine/core/Image.h"
 #include "engine/ui/Picture.h"
 
 #include <memory>

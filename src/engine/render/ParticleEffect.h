@@ -2,8 +2,8 @@
 
 #include "engine/core/Colour.h"
 #include "engine/core/Component.h"
+#include "engine/core/Image.h"
 #include "engine/core/Templates.h"
-#include "engine/render/Image.h"
 
 #include <glm/vec3.hpp>
 #include <string>

@@ -9,7 +9,7 @@ namespace engine {
 
 // A pressable element: a touch that begins on it (or on a child) and ends still over it clicks.
 // While held and over it, the element and its children draw with pressedTint multiplied in and
-// scaled by pressedScale about the pivot. onClick runs in FramePhase::Input, after the input step.
+// scaled by pressedScale about the pivot. onClick runs in the frame's input step, before any per-frame step.
 class Button : public Component {
 public:
     std::function<void()> onClick;

@@ -2,7 +2,7 @@
 
 #include "engine/core/Colour.h"
 #include "engine/core/Component.h"
-#include "engine/render/Image.h"
+#include "engine/core/Image.h"
 
 #include <glm/vec4.hpp>
 

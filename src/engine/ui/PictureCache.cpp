@@ -2,7 +2,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
-#include "engine/platform/PngFile.h"
 
 namespace engine {
 
@@ -17,9 +16,11 @@ ImagePtr PictureCache::Load(const Picture& picture) {
     auto file = _resources.FindFile(picture.path, ".png");
     if (!file) {
         _log.Error("Picture " + file.Error().Message());
+    } else if (!_reader) {
+        _log.Error("Picture " + picture.path + ": no image reader to decode it with");
     } else {
         std::string error;
-        image = LoadImageFile(file.Value(), error);
+        image = _reader(file.Value(), error);
         if (!image) {
             _log.Error("Picture " + picture.path + ": " + error);
         }

@@ -47,13 +47,13 @@ const TextLayout& TextLabel::Layout(TextRasteriser& rasteriser, int pixelSize, f
 }
 
 float TextLabel::MeasuredWidth() const {
-    UiSystem* ui = GetEngine().ServiceOrNull<UiSystem>();
-    if (ui == nullptr) {
+    TextRasteriser* text = GetEngine().Interface().TextOrNull();
+    if (text == nullptr) {
         return 0.0f;
     }
     const int pixels = std::max(1, static_cast<int>(std::lround(_fontSize)));
     // Measured at a whole pixel size; scaled back to the label's exact size.
-    return LayoutInto(_measured, ui->Text(), _text, _textVersion, pixels, 0.0f).widest * _fontSize /
+    return LayoutInto(_measured, *text, _text, _textVersion, pixels, 0.0f).widest * _fontSize /
            static_cast<float>(pixels);
 }
 

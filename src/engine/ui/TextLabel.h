@@ -38,7 +38,7 @@ public:
     void SetWrap(bool wrap) { _wrap = wrap; }
 
     // Width of the widest line in interface units at the font size (no wrapping); 0 without a
-    // text rasteriser (InstallUi) or a font.
+    // text backend or a font.
     float MeasuredWidth() const;
 
     // The text laid out at pixelSize and maxWidth (0: no wrapping). Kept until the text, the size

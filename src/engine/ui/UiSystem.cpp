@@ -99,15 +99,14 @@ struct QuadMaker {
 
 } // namespace
 
-UiSystem::UiSystem(Engine& engine)
-    : _engine(engine), _text(engine.GetLog()), _pictures(engine.GetResources(), engine.GetLog()) {}
+UiSystem::UiSystem(Engine& engine) : _engine(engine), _pictures(engine.GetResources(), engine.GetLog()) {}
+
+UiSystem::~UiSystem() = default;
 
 glm::ivec2 UiSystem::ScreenSize() const {
-    if (const Input* input = _engine.ServiceOrNull<Input>()) {
-        const glm::ivec2 size = input->WindowSize();
-        if (size.x > 0 && size.y > 0) {
-            return size;
-        }
+    const glm::ivec2 size = _engine.GetInput().WindowSize();
+    if (size.x > 0 && size.y > 0) {
+        return size;
     }
     return {540, 960};
 }
@@ -184,11 +183,8 @@ std::vector<UiHit> UiSystem::Raycast(Scene& scene, glm::vec2 screenPoint) {
     return hits;
 }
 
-void UiSystem::HandleInput(Scene& scene) {
-    Input* input = _engine.ServiceOrNull<Input>();
-    if (input == nullptr) {
-        return;
-    }
+void UiSystem::HandleInput(Scene& scene, Input& frameInput) {
+    Input* input = &frameInput;
     const double now = _engine.Time().time;
     // While the game is paused only a pause menu's elements answer; the game behind it ignores
     // taps and typing, and a press held from before the pause is let go without a click.
@@ -276,6 +272,14 @@ void UiSystem::HandleInput(Scene& scene) {
     }
 }
 
+void UiSystem::Update(Scene& scene, DrawList2D* list) {
+    if (list != nullptr) {
+        Draw(scene, *list);
+    } else {
+        Layout(scene, ScreenSize());
+    }
+}
+
 void UiSystem::Draw(Scene& scene, DrawList2D& list) {
     const glm::ivec2 screen = ScreenSize();
     Layout(scene, screen);
@@ -292,14 +296,14 @@ void UiSystem::Draw(Scene& scene, DrawList2D& list) {
     // On a high-density screen text is rasterised at the drawable's resolution, so it stays sharp
     // when the renderer scales the interface from window points to pixels.
     float density = 1.0f;
-    if (const PlatformEvents* events = _engine.ServiceOrNull<PlatformEvents>();
-        events != nullptr && events->PixelScale() > 0.0f) {
-        density = events->PixelScale();
+    if (const float scale = _engine.Events().PixelScale(); scale > 0.0f) {
+        density = scale;
     }
+    TextRasteriser* text = _text.get();
     auto drawText = [&](const TextLabel& label, const UiRect& rect, const QuadMaker& maker, Colour colour,
                         const InputField* caretOf) {
         const float pixelScale = maker.PixelScale() * density;
-        if (pixelScale <= 0.0f) {
+        if (pixelScale <= 0.0f || text == nullptr) {
             return;
         }
         const int pixels = std::max(1, static_cast<int>(std::lround(label.FontSize() * pixelScale)));
@@ -308,9 +312,9 @@ void UiSystem::Draw(Scene& scene, DrawList2D& list) {
         const glm::vec2 size = rect.RectSize();
         // Laid out once per change of text, size or width; not measured again every frame.
         const TextLayout& layout =
-            label.Layout(_text, pixels, label.Wrap() ? std::floor(size.x * pixelScale) : 0.0f);
+            label.Layout(*text, pixels, label.Wrap() ? std::floor(size.x * pixelScale) : 0.0f);
         const std::vector<std::string>& lines = layout.lines;
-        const float lineHeight = static_cast<float>(_text.LineHeight(pixels)) * toUnits;
+        const float lineHeight = static_cast<float>(text->LineHeight(pixels)) * toUnits;
         const float total = lineHeight * static_cast<float>(lines.size());
         float top = min.y + size.y;
         if (label.VerticalAlign() == TextVerticalAlign::Middle) {
@@ -329,7 +333,7 @@ void UiSystem::Draw(Scene& scene, DrawList2D& list) {
             }
             caretX = left + width;
             const float lineTop = top - lineHeight * static_cast<float>(i);
-            if (ImagePtr image = _text.RenderLine(lines[i], pixels)) {
+            if (ImagePtr image = text->RenderLine(lines[i], pixels)) {
                 const glm::vec2 quadSize = glm::vec2(image->Width(), image->Height()) * toUnits;
                 Quad2D quad = maker.Make({left, lineTop - quadSize.y}, quadSize);
                 quad.image = image;
@@ -414,28 +418,8 @@ void UiSystem::Draw(Scene& scene, DrawList2D& list) {
     }
 }
 
-UiSystem& InstallUi(Engine& engine) {
-    if (UiSystem* existing = engine.ServiceOrNull<UiSystem>()) {
-        return *existing;
-    }
-    if (engine.ServiceOrNull<DrawList2D>() == nullptr) {
-        engine.Provide(std::make_unique<DrawList2D>());
-    }
-    // Buttons and fields read the input of the frame, so its step must come first.
-    InstallInput(engine);
-    UiSystem& ui = engine.Provide(std::make_unique<UiSystem>(engine));
-    engine.AddSystem(FramePhase::Input, [&engine, &ui](float) { ui.HandleInput(engine.ActiveScene()); });
-    engine.AddSystem(FramePhase::Animation, [&engine, &ui](float) {
-        if (DrawList2D* list = engine.ServiceOrNull<DrawList2D>()) {
-            ui.Draw(engine.ActiveScene(), *list);
-        }
-    });
-    return ui;
-}
-
 std::vector<UiHit> RaycastUi(Scene& scene, glm::vec2 screenPoint) {
-    UiSystem* ui = scene.GetEngine().ServiceOrNull<UiSystem>();
-    return ui == nullptr ? std::vector<UiHit>() : ui->Raycast(scene, screenPoint);
+    return scene.GetEngine().Interface().Raycast(scene, screenPoint);
 }
 
 } // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/ui/TextRasteriser.h"
 
 #include <glm/vec2.hpp>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@ namespace engine {
 class Button;
 class Canvas;
 class Engine;
+class Input;
 class InputField;
 class Scene;
 class SceneObject;
@@ -24,11 +26,13 @@ struct UiHit {
     std::string name;
 };
 
-// The interface of the active scene: lays out every canvas, routes the first touch to buttons
-// and text fields, and fills the engine's DrawList2D. Two steps of the frame (see InstallUi).
+// The interface slot of the engine's frame: lays out every canvas of the active scene, routes the
+// first touch to buttons and text fields, and fills the frame's DrawList2D when the frame is
+// drawn. Its backends, set by the program: the text rasteriser and the picture file reader.
 class UiSystem {
 public:
     explicit UiSystem(Engine& engine);
+    ~UiSystem();
 
     // Window size in pixels: the Input service's, else the reference 540 x 960.
     glm::ivec2 ScreenSize() const;
@@ -39,31 +43,31 @@ public:
     // front-most first: later canvases (by sortOrder) before earlier, children before parents,
     // later siblings before earlier ones.
     std::vector<UiHit> Raycast(Scene& scene, glm::vec2 screenPoint);
-    // Presses and clicks buttons, focuses text fields and feeds them this frame's typing.
-    void HandleInput(Scene& scene);
-    // Replaces the draw list's quads with the interface of the scene, back to front.
+    // The frame's input step: presses and clicks buttons, focuses text fields and feeds them this
+    // frame's typing, and asks the platform for text input while a field is focused.
+    void HandleInput(Scene& scene, Input& input);
+    // The frame's interface step: lays out every canvas and, when list is given (a frame that is
+    // drawn), appends the scene's interface to it.
+    void Update(Scene& scene, DrawList2D* list);
+    // Appends the interface of the scene to the list, back to front.
     void Draw(Scene& scene, DrawList2D& list);
 
-    TextRasteriser& Text() { return _text; }
+    // The text backend; null until one is set (then text measures 0 and draws nothing).
+    TextRasteriser* TextOrNull() { return _text.get(); }
+    void SetText(std::unique_ptr<TextRasteriser> text) { _text = std::move(text); }
     PictureCache& Pictures() { return _pictures; }
 
 private:
     std::vector<Canvas*> SortedCanvases(Scene& scene) const;
 
     Engine& _engine;
-    TextRasteriser _text;
+    std::unique_ptr<TextRasteriser> _text;
     PictureCache _pictures;
     WeakRef<Button> _pressed;
     WeakRef<InputField> _focused;
 };
 
-// Provides the UiSystem (and a DrawList2D if no one has) and registers its steps: pointer routing
-// in FramePhase::Input, after the input step (installed here if it is not yet), and layout and drawing at
-// the end of FramePhase::Animation, after the animators (call InstallAnimation first), so the
-// list is complete before any FramePhase::Draw step renders it.
-UiSystem& InstallUi(Engine& engine);
-
-// The interface raycast of the scene's engine; empty if the engine has no UiSystem.
+// The interface raycast of the scene's engine.
 std::vector<UiHit> RaycastUi(Scene& scene, glm::vec2 screenPoint);
 
 } // namespace engine

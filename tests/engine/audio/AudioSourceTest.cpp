@@ -1,7 +1,6 @@
 #include "engine/audio/AudioSource.h"
 
 #include "engine/audio/AudioRecorder.h"
-#include "engine/audio/ProvideAudio.h"
 #include "engine/core/Engine.h"
 
 #include <gtest/gtest.h>
@@ -14,8 +13,8 @@ constexpr float Step = 0.05f;
 class AudioSourceTest : public testing::Test {
 protected:
     AudioSourceTest() : engine(Config()) {
-        recorder = &static_cast<engine::AudioRecorder&>(engine::ProvideAudio(
-            engine, std::make_unique<engine::AudioRecorder>(engine.GetResources(), engine.GetLog())));
+        recorder =
+            &engine.SetAudio(std::make_unique<engine::AudioRecorder>(engine.GetResources(), engine.GetLog()));
         engine.Scenes().Register("Empty", [](engine::Scene&) {});
     }
 

@@ -1,12 +1,14 @@
-#include "engine/render/Renderer.h"
-
 #include "engine/core/Engine.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
+#include "engine/render/GlRenderer.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/SunLight.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/PictureWidget.h"
+#include "engine/ui/UiRect.h"
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -26,16 +28,28 @@ struct Pixel {
     int r, g, b;
 };
 
+// Adds the quads it holds to the interface of every frame, as a component drawing its own would.
+class OwnQuads : public engine::Component {
+public:
+    std::vector<engine::Quad2D> quads;
+
+protected:
+    void OnFrame() override {
+        auto& list = GetEngine().DrawList().quads;
+        list.insert(list.end(), quads.begin(), quads.end());
+    }
+};
+
 // A real window (offscreen when headless) and renderer over a fresh scene, drawn on demand.
 class RendererTest : public testing::Test {
 protected:
     void SetUp() override {
-        window.emplace(engine::WindowSettings{"test", 200, 300, false});
-        ASSERT_TRUE(window->Ok()) << window->Error();
-        renderer.emplace(engine, window->IsGles());
-        ASSERT_TRUE(renderer->Ok()) << renderer->Error();
-        window->Install(engine);
-        renderer->Install(engine, *window);
+        auto ownWindow = std::make_unique<engine::Window>(engine::WindowSettings{"test", 200, 300, false});
+        ASSERT_TRUE(ownWindow->Ok()) << ownWindow->Error();
+        auto ownRenderer = std::make_unique<engine::GlRenderer>(engine, *ownWindow);
+        ASSERT_TRUE(ownRenderer->Ok()) << ownRenderer->Error();
+        window = &engine.SetPlatform(std::move(ownWindow));
+        renderer = &engine.SetRenderer(std::move(ownRenderer));
         renderer->SetDrawEveryFrame(false);
         engine.Scenes().Register("Test", [](engine::Scene&) {});
         ASSERT_TRUE(engine.LoadSceneNow("Test"));
@@ -57,8 +71,9 @@ protected:
     engine::Image Frame() {
         engine::Image shot;
         renderer->RequestCapture([&shot](const engine::Image& image) { shot = image; });
+        const int drawn = renderer->FramesDrawn();
         engine.Frame(1.0f / 60.0f);
-        EXPECT_TRUE(renderer->DrewLastFrame());
+        EXPECT_EQ(renderer->FramesDrawn(), drawn + 1);
         return shot;
     }
 
@@ -73,8 +88,8 @@ protected:
 
     const Colour sky{0.2f, 0.4f, 0.8f, 1.0f};
     engine::Engine engine{QuietConfig()};
-    std::optional<engine::Window> window;
-    std::optional<engine::Renderer> renderer;
+    engine::Window* window = nullptr; // both owned by the engine
+    engine::GlRenderer* renderer = nullptr;
     engine::Scene* scene = nullptr;
     engine::Camera* camera = nullptr;
 };
@@ -171,22 +186,21 @@ TEST_F(RendererTest, ShadowDarkensTheFloorUnderTheMeshOnly) {
 
 TEST_F(RendererTest, InterfaceQuadsAndTheFaderCoverAreDrawnOverTheScene) {
     Shape(engine::MakeBox(), {engine::MakeMaterial({1.0f, 0.0f, 0.0f, 1.0f})}, {0.0f, 0.0f, -3.0f});
-    auto* list = engine.ServiceOrNull<engine::DrawList2D>();
-    ASSERT_NE(list, nullptr);
+    auto& own = scene->CreateObject("Quads").AddComponent<OwnQuads>();
     engine::Quad2D quad;
     quad.x = 0.0f;
     quad.y = 0.0f;
     quad.width = 100.0f; // the left half of the top third, in window points
     quad.height = 100.0f;
     quad.colour = {0.0f, 1.0f, 0.0f, 1.0f};
-    list->quads.push_back(quad);
+    own.quads.push_back(quad);
     engine::Image shot = Frame();
     EXPECT_EQ(At(shot, 0.2f, 0.1f).g, 255);
     EXPECT_EQ(At(shot, 0.2f, 0.1f).r, 0);
     EXPECT_EQ(Brightness(At(shot, 0.8f, 0.1f)), 51 + 102 + 204);
     EXPECT_GT(At(shot, 0.5f, 0.5f).r, 120);
-    // The list is emptied after each frame: the quad is gone from the next one.
-    EXPECT_TRUE(list->quads.empty());
+    // Each frame draws its own list: without the quad the next one shows the sky there.
+    own.quads.clear();
     EXPECT_EQ(Brightness(At(Frame(), 0.2f, 0.1f)), 51 + 102 + 204);
 
     engine.Scenes().Register("Next", [](engine::Scene&) {});
@@ -198,14 +212,20 @@ TEST_F(RendererTest, InterfaceQuadsAndTheFaderCoverAreDrawnOverTheScene) {
     EXPECT_LT(Brightness(At(shot, 0.0f, 0.0f)), 12);
 }
 
-TEST_F(RendererTest, HeadlessFramesAreSkippedUnlessRequested) {
+TEST_F(RendererTest, HeadlessFramesAreSkippedUnlessRequestedAndBuildNoInterface) {
+    scene->CreateObject("Canvas").AddComponent<engine::Canvas>();
+    engine::SceneObject& panel = scene->CreateObject("Panel", scene->FindOrNull("Canvas"));
+    panel.AddComponent<engine::UiRect>();
+    panel.AddComponent<engine::PictureWidget>();
     engine.Frame(1.0f / 60.0f);
-    EXPECT_FALSE(renderer->DrewLastFrame());
+    EXPECT_EQ(renderer->FramesDrawn(), 0);
+    EXPECT_TRUE(engine.DrawList().quads.empty()) << "no draw list for a frame nobody sees";
     renderer->RequestDraw();
     engine.Frame(1.0f / 60.0f);
-    EXPECT_TRUE(renderer->DrewLastFrame());
+    EXPECT_EQ(renderer->FramesDrawn(), 1);
+    EXPECT_EQ(engine.DrawList().quads.size(), 1u);
     engine.Frame(1.0f / 60.0f);
-    EXPECT_FALSE(renderer->DrewLastFrame());
+    EXPECT_EQ(renderer->FramesDrawn(), 1);
 }
 
 // Phones give GLES 3.0: the same shaders must compile there and draw the same picture.
@@ -216,7 +236,7 @@ TEST(RendererGles, ShadersCompileAndDrawOnGles) {
     engine::Window window(settings);
     ASSERT_TRUE(window.Ok()) << window.Error();
     ASSERT_TRUE(window.IsGles());
-    engine::Renderer renderer(engine, true);
+    engine::GlRenderer renderer(engine, window);
     ASSERT_TRUE(renderer.Ok()) << renderer.Error();
     engine.Scenes().Register("Test", [](engine::Scene& scene) {
         scene.CreateObject("Camera").AddComponent<engine::Camera>();
@@ -227,7 +247,7 @@ TEST(RendererGles, ShadersCompileAndDrawOnGles) {
     });
     ASSERT_TRUE(engine.LoadSceneNow("Test"));
     const engine::RenderTarget target{64, 64, 1.0f};
-    renderer.DrawFrame(target);
+    renderer.DrawFrame(target, engine.ActiveScene(), {}, engine::Colour{0.0f, 0.0f, 0.0f, 0.0f});
     EXPECT_EQ(renderer.Stats().meshesDrawn, 1);
     const engine::Image shot = renderer.ReadPixels(target);
     const std::uint8_t* centre = shot.Pixels() + (32 * 64 + 32) * 4;

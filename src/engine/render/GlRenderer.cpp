@@ -1,4 +1,4 @@
-#include "engine/render/Renderer.h"
+#include "engine/render/GlRenderer.h"
 
 #include "engine/core/Engine.h"
 #include "engine/platform/PngFile.h"
@@ -115,7 +115,7 @@ std::shared_ptr<Image> MakeDot() {
 
 } // namespace
 
-struct Renderer::Impl {
+struct GlRenderer::Impl {
     Engine* engine = nullptr;
     GLuint meshProgram = 0;
     GLuint depthProgram = 0;
@@ -292,8 +292,9 @@ struct Renderer::Impl {
     }
 };
 
-Renderer::Renderer(Engine& engine, bool gles) : _impl(std::make_unique<Impl>()) {
+GlRenderer::GlRenderer(Engine& engine, Window& window) : _impl(std::make_unique<Impl>()), _window(window) {
     Impl& r = *_impl;
+    const bool gles = window.IsGles();
     r.engine = &engine;
     r.meshProgram = Link(detail::MeshVertexShader, detail::MeshFragmentShader, gles, _error);
     r.depthProgram = Link(detail::DepthVertexShader, detail::DepthFragmentShader, gles, _error);
@@ -348,7 +349,7 @@ Renderer::Renderer(Engine& engine, bool gles) : _impl(std::make_unique<Impl>()) 
     _ok = true;
 }
 
-Renderer::~Renderer() {
+GlRenderer::~GlRenderer() {
     Impl& r = *_impl;
     for (auto& [mesh, gpu] : r.meshes) {
         glDeleteVertexArrays(1, &gpu.vao);
@@ -367,10 +368,10 @@ Renderer::~Renderer() {
     glDeleteProgram(r.quadProgram);
 }
 
-void Renderer::DrawFrame(const RenderTarget& target) {
+void GlRenderer::DrawFrame(const RenderTarget& target, Scene& scene, const DrawList2D& interface,
+                           Colour cover) {
     Impl& r = *_impl;
     _stats = {};
-    Scene& scene = r.engine->ActiveScene();
     r.Collect();
 
     const float aspect = static_cast<float>(target.width) / static_cast<float>(std::max(1, target.height));
@@ -603,11 +604,7 @@ void Renderer::DrawFrame(const RenderTarget& target) {
     const float scale = target.pixelScale > 0.0f ? target.pixelScale : 1.0f;
     const glm::mat4 screen = glm::ortho(0.0f, static_cast<float>(target.width) / scale,
                                         static_cast<float>(target.height) / scale, 0.0f, -1.0f, 1.0f);
-    std::vector<Quad2D> quads;
-    if (const DrawList2D* list = r.engine->ServiceOrNull<DrawList2D>(); list != nullptr) {
-        quads = list->quads;
-    }
-    const Colour cover = r.engine->Fader().Cover();
+    std::vector<Quad2D> quads = interface.quads;
     if (cover.a > 0.0f) {
         Quad2D full;
         full.x = -1.0f;
@@ -649,7 +646,7 @@ void Renderer::DrawFrame(const RenderTarget& target) {
     glDisable(GL_BLEND);
 }
 
-Image Renderer::ReadPixels(const RenderTarget& target) const {
+Image GlRenderer::ReadPixels(const RenderTarget& target) const {
     Image image(target.width, target.height);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, target.width, target.height, GL_RGBA, GL_UNSIGNED_BYTE, image.Pixels());
@@ -671,48 +668,34 @@ Image Renderer::ReadPixels(const RenderTarget& target) const {
     return image;
 }
 
-void Renderer::RequestCapture(std::function<void(const Image&)> capture) {
+void GlRenderer::RequestCapture(std::function<void(const Image&)> capture) {
     _captures.push_back(std::move(capture));
     _drawRequested = true;
 }
 
-void Renderer::Install(Engine& engine, Window& window) {
-    DrawList2D* list = engine.ServiceOrNull<DrawList2D>();
-    if (list == nullptr) {
-        list = &engine.Provide(std::make_unique<DrawList2D>());
+void GlRenderer::Render(Scene& scene, const DrawList2D& interface, Colour cover) {
+    _drawRequested = false;
+    RenderTarget target;
+    int windowWidth = 0;
+    int windowHeight = 0;
+    _window.DrawableSize(target.width, target.height);
+    _window.WindowSize(windowWidth, windowHeight);
+    target.pixelScale =
+        windowWidth > 0 ? static_cast<float>(target.width) / static_cast<float>(windowWidth) : 1.0f;
+    DrawFrame(target, scene, interface, cover);
+    if (!_captures.empty()) {
+        const Image image = ReadPixels(target);
+        auto captures = std::move(_captures);
+        _captures.clear();
+        for (auto& capture : captures) {
+            capture(image);
+        }
     }
-    engine.AddSystem(FramePhase::Draw, [this, &window, list](float) {
-        _drewLastFrame = false;
-        struct EmptyAfter {
-            DrawList2D* list;
-            ~EmptyAfter() { list->quads.clear(); }
-        } emptyAfter{list};
-        if (!_drawEveryFrame && !_drawRequested) {
-            return;
-        }
-        _drawRequested = false;
-        RenderTarget target;
-        int windowWidth = 0;
-        int windowHeight = 0;
-        window.DrawableSize(target.width, target.height);
-        window.WindowSize(windowWidth, windowHeight);
-        target.pixelScale =
-            windowWidth > 0 ? static_cast<float>(target.width) / static_cast<float>(windowWidth) : 1.0f;
-        DrawFrame(target);
-        if (!_captures.empty()) {
-            const Image image = ReadPixels(target);
-            auto captures = std::move(_captures);
-            _captures.clear();
-            for (auto& capture : captures) {
-                capture(image);
-            }
-        }
-        window.SwapBuffers();
-        if (_finishEachFrame) {
-            glFinish();
-        }
-        _drewLastFrame = true;
-    });
+    _window.SwapBuffers();
+    if (_finishEachFrame) {
+        glFinish();
+    }
+    _framesDrawn++;
 }
 
 } // namespace engine

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "engine/ui/TextRasteriser.h"
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <unordered_map>
+
+struct _TTF_Font;
+
+namespace engine {
+
+class Log;
+
+// The interface's text backend on SDL_ttf and DejaVu Sans. Rasterised lines are cached by size
+// and text. A missing font is logged once; then every width is 0 and nothing draws.
+class SdlTextRasteriser final : public TextRasteriser {
+public:
+    // log must outlive the rasteriser.
+    explicit SdlTextRasteriser(Log& log);
+    ~SdlTextRasteriser() override;
+    SdlTextRasteriser(const SdlTextRasteriser&) = delete;
+    SdlTextRasteriser& operator=(const SdlTextRasteriser&) = delete;
+
+    // BRAINFALL_FONT if set, else DejaVu Sans where Debian installs it.
+    static std::filesystem::path FontPath();
+
+    bool Ready() const override { return _ready; }
+    int LineHeight(int pixelSize) override;
+    ImagePtr RenderLine(std::string_view line, int pixelSize) override;
+
+protected:
+    float MeasureLine(std::string_view line, int pixelSize) override;
+
+private:
+    _TTF_Font* Font(int pixelSize);
+
+    Log& _log;
+    bool _ready = false;
+    std::filesystem::path _path;
+    std::map<int, _TTF_Font*> _fonts;
+    std::unordered_map<std::string, ImagePtr> _lines;
+};
+
+} // namespace engine

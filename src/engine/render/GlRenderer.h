@@ -1,0 +1,83 @@
+#pragma once
+
+#include "engine/core/Colour.h"
+#include "engine/core/Image.h"
+#include "engine/render/DrawList2D.h"
+#include "engine/render/Renderer.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class Engine;
+class Scene;
+class Window;
+
+// What one drawn frame held, for benchmarks and tests.
+struct RenderStats {
+    int meshesDrawn = 0;
+    int shadowCasters = 0;
+    int particles = 0;
+    int quads2D = 0;
+};
+
+// Where a frame goes: the drawable's size in pixels and how many pixels one window point covers.
+struct RenderTarget {
+    int width = 540;
+    int height = 960;
+    float pixelScale = 1.0f;
+};
+
+// The renderer on OpenGL 3.3 core or GLES 3.0, in the window's context. A frame is: sky, the
+// shadow map of the sun, the scene's active, enabled mesh renderers (opaque, then transparent back
+// to front), particles, the interface's draw list and last the screen fader's cover.
+class GlRenderer final : public Renderer {
+public:
+    // The window (and its GL context) must outlive the renderer: the engine destroys its renderer
+    // slot before its platform slot.
+    GlRenderer(Engine& engine, Window& window);
+    ~GlRenderer() override;
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    bool Ok() const { return _ok; }
+    const std::string& Error() const { return _error; }
+
+    bool WantsFrame() override { return _drawEveryFrame || _drawRequested; }
+    // Draws (see WantsFrame), hands the frame to pending captures and swaps the window.
+    void Render(Scene& scene, const DrawList2D& interface, Colour cover) override;
+
+    // Draws the scene into the current framebuffer.
+    void DrawFrame(const RenderTarget& target, Scene& scene, const DrawList2D& interface, Colour cover);
+    // The pixels of the current framebuffer, top row first (call before swapping).
+    Image ReadPixels(const RenderTarget& target) const;
+    const RenderStats& Stats() const { return _stats; }
+
+    // Skippable frames: when drawEveryFrame is off (headless), a frame is only drawn after
+    // RequestDraw(), for one frame.
+    void SetDrawEveryFrame(bool drawEveryFrame) { _drawEveryFrame = drawEveryFrame; }
+    void RequestDraw() { _drawRequested = true; }
+    // Calls capture with this frame's pixels once it is drawn; implies RequestDraw().
+    void RequestCapture(std::function<void(const Image&)> capture);
+    // Frames drawn so far.
+    int FramesDrawn() const { return _framesDrawn; }
+    // Wait for the GPU at the end of each drawn frame, so frame timings include its work.
+    void SetFinishEachFrame(bool finish) { _finishEachFrame = finish; }
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> _impl;
+    Window& _window;
+    bool _ok = false;
+    std::string _error;
+    RenderStats _stats;
+    bool _drawEveryFrame = true;
+    bool _drawRequested = false;
+    int _framesDrawn = 0;
+    bool _finishEachFrame = false;
+    std::vector<std::function<void(const Image&)>> _captures;
+};
+
+} // namespace engine

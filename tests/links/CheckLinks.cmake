@@ -1,0 +1,22 @@
+# Fails if any of the given binaries needs a platform library at run time: the game's logic and
+# its tests must build and run without SDL, GL or Bullet.
+# cmake -DREADELF=... -DBINARIES="a;b;..." -P CheckLinks.cmake
+set(forbidden "SDL2|epoxy|GL|EGL|Bullet|LinearMath")
+set(failed "")
+foreach(binary IN LISTS BINARIES)
+    execute_process(COMMAND ${READELF} -d ${binary} OUTPUT_VARIABLE dynamic RESULT_VARIABLE status)
+    if(NOT status EQUAL 0)
+        message(SEND_ERROR "cannot read ${binary}")
+        continue()
+    endif()
+    string(REGEX MATCHALL "\\(NEEDED\\)[^\n]*\\[lib(${forbidden})[^]]*\\]" needed "${dynamic}")
+    if(needed)
+        list(APPEND failed "${binary}: ${needed}")
+    endif()
+endforeach()
+if(failed)
+    list(JOIN failed "\n" report)
+    message(FATAL_ERROR "game code linked against a platform library:\n${report}")
+endif()
+list(LENGTH BINARIES count)
+message(STATUS "${count} binaries, none linked against SDL, GL or Bullet")
