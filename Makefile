@@ -4,7 +4,8 @@ SANITIZE_BUILD ?= build-sanitize
 JOBS         ?= $(shell nproc)
 ARGS         ?=
 
-.PHONY: all deps configure build play test test-sanitize bench package format format-check clean
+.PHONY: all deps configure build play test sanitize-build test-sanitize fuzz soak crash-test bench package format \
+	format-check clean
 
 all: build
 
@@ -44,13 +45,33 @@ test: build
 # Address and undefined-behaviour sanitizers; any report fails the run. Tests that open a GL
 # context (label gl) run without leak detection: Mesa's driver is unloaded before the leak check
 # and its one-time allocations can no longer be told apart from ours.
-test-sanitize: deps
+sanitize-build: deps
 	@cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DBRAINFALL_SANITIZE=ON > /dev/null
 	@cmake --build $(SANITIZE_BUILD) -j $(JOBS) -- --no-print-directory
+
+test-sanitize: sanitize-build
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS) -LE gl
 	ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS) -L gl
+
+# libFuzzer targets of every loader, built with clang under the sanitizers in build-fuzz/; each
+# runs FUZZ_SECONDS (CI runs them for a few seconds on their seed corpus).
+FUZZ_SECONDS ?= 60
+fuzz:
+	@FUZZ_SECONDS=$(FUZZ_SECONDS) JOBS=$(JOBS) scripts/fuzz.sh
+
+# SOAK_LEVELS levels under the sanitizers across the three scenes and bot accuracies, then a
+# Release run of SOAK_FRAMES frames whose peak memory must not grow from its first tenth to its last.
+SOAK_LEVELS ?= 30
+SOAK_FRAMES ?= 3000000
+soak: build sanitize-build
+	@SOAK_LEVELS=$(SOAK_LEVELS) SOAK_FRAMES=$(SOAK_FRAMES) scripts/soak.sh $(BUILD) $(SANITIZE_BUILD)
+
+# The game killed at KILLS random moments while it plays and saves (CI's tests kill it 10 times).
+KILLS ?= 100
+crash-test: build
+	@BRAINFALL_KILLS=$(KILLS) $(BUILD)/bin/save_kill_tests
 
 bench: build
 	@for b in $(BUILD)/bin/*_bench; do [ -x "$$b" ] && "$$b"; done; true
@@ -68,4 +89,4 @@ format-check:
 	clang-format --dry-run --Werror $(FORMATTED)
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) build-fuzz

@@ -4,6 +4,7 @@
 // plain dynamic boxes with the same components, so the figure can be read as a ratio on a
 // machine whose speed drifts.
 #include "arena/BrokenIceBuilder.h"
+#include "arena/IcePlatform.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/BulletWorld.h"
 #include "engine/physics/Collider.h"
@@ -57,6 +58,27 @@ void BM_IceSlabShards(benchmark::State& state) {
     state.counters["shards"] = shards;
 }
 BENCHMARK(BM_IceSlabShards)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// The frame of the springing: the broken ice switched on, its shards pushed, the splash spawned,
+// and the physics step that takes the shards into the world and finds their first contacts.
+void BM_SpringingFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto world = std::make_unique<World>();
+        engine::SceneObject& slab = world->engine->ActiveScene().Instantiate(
+            *world->engine->GetTemplates().FindOrNull(IcePlatformTemplateName));
+        world->engine->Frame(Frame);
+        world->engine->Frame(Frame);
+        auto* platform = slab.GetComponent<IcePlatform>();
+        state.ResumeTiming();
+        platform->ActivatePlatform();
+        world->engine->Frame(Frame);
+        state.PauseTiming();
+        world.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SpringingFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 void BM_AnchorSixtyFourBoxes(benchmark::State& state) {
     for (auto _ : state) {

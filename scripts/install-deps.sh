@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs to build, run and test, if any are missing.
+# With "fuzz", also what the fuzz targets need (clang with libFuzzer and the sanitizers'
+# symboliser); the game itself never does.
 set -euo pipefail
 
 packages=(
@@ -10,6 +12,9 @@ packages=(
     desktop-file-utils appstream
     libgtest-dev libgmock-dev libbenchmark-dev
 )
+if [ "${1:-}" = "fuzz" ]; then
+    packages+=(clang libclang-rt-dev llvm)
+fi
 
 missing=()
 for package in "${packages[@]}"; do

@@ -12,6 +12,7 @@
 namespace {
 
 using arena_kit::Block;
+using arena_kit::Pile;
 using arena_kit::Shade;
 using arena_kit::Shape;
 using engine::Colour;
@@ -31,27 +32,22 @@ const Colour Bark{0.42f, 0.30f, 0.24f, 1.0f};
 const Colour Stone{0.55f, 0.58f, 0.64f, 1.0f};
 const Colour Snow{0.97f, 0.98f, 1.0f, 1.0f};
 
+// Sub-meshes of the shore's pile of dressing, each in its own colour.
+enum Dressing : int { BarkPart, NeedlesPart, SnowPart, StonePart };
+
 // A pine of three stacked cones, each with snow on its shoulders.
-void Pine(engine::Scene& scene, SceneObject& parent, glm::vec3 at, float height) {
-    SceneObject& tree = scene.CreateObject("Pine", &parent);
-    tree.SetLocalPosition(at);
-    Shape(scene, &tree, "Trunk", engine::MakeCylinder(0.08f * height, 0.25f * height, 6), Bark,
-          {0.0f, 0.12f * height, 0.0f});
+void Pine(arena_kit::MeshPile& pile, glm::vec3 at, float height) {
+    pile.Add(BarkPart, *engine::MakeCylinder(0.08f * height, 0.25f * height, 6),
+             at + glm::vec3(0.0f, 0.12f * height, 0.0f));
     for (int tier = 0; tier < 3; ++tier) {
         const float t = static_cast<float>(tier);
         const float radius = (0.34f - 0.08f * t) * height;
         const float tall = (0.42f - 0.06f * t) * height;
         const float y = (0.42f + 0.2f * t) * height;
-        Shape(scene, &tree, "Needles", engine::MakeCone(radius, tall, 7), PineGreen, {0.0f, y, 0.0f});
-        Shape(scene, &tree, "Snow", engine::MakeCone(radius * 0.55f, tall * 0.5f, 7), Snow,
-              {0.0f, y + tall * 0.27f, 0.0f});
+        pile.Add(NeedlesPart, *engine::MakeCone(radius, tall, 7), at + glm::vec3(0.0f, y, 0.0f));
+        pile.Add(SnowPart, *engine::MakeCone(radius * 0.55f, tall * 0.5f, 7),
+                 at + glm::vec3(0.0f, y + tall * 0.27f, 0.0f));
     }
-}
-
-// A rounded heap of snow: a flattened sphere half sunk into the ice.
-void Drift(engine::Scene& scene, SceneObject& parent, glm::vec3 at, glm::vec3 size) {
-    SceneObject& drift = Shape(scene, &parent, "Drift", engine::MakeSphere(0.5f, 9, 5), Snow, at);
-    drift.SetLocalScale(size);
 }
 
 } // namespace
@@ -90,17 +86,17 @@ void BuildFrozenLake(engine::Scene& scene, const ArenaMood& mood, float rowLengt
     bottom.SetLocalPosition({midX, LakeBottom - 0.5f, 0.0f});
     bottom.AddComponent<engine::BoxCollider>().SetSize({right - left, 1.0f, 2.0f * halfWidth});
     // The channel's edge: a band of clear ice where the lake ice meets the water.
-    const Colour edge = mood.trim;
+    arena_kit::MeshPile edges;
     for (const float z : {halfWidth + 0.1f, -halfWidth - 0.1f}) {
-        Shape(scene, &arena, "IceEdge", engine::MakeBox({right - left + 0.4f, 0.1f, 0.2f}), edge,
-              {midX, 0.03f, z});
+        edges.Add(0, *engine::MakeBox({right - left + 0.4f, 0.1f, 0.2f}), {midX, 0.03f, z});
     }
     for (const float x : {left - 0.1f, right + 0.1f}) {
-        Shape(scene, &arena, "IceEdge", engine::MakeBox({0.2f, 0.1f, 2.0f * halfWidth}), edge,
-              {x, 0.03f, 0.0f});
+        edges.Add(0, *engine::MakeBox({0.2f, 0.1f, 2.0f * halfWidth}), {x, 0.03f, 0.0f});
     }
+    Pile(scene, &arena, "IceEdge", edges, {mood.trim});
 
     SceneObject& dressing = scene.CreateObject("Dressing");
+    arena_kit::MeshPile pile;
     // Small floes adrift in the channel, between and beside the slabs.
     const std::array<glm::vec4, 5> floes = {{{-2.3f, 0.0f, 1.1f, 0.45f},
                                              {1.5f, 0.0f, -1.45f, 0.3f},
@@ -108,28 +104,28 @@ void BuildFrozenLake(engine::Scene& scene, const ArenaMood& mood, float rowLengt
                                              {10.4f, 0.0f, -1.3f, 0.28f},
                                              {14.3f, 0.0f, -0.6f, 0.5f}}};
     for (const glm::vec4& f : floes) {
-        Shape(scene, &dressing, "Floe", engine::MakeCylinder(f.w, 0.16f, 6), Shade(Snow, 0.97f),
-              {f.x, IceWaterLevel + 0.04f, f.z});
+        pile.Add(SnowPart, *engine::MakeCylinder(f.w, 0.16f, 6), {f.x, IceWaterLevel + 0.04f, f.z});
     }
-    // Drifts and snowy stones on the ice, clear of the row and of the camera's view of it.
+    // Drifts (flattened spheres half sunk into the ice) and snowy stones, clear of the row and
+    // of the camera's view of it.
     const std::array<glm::vec3, 6> drifts = {{{-3.6f, 0.0f, 3.6f},
                                               {5.8f, 0.0f, -4.2f},
                                               {16.2f, 0.0f, 3.2f},
                                               {-2.0f, 0.0f, -5.5f},
                                               {11.8f, 0.0f, -6.4f},
                                               {3.0f, 0.0f, 4.6f}}};
+    const engine::MeshPtr heap = engine::MakeSphere(0.5f, 9, 5);
     for (std::size_t i = 0; i < drifts.size(); ++i) {
         const float s = 1.0f + 0.35f * static_cast<float>(i % 3);
-        Drift(scene, dressing, drifts[i], {1.6f * s, 0.5f * s, 1.1f * s});
+        pile.Add(SnowPart, *heap, drifts[i], {1.6f * s, 0.5f * s, 1.1f * s});
     }
     const std::array<glm::vec4, 4> stones = {{{-4.4f, 0.1f, -3.4f, 0.5f},
                                               {9.0f, 0.1f, -3.6f, 0.38f},
                                               {17.0f, 0.1f, -4.5f, 0.6f},
                                               {13.6f, 0.1f, 3.9f, 0.42f}}};
     for (const glm::vec4& r : stones) {
-        Shape(scene, &dressing, "Stone", engine::MakeSphere(r.w, 6, 4), Stone, {r.x, r.y, r.z});
-        Shape(scene, &dressing, "StoneSnow", engine::MakeSphere(r.w * 0.8f, 6, 3), Snow,
-              {r.x, r.y + r.w * 0.45f, r.z});
+        pile.Add(StonePart, *engine::MakeSphere(r.w, 6, 4), {r.x, r.y, r.z});
+        pile.Add(SnowPart, *engine::MakeSphere(r.w * 0.8f, 6, 3), {r.x, r.y + r.w * 0.45f, r.z});
     }
     // The far shore: a wood of pines, and snowy hills and peaks behind it.
     const std::array<glm::vec4, 11> pines = {{{-6.0f, 0.0f, -8.5f, 3.4f},
@@ -144,30 +140,31 @@ void BuildFrozenLake(engine::Scene& scene, const ArenaMood& mood, float rowLengt
                                               {-6.4f, 0.0f, 2.6f, 2.4f},
                                               {18.8f, 0.0f, 2.2f, 2.6f}}};
     for (const glm::vec4& p : pines) {
-        Pine(scene, dressing, {p.x, p.y, p.z}, p.w);
+        Pine(pile, {p.x, p.y, p.z}, p.w);
     }
+    Pile(scene, &dressing, "Shore", pile, {Bark, PineGreen, Snow, Stone});
+
     for (int i = 0; i < 5; ++i) {
         const float x = -22.0f + static_cast<float>(i) * 14.0f;
-        Shape(scene, &dressing, "Hill", engine::MakeSphere(10.0f + static_cast<float>(i % 2) * 3.0f, 10, 6),
-              Shade(Snow, 0.93f), {x, -4.5f, -36.0f});
+        pile.Add(0, *engine::MakeSphere(10.0f + static_cast<float>(i % 2) * 3.0f, 10, 6), {x, -4.5f, -36.0f});
     }
+    Pile(scene, &dressing, "Hills", pile, {Shade(Snow, 0.93f)});
+    // Far away, unlit so they stay pale and soft: the peaks and a few clouds.
     const std::array<glm::vec4, 4> peaks = {{{-14.0f, 7.0f, -62.0f, 14.0f},
                                              {2.0f, 9.0f, -70.0f, 18.0f},
                                              {20.0f, 6.5f, -60.0f, 13.0f},
                                              {34.0f, 8.0f, -68.0f, 16.0f}}};
     for (const glm::vec4& p : peaks) {
-        Shape(scene, &dressing, "Peak", engine::MakeCone(p.w, 2.0f * p.y, 7), {0.80f, 0.86f, 0.94f, 1.0f},
-              {p.x, 0.0f, p.z}, true);
+        pile.Add(0, *engine::MakeCone(p.w, 2.0f * p.y, 7), {p.x, 0.0f, p.z});
     }
     const std::array<glm::vec3, 3> clouds = {
         {{-8.0f, 12.0f, -32.0f}, {8.0f, 14.0f, -36.0f}, {22.0f, 11.5f, -30.0f}}};
     for (const glm::vec3& c : clouds) {
-        SceneObject& cloud = scene.CreateObject("Cloud", &dressing);
-        cloud.SetLocalPosition(c);
         for (int k = 0; k < 3; ++k) {
             const float dx = (static_cast<float>(k) - 1.0f) * 1.7f;
-            Shape(scene, &cloud, "Puff", engine::MakeSphere(k == 1 ? 1.6f : 1.2f, 8, 6), Snow,
-                  {dx, k == 1 ? 0.4f : 0.0f, 0.0f}, true);
+            pile.Add(1, *engine::MakeSphere(k == 1 ? 1.6f : 1.2f, 8, 6),
+                     c + glm::vec3(dx, k == 1 ? 0.4f : 0.0f, 0.0f));
         }
     }
+    Pile(scene, &dressing, "Sky", pile, {{0.80f, 0.86f, 0.94f, 1.0f}, Snow}, true);
 }

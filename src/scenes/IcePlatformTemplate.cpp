@@ -165,8 +165,8 @@ engine::ParticleSettings SplashSettings(int count, float minSpeed, float maxSpee
     s.minLifetimeSeconds = lifetime * 0.6f;
     s.maxLifetimeSeconds = lifetime;
     s.drag = 0.8f;
-    s.startColour = {0.90f, 0.97f, 1.0f, 0.95f};
-    s.endColour = {0.55f, 0.80f, 0.95f, 0.0f};
+    s.startColour = {0.96f, 0.99f, 1.0f, 1.0f};
+    s.endColour = {0.62f, 0.84f, 0.97f, 0.0f};
     s.startSize = size;
     s.endSize = size * 0.35f;
     return s;
@@ -175,10 +175,10 @@ engine::ParticleSettings SplashSettings(int count, float minSpeed, float maxSpee
 engine::SceneObject& BuildWaterSplash(engine::Scene& scene) {
     // A tall column of spray, and a low crown of heavier drops around it that dies first.
     engine::SceneObject& root = scene.CreateObject(WaterSplashTemplateName);
-    root.AddComponent<engine::ParticleEffect>().settings = SplashSettings(70, 3.5f, 7.0f, 18.0f, 0.30f, 1.3f);
+    root.AddComponent<engine::ParticleEffect>().settings = SplashSettings(90, 4.5f, 8.5f, 16.0f, 0.42f, 1.4f);
     engine::SceneObject& crown = scene.CreateObject("Crown", &root);
     crown.AddComponent<engine::ParticleEffect>().settings =
-        SplashSettings(50, 2.0f, 3.8f, 65.0f, 0.22f, 0.9f);
+        SplashSettings(70, 2.5f, 4.5f, 70.0f, 0.32f, 1.0f);
     return root;
 }
 

@@ -78,6 +78,7 @@ void BuildViewpoint(engine::Scene& scene, const LevelDef& level) {
     auto& camera = cameraObject.AddComponent<engine::Camera>();
     camera.fieldOfViewDegrees = level.camera.fieldOfViewDegrees;
     camera.farPlane = 120.0f;
+    camera.worldCanvasScale = level.camera.labelScale;
     camera.clearTop = level.mood.skyTop;
     camera.clearBottom = level.mood.skyBottom;
     cameraObject.AddComponent<CameraMover>();

@@ -34,7 +34,11 @@ constexpr std::array<LevelDef, 3> LevelTable{{
               .ground = {0.96f, 0.84f, 0.60f, 1.0f},
               .trim = {0.90f, 0.45f, 0.30f, 1.0f}},
      .arena = BuildCatapultYard,
-     .camera = {.offset = {0.0f, 7.0f, 13.5f}, .pitchDegrees = -29.0f, .fieldOfViewDegrees = 54.0f}},
+     .camera = {.offset = {0.0f, 7.0f, 13.5f},
+                .pitchDegrees = -29.0f,
+                .fieldOfViewDegrees = 54.0f,
+                // 15.2 m back against the others' 9.4 m: plates as large on screen as theirs.
+                .labelScale = 1.55f}},
 }};
 
 } // namespace

@@ -21,6 +21,9 @@ struct LevelCamera {
     glm::vec3 offset{0.0f, 4.2f, 8.4f};
     float pitchDegrees = -30.0f;
     float fieldOfViewDegrees = 50.0f;
+    // How much larger name plates and bubbles are drawn than their true size, for a camera set
+    // further back than the usual 9.4 m.
+    float labelScale = 1.0f;
 };
 
 // One level: the scene it is loaded as, the object template of the trap under every contestant,

@@ -74,6 +74,19 @@ TEST_F(WorldCanvasTest, PlateIsCentredOnTheProjectedPointAtItsSizeAtThatDistance
     }
 }
 
+TEST_F(WorldCanvasTest, ACameraScaleEnlargesThePlateAboutTheSameCentre) {
+    label->SetPosition({1.0f, 0.5f, -8.0f});
+    const auto plain = Draw();
+    camera->worldCanvasScale = 1.5f;
+    const auto larger = Draw();
+    ASSERT_EQ(plain.size(), 1u);
+    ASSERT_EQ(larger.size(), 1u);
+    EXPECT_NEAR(larger[0].width, 1.5f * plain[0].width, 0.05f);
+    EXPECT_NEAR(larger[0].height, 1.5f * plain[0].height, 0.05f);
+    EXPECT_NEAR(larger[0].x + larger[0].width * 0.5f, plain[0].x + plain[0].width * 0.5f, 0.05f);
+    EXPECT_NEAR(larger[0].y + larger[0].height * 0.5f, plain[0].y + plain[0].height * 0.5f, 0.05f);
+}
+
 TEST_F(WorldCanvasTest, TheCanvasObjectKeepsItsPlaceAndTurnDoesNotTiltTheLabel) {
     label->SetPosition({0.0f, 0.0f, -5.0f});
     label->SetEulerAngles({-30.0f, 0.0f, 0.0f});

@@ -39,8 +39,10 @@ public:
     virtual bool IsPlaying(std::uint64_t voice) const = 0;
     // Once a frame, after the frame's game steps, with the frame's game time.
     virtual void Advance(double gameTime) = 0;
-    // Every sound started so far, oldest first; voice v is entry v - 1.
+    // The sounds started lately, oldest first: entry i is voice FirstPlayedVoice() + i. Outputs
+    // may let go of old sounds that have ended, so a long run keeps a bounded list.
     virtual const std::vector<PlayedSound>& Played() const = 0;
+    virtual std::uint64_t FirstPlayedVoice() const { return 1; }
 
     // Mutes or unmutes a bus at once, its sounds under way included. Muted voices go on silently,
     // so music switched back on carries on where it is.
@@ -53,10 +55,12 @@ public:
     // bus is muted, or for an unknown voice.
     float HeardVolume(std::uint64_t voice) const {
         const std::vector<PlayedSound>& played = Played();
-        if (!IsPlaying(voice) || voice > played.size() || BusMuted(played[voice - 1].bus)) {
+        const std::uint64_t first = FirstPlayedVoice();
+        if (!IsPlaying(voice) || voice < first || voice - first >= played.size()) {
             return 0.0f;
         }
-        return played[voice - 1].volume;
+        const PlayedSound& sound = played[voice - first];
+        return BusMuted(sound.bus) ? 0.0f : sound.volume;
     }
 
 protected:

@@ -34,25 +34,21 @@ std::uint64_t AudioRecorder::Play(const AudioClip& clip, float volume, bool loop
     Advance(gameTime);
     const double length = std::max(0.0, static_cast<double>(clip.lengthSeconds));
     Voice voice{length, loop ? std::numeric_limits<double>::infinity() : gameTime + length};
-    _played.push_back(PlayedSound{clip.path, gameTime, volume, loop, bus});
-    _voices.push_back(voice);
-    return _played.size();
-}
-
-AudioRecorder::Voice* AudioRecorder::Find(std::uint64_t voice) {
-    return voice == 0 || voice > _voices.size() ? nullptr : &_voices[voice - 1];
+    // A voice has ended for good once the clock has passed its end: the clock never runs back.
+    return _voices.Add(PlayedSound{clip.path, gameTime, volume, loop, bus}, voice,
+                       [this](std::uint64_t, const Voice& v) { return v.endTime <= _now; });
 }
 
 void AudioRecorder::SetLoop(std::uint64_t voice, bool loop) {
-    Voice* found = Find(voice);
+    Voice* found = _voices.Find(voice);
     if (found == nullptr || !IsPlaying(voice, _now)) {
         // A sound that has ended stays ended: the flag is only noted.
         if (found != nullptr) {
-            _played[voice - 1].loop = loop;
+            _voices.PlayedOf(voice).loop = loop;
         }
         return;
     }
-    PlayedSound& played = _played[voice - 1];
+    PlayedSound& played = _voices.PlayedOf(voice);
     played.loop = loop;
     if (loop) {
         found->endTime = std::numeric_limits<double>::infinity();
@@ -66,7 +62,7 @@ void AudioRecorder::SetLoop(std::uint64_t voice, bool loop) {
 }
 
 void AudioRecorder::Stop(std::uint64_t voice) {
-    if (Voice* found = Find(voice)) {
+    if (Voice* found = _voices.Find(voice)) {
         found->endTime = std::min(found->endTime, _now);
     }
 }
@@ -76,15 +72,13 @@ void AudioRecorder::Advance(double gameTime) {
 }
 
 bool AudioRecorder::IsPlaying(std::uint64_t voice, double t) const {
-    if (voice == 0 || voice > _voices.size()) {
-        return false;
-    }
-    return _played[voice - 1].startTime <= t && t < _voices[voice - 1].endTime;
+    const Voice* found = _voices.Find(voice);
+    return found != nullptr && _voices.PlayedOf(voice).startTime <= t && t < found->endTime;
 }
 
 std::size_t AudioRecorder::PlayingCount() const {
     std::size_t count = 0;
-    for (std::uint64_t voice = 1; voice <= _voices.size(); ++voice) {
+    for (std::uint64_t voice = _voices.FirstVoice(); voice < _voices.EndVoice(); ++voice) {
         count += IsPlaying(voice) ? 1 : 0;
     }
     return count;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/audio/AudioOutput.h"
+#include "engine/audio/VoiceList.h"
 
 #include <limits>
 #include <map>
@@ -28,7 +29,8 @@ public:
     bool IsPlaying(std::uint64_t voice) const override { return IsPlaying(voice, _now); }
     // Moves the clock to gameTime; it never runs backwards. Play moves it to its start time.
     void Advance(double gameTime) override;
-    const std::vector<PlayedSound>& Played() const override { return _played; }
+    const std::vector<PlayedSound>& Played() const override { return _voices.Played(); }
+    std::uint64_t FirstPlayedVoice() const override { return _voices.FirstVoice(); }
 
     // Whether the voice sounds at game time t, as things stand now (later stops are not foreseen).
     bool IsPlaying(std::uint64_t voice, double t) const;
@@ -43,13 +45,10 @@ private:
         double endTime = std::numeric_limits<double>::infinity();
     };
 
-    Voice* Find(std::uint64_t voice);
-
     const Resources& _resources;
     Log& _log;
     std::map<std::string, AudioClipPtr, std::less<>> _clips;
-    std::vector<PlayedSound> _played;
-    std::vector<Voice> _voices; // parallel to _played
+    VoiceList<Voice> _voices;
     double _now = 0.0;
     bool _paused = false;
 };

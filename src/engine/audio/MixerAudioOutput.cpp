@@ -106,6 +106,12 @@ AudioClipPtr MixerAudioOutput::LoadClip(const std::string& path) {
         _log.Warning("Cannot load sound " + file.Error().Message());
     } else if (Mix_Chunk* chunk = LoadChunk(file.Value()); chunk == nullptr) {
         _log.Warning("Cannot load sound " + path + ": " + Mix_GetError());
+    } else if (chunk->alen < static_cast<Uint32>(_frameBytes)) {
+        // The mixer refuses to play a chunk without one whole frame: the clip stays, silent, so
+        // the game still hears of it, and this is said once rather than at every play.
+        _log.Warning("Sound " + path + " holds no samples; it plays as silence");
+        Mix_FreeChunk(chunk);
+        loaded.clip = std::make_shared<AudioClip>(AudioClip{path, 0.0f});
     } else {
         const double seconds = static_cast<double>(chunk->alen / static_cast<Uint32>(_frameBytes)) /
                                static_cast<double>(_frequency);
@@ -120,7 +126,6 @@ AudioClipPtr MixerAudioOutput::LoadClip(const std::string& path) {
 
 std::uint64_t MixerAudioOutput::Play(const AudioClip& clip, float volume, bool loop, double gameTime,
                                      AudioBus bus) {
-    _played.push_back(PlayedSound{clip.path, gameTime, volume, loop, bus});
     Voice voice;
     LoadClip(clip.path);
     if (auto it = _clips.find(clip.path); it != _clips.end() && it->second.chunk != nullptr) {
@@ -130,20 +135,16 @@ std::uint64_t MixerAudioOutput::Play(const AudioClip& clip, float volume, bool l
         // Recorded, but there is nothing to hear.
         voice.state = VoiceState::Ended;
     }
-    _voices.push_back(voice);
-    const std::uint64_t id = _played.size();
-    if (voice.state == VoiceState::Queued) {
+    const VoiceState state = voice.state;
+    const std::uint64_t id = _voices.Add(PlayedSound{clip.path, gameTime, volume, loop, bus}, voice,
+                                         [this](std::uint64_t old, const Voice& v) {
+                                             return v.state == VoiceState::Ended ||
+                                                    (v.state == VoiceState::Started && !OwnsChannel(old, v));
+                                         });
+    if (state == VoiceState::Queued) {
         _queued.push_back(id);
     }
     return id;
-}
-
-MixerAudioOutput::Voice* MixerAudioOutput::Find(std::uint64_t voice) {
-    return voice == 0 || voice > _voices.size() ? nullptr : &_voices[voice - 1];
-}
-
-const MixerAudioOutput::Voice* MixerAudioOutput::Find(std::uint64_t voice) const {
-    return voice == 0 || voice > _voices.size() ? nullptr : &_voices[voice - 1];
 }
 
 bool MixerAudioOutput::OwnsChannel(std::uint64_t voice, const Voice& state) const {
@@ -152,11 +153,11 @@ bool MixerAudioOutput::OwnsChannel(std::uint64_t voice, const Voice& state) cons
 }
 
 void MixerAudioOutput::SetLoop(std::uint64_t voice, bool loop) {
-    Voice* state = Find(voice);
+    Voice* state = _voices.Find(voice);
     if (state == nullptr) {
         return;
     }
-    _played[voice - 1].loop = loop;
+    _voices.PlayedOf(voice).loop = loop;
     if (!OwnsChannel(voice, *state) || !state->looping) {
         // Queued voices start with the new flag; a one-shot under way is continued by Advance.
         return;
@@ -175,7 +176,7 @@ void MixerAudioOutput::SetLoop(std::uint64_t voice, bool loop) {
 }
 
 void MixerAudioOutput::Stop(std::uint64_t voice) {
-    Voice* state = Find(voice);
+    Voice* state = _voices.Find(voice);
     if (state == nullptr) {
         return;
     }
@@ -196,12 +197,12 @@ void MixerAudioOutput::SetPaused(bool paused) {
 }
 
 int MixerAudioOutput::MixerVolume(std::uint64_t voice) const {
-    const Voice* state = Find(voice);
+    const Voice* state = _voices.Find(voice);
     return state != nullptr && OwnsChannel(voice, *state) ? Mix_Volume(state->channel, -1) : -1;
 }
 
 bool MixerAudioOutput::IsPlaying(std::uint64_t voice) const {
-    const Voice* state = Find(voice);
+    const Voice* state = _voices.Find(voice);
     if (state == nullptr || state->state == VoiceState::Ended) {
         return false;
     }
@@ -212,7 +213,7 @@ bool MixerAudioOutput::IsPlaying(std::uint64_t voice) const {
         return false;
     }
     // A pass that has ended but is to be repeated still counts: Advance restarts it.
-    return Mix_Playing(state->channel) != 0 || (_played[voice - 1].loop && !state->looping);
+    return Mix_Playing(state->channel) != 0 || (_voices.PlayedOf(voice).loop && !state->looping);
 }
 
 int MixerAudioOutput::FreeChannel() {
@@ -229,15 +230,15 @@ int MixerAudioOutput::FreeChannel() {
 }
 
 int MixerAudioOutput::ChannelVolume(std::uint64_t voice) const {
-    const PlayedSound& played = _played[voice - 1];
+    const PlayedSound& played = _voices.PlayedOf(voice);
     const float volume = BusMuted(played.bus) ? 0.0f : std::clamp(played.volume, 0.0f, 1.0f);
     return static_cast<int>(std::lround(volume * MIX_MAX_VOLUME));
 }
 
 void MixerAudioOutput::ApplyBusVolume(AudioBus bus) {
     for (std::uint64_t voice : _started) {
-        const Voice& state = _voices[voice - 1];
-        if (_played[voice - 1].bus == bus && OwnsChannel(voice, state)) {
+        const Voice& state = *_voices.Find(voice);
+        if (_voices.PlayedOf(voice).bus == bus && OwnsChannel(voice, state)) {
             Mix_Volume(state.channel, ChannelVolume(voice));
         }
     }
@@ -246,7 +247,10 @@ void MixerAudioOutput::ApplyBusVolume(AudioBus bus) {
 void MixerAudioOutput::Start(std::uint64_t voice, Voice& state, int channel, bool loop) {
     Mix_Volume(channel, ChannelVolume(voice));
     if (Mix_PlayChannel(channel, state.chunk, loop ? -1 : 0) < 0) {
-        _log.Warning("Cannot play sound " + _played[voice - 1].clip + ": " + Mix_GetError());
+        // Once per clip: a clip that fails will fail again at every play.
+        if (const std::string& clip = _voices.PlayedOf(voice).clip; _unplayable.insert(clip).second) {
+            _log.Warning("Cannot play sound " + clip + ": " + Mix_GetError());
+        }
         state.state = VoiceState::Ended;
         return;
     }
@@ -263,14 +267,14 @@ void MixerAudioOutput::Start(std::uint64_t voice, Voice& state, int channel, boo
 void MixerAudioOutput::Advance(double /*gameTime*/) {
     // One-shots turned into loops whose first pass has ended go on, on their own channel.
     std::erase_if(_started, [this](std::uint64_t voice) {
-        Voice& state = _voices[voice - 1];
+        Voice& state = *_voices.Find(voice);
         if (!OwnsChannel(voice, state)) {
             return true;
         }
         if (Mix_Playing(state.channel) != 0) {
             return false;
         }
-        if (_played[voice - 1].loop && !state.looping) {
+        if (_voices.PlayedOf(voice).loop && !state.looping) {
             Start(voice, state, state.channel, true);
             return state.state != VoiceState::Started;
         }
@@ -278,14 +282,14 @@ void MixerAudioOutput::Advance(double /*gameTime*/) {
         return true;
     });
     for (std::uint64_t voice : _queued) {
-        Voice& state = _voices[voice - 1];
+        Voice& state = *_voices.Find(voice);
         const int channel = FreeChannel();
         if (channel < 0) {
-            _log.Warning("Cannot play sound " + _played[voice - 1].clip + ": no mixer channel");
+            _log.Warning("Cannot play sound " + _voices.PlayedOf(voice).clip + ": no mixer channel");
             state.state = VoiceState::Ended;
             continue;
         }
-        Start(voice, state, channel, _played[voice - 1].loop);
+        Start(voice, state, channel, _voices.PlayedOf(voice).loop);
         if (state.state == VoiceState::Started) {
             _started.push_back(voice);
         }

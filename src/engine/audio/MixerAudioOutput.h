@@ -1,10 +1,12 @@
 #pragma once
 
 #include "engine/audio/AudioOutput.h"
+#include "engine/audio/VoiceList.h"
 
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 struct Mix_Chunk;
@@ -46,7 +48,8 @@ public:
     void SetPaused(bool paused) override;
     bool IsPlaying(std::uint64_t voice) const override;
     void Advance(double gameTime) override;
-    const std::vector<PlayedSound>& Played() const override { return _played; }
+    const std::vector<PlayedSound>& Played() const override { return _voices.Played(); }
+    std::uint64_t FirstPlayedVoice() const override { return _voices.FirstVoice(); }
 
     // Mixer channels allocated so far.
     int ChannelCount() const { return static_cast<int>(_channelOwner.size()); }
@@ -73,8 +76,6 @@ private:
         Mix_Chunk* chunk = nullptr;
     };
 
-    Voice* Find(std::uint64_t voice);
-    const Voice* Find(std::uint64_t voice) const;
     bool OwnsChannel(std::uint64_t voice, const Voice& state) const;
     int FreeChannel();
     void Start(std::uint64_t voice, Voice& state, int channel, bool loop);
@@ -84,8 +85,8 @@ private:
     const Resources& _resources;
     Log& _log;
     std::map<std::string, LoadedClip, std::less<>> _clips;
-    std::vector<PlayedSound> _played;
-    std::vector<Voice> _voices;               // parallel to _played
+    std::set<std::string> _unplayable; // clips the mixer refused to play, reported once
+    VoiceList<Voice> _voices;
     std::vector<std::uint64_t> _queued;       // voices to start at the next Advance
     std::vector<std::uint64_t> _started;      // voices that may still sound
     std::vector<std::uint64_t> _channelOwner; // the voice last started on each channel

@@ -72,16 +72,21 @@ double WavFormat::LengthSeconds() const {
 }
 
 AssetResult<WavFormat> ReadWavFormat(const std::filesystem::path& file, std::string_view resourcePath) {
-    const auto fault = [&](std::string text) {
-        return AssetError{std::string(resourcePath), std::move(text)};
-    };
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        return fault("cannot be read");
+        return AssetError{std::string(resourcePath), "cannot be read"};
     }
     in.seekg(0, std::ios::end);
     const auto fileSize = static_cast<std::uint64_t>(in.tellg());
     in.seekg(0);
+    return ReadWavFormat(in, fileSize, resourcePath);
+}
+
+AssetResult<WavFormat> ReadWavFormat(std::istream& in, std::uint64_t fileSize,
+                                     std::string_view resourcePath) {
+    const auto fault = [&](std::string text) {
+        return AssetError{std::string(resourcePath), std::move(text)};
+    };
 
     std::array<unsigned char, 12> riff{};
     if (!Read(in, riff.data(), riff.size())) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <istream>
 #include <string_view>
 
 namespace engine {
@@ -23,5 +24,8 @@ struct WavFormat {
 // cut short counts for what is there; anything else unreadable is a fault, named after
 // resourcePath.
 AssetResult<WavFormat> ReadWavFormat(const std::filesystem::path& file, std::string_view resourcePath);
+// The same from a stream of sizeBytes bytes, read from its start.
+AssetResult<WavFormat> ReadWavFormat(std::istream& in, std::uint64_t sizeBytes,
+                                     std::string_view resourcePath);
 
 } // namespace engine

@@ -29,6 +29,10 @@ void Analytics::Report(std::string_view name, nlohmann::json values) {
             _log.Warning("Could not record analytics: " + error);
         }
     }
+    if (_events.size() >= MaxKeptEvents) {
+        // Two reports a level: a long run would otherwise keep every one of them in memory.
+        _events.erase(_events.begin(), _events.begin() + MaxKeptEvents / 2);
+    }
     _events.push_back(std::move(event));
     if (_listener) {
         _listener(_events.back());

@@ -27,7 +27,9 @@ public:
     void GameFinished(bool levelCompleted, float score);
     void Report(std::string_view name, nlohmann::json values);
 
+    // The events reported lately, oldest first (at most MaxKeptEvents; the file has them all).
     const std::vector<AnalyticsEvent>& Events() const { return _events; }
+    static constexpr std::size_t MaxKeptEvents = 256;
     const std::filesystem::path& File() const { return _file; }
     // Called after every report (for the match trace).
     void SetListener(std::function<void(const AnalyticsEvent&)> listener) { _listener = std::move(listener); }

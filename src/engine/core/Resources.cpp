@@ -42,6 +42,24 @@ AssetResult<std::filesystem::path> Resources::FindFile(std::string_view path,
     return file;
 }
 
+namespace {
+
+// The reader's messages quote what it read last; one bad asset must not flood a report with it.
+std::string Shortened(std::string message) {
+    constexpr std::size_t MaxLength = 300;
+    if (message.size() <= MaxLength) {
+        return message;
+    }
+    std::size_t cut = MaxLength;
+    while (cut > 0 && (static_cast<unsigned char>(message[cut]) & 0xC0u) == 0x80u) {
+        --cut; // not inside a UTF-8 sequence
+    }
+    message.resize(cut);
+    return message + "…";
+}
+
+} // namespace
+
 AssetResult<DataAsset> Resources::ParseData(std::string_view path, std::string_view text) {
     // The JSON reader stops at a NUL as at the end of the text, and would ignore what follows.
     if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
@@ -51,9 +69,9 @@ AssetResult<DataAsset> Resources::ParseData(std::string_view path, std::string_v
         return DataAsset{std::string(path), AssetName(path), nlohmann::json::parse(text)};
     } catch (const nlohmann::json::exception& error) {
         // Parse errors, and numbers out of range (1e400), alike.
-        return AssetError{std::string(path), std::string("malformed JSON: ") + error.what()};
+        return AssetError{std::string(path), "malformed JSON: " + Shortened(error.what())};
     } catch (const std::exception& error) {
-        return AssetError{std::string(path), std::string("cannot be loaded: ") + error.what()};
+        return AssetError{std::string(path), "cannot be loaded: " + Shortened(error.what())};
     }
 }
 

@@ -12,8 +12,9 @@
 namespace engine {
 
 namespace {
-// Typed text makes a new line image per keystroke; the cache is dropped whole past this size.
+// Typed text makes a new line image per keystroke; the cache is dropped whole past either size.
 constexpr std::size_t MaxCachedLines = 512;
+constexpr std::size_t MaxCachedBytes = 16u << 20;
 } // namespace
 
 std::filesystem::path SdlTextRasteriser::FontPath() {
@@ -108,10 +109,14 @@ ImagePtr SdlTextRasteriser::RenderLine(std::string_view line, int pixelSize) {
     if (image == nullptr) {
         return nullptr;
     }
-    if (_lines.size() >= MaxCachedLines) {
+    const std::size_t bytes =
+        static_cast<std::size_t>(image->Width()) * static_cast<std::size_t>(image->Height()) * 4;
+    if (_lines.size() >= MaxCachedLines || _cachedBytes + bytes > MaxCachedBytes) {
         _lines.clear();
+        _cachedBytes = 0;
     }
     _lines.emplace(std::move(key), image);
+    _cachedBytes += bytes;
     return image;
 }
 

@@ -41,6 +41,7 @@ private:
     std::filesystem::path _path;
     std::map<int, _TTF_Font*> _fonts;
     std::unordered_map<std::string, ImagePtr> _lines;
+    std::size_t _cachedBytes = 0;
 };
 
 } // namespace engine

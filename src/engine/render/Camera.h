@@ -17,6 +17,9 @@ public:
     float fieldOfViewDegrees = 60.0f; // vertical
     float nearPlane = 0.1f;           // metres
     float farPlane = 200.0f;
+    // World-space canvases seen by this camera are drawn this much larger than their true size:
+    // a camera set further back keeps labels as readable as a near one's.
+    float worldCanvasScale = 1.0f;
     // The background: a vertical gradient from the top colour to the bottom colour.
     Colour clearTop{0.45f, 0.74f, 0.98f, 1.0f};
     Colour clearBottom{0.80f, 0.92f, 1.0f, 1.0f};

@@ -138,7 +138,7 @@ static void PlaceInWorld(const Scene& scene, Canvas& canvas, glm::ivec2 screen) 
     }
     const float pixelsPerMetre =
         screenSize.y / (2.0f * std::tan(glm::radians(camera->fieldOfViewDegrees) * 0.5f) * at.z);
-    const float scale = pixelsPerMetre / canvas.unitsPerMetre;
+    const float scale = pixelsPerMetre * camera->worldCanvasScale / canvas.unitsPerMetre;
     // The camera's point is top-left based; the interface's is bottom-left.
     const glm::mat4 place = glm::translate(glm::mat4(1.0f), {at.x, screenSize.y - at.y, 0.0f}) *
                             glm::scale(glm::mat4(1.0f), {scale, scale, 1.0f});

@@ -219,6 +219,32 @@ TEST(AudioRecorder, ClockNeverRunsBackwards) {
     EXPECT_FALSE(recorder.IsPlaying(voice, 5.0));
 }
 
+// A run of any length keeps a bounded list of what it played; a voice still sounding keeps its
+// place, and ids go on counting.
+TEST(AudioRecorder, ALongRunKeepsABoundedListOfSounds) {
+    RecorderFixture fixture;
+    engine::AudioRecorder& recorder = fixture.recorder;
+    const engine::AudioClip effect{"Sounds/A", 0.1f};
+    const std::uint64_t music =
+        recorder.Play(engine::AudioClip{"Music", 2.0f}, 0.5f, true, 0.0, engine::AudioBus::Music);
+    std::uint64_t last = 0;
+    for (int i = 1; i <= 5000; ++i) {
+        last = recorder.Play(effect, 1.0f, false, 0.2 * i, engine::AudioBus::Effects);
+    }
+    EXPECT_TRUE(recorder.IsPlaying(music));
+    EXPECT_FLOAT_EQ(recorder.HeardVolume(music), 0.5f);
+    recorder.Stop(music);
+    for (int i = 5001; i <= 10000; ++i) {
+        last = recorder.Play(effect, 0.7f, false, 0.2 * i, engine::AudioBus::Effects);
+    }
+    EXPECT_EQ(last, 10001u);
+    EXPECT_LE(recorder.Played().size(), 2 * engine::VoiceList<int>::KeptVoices);
+    EXPECT_EQ(recorder.FirstPlayedVoice() + recorder.Played().size() - 1, last);
+    EXPECT_FLOAT_EQ(recorder.HeardVolume(last), 0.7f);
+    EXPECT_DOUBLE_EQ(recorder.Played().back().startTime, 2000.0);
+    EXPECT_FALSE(recorder.IsPlaying(music));
+}
+
 TEST(AudioRecorder, UnknownVoicesAreIgnored) {
     RecorderFixture fixture;
     engine::AudioRecorder& recorder = fixture.recorder;

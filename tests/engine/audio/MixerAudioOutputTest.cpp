@@ -184,6 +184,40 @@ TEST_F(MixerTest, AMutedBusSilencesItsVoicesUnderWayAndLaterOnesButNotTheOtherBu
     EXPECT_FLOAT_EQ(mixer->HeardVolume(music), 0.5f);
 }
 
+// A file cut to its header decodes to no frames, which the mixer will not play: said once, at
+// loading, and silent at every play after.
+TEST_F(MixerTest, ClipWithoutSamplesIsReportedOnceAndPlaysAsSilence) {
+    folder.Write("Sounds/Empty.wav", Tone(1, 22050, 0.0).Bytes());
+    const engine::AudioClipPtr clip = Clip("Sounds/Empty");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->lengthSeconds, 0.0f);
+    for (int i = 0; i < 3; ++i) {
+        const std::uint64_t voice = mixer->Play(*clip, 1.0f, false, 0.0, engine::AudioBus::Effects);
+        mixer->Advance(0.0);
+        EXPECT_FALSE(mixer->IsPlaying(voice));
+    }
+    EXPECT_EQ(log.Count("Sounds/Empty"), 1u);
+}
+
+TEST_F(MixerTest, ALongRunKeepsABoundedListOfSounds) {
+    const engine::AudioClipPtr clip = Clip("Sounds/Short");
+    const std::uint64_t held = mixer->Play(*clip, 1.0f, true, 0.0, engine::AudioBus::Music);
+    mixer->Advance(0.0);
+    std::uint64_t last = 0;
+    for (int i = 0; i < 3000; ++i) {
+        last = mixer->Play(*clip, 0.5f, false, 0.0, engine::AudioBus::Effects);
+        mixer->Stop(last);
+        if (i == 1500) {
+            EXPECT_TRUE(mixer->IsPlaying(held));
+            mixer->Stop(held);
+        }
+    }
+    EXPECT_EQ(last, 3001u);
+    EXPECT_LE(mixer->Played().size(), 2 * engine::VoiceList<int>::KeptVoices);
+    EXPECT_EQ(mixer->FirstPlayedVoice() + mixer->Played().size() - 1, last);
+    EXPECT_EQ(mixer->Played().back().volume, 0.5f);
+}
+
 TEST_F(MixerTest, UnreadableClipIsLoggedOnceAndSilent) {
     folder.Write("Sounds/Junk.wav", {'n', 'o', 'p', 'e'});
     EXPECT_EQ(mixer->LoadClip("Sounds/Junk"), nullptr);

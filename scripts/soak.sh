@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# Long runs of the real game, played by its bot headless.
+#  1. SOAK_LEVELS levels under the address and undefined-behaviour sanitizers, started in each of
+#     the three level scenes with bot accuracies 0, 0.5 and 1: any sanitizer report fails.
+#  2. A Release run of SOAK_FRAMES frames, its resident memory sampled every second: the peak of
+#     its last tenth may exceed the peak of its first tenth by at most SOAK_GROWTH_PERCENT.
+# Usage: scripts/soak.sh RELEASE_BUILD SANITIZE_BUILD
+set -euo pipefail
+cd "$(dirname "$0")/.."
+release=${1:-build}
+sanitize=${2:-build-sanitize}
+levels=${SOAK_LEVELS:-30}
+frames=${SOAK_FRAMES:-3000000}
+growthPercent=${SOAK_GROWTH_PERCENT:-2}
+work=$(mktemp -d "${TMPDIR:-/tmp}/brainfall-soak.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+# A returning player, so every run goes straight from level to level.
+save() {
+    mkdir -p "$1"
+    printf '{"PlayerName": "Ace", "PlayerFlag": "UK", "CurrentLevel": 2}' > "$1/preferences.json"
+}
+
+echo "soak: $levels levels under the sanitizers"
+scenes=(LevelGate LevelIce LevelCatapul)
+accuracies=(0 0.5 1)
+runs=$((${#scenes[@]} * ${#accuracies[@]}))
+perRun=$(((levels + runs - 1) / runs))
+# A level takes about 1300 frames of 1/60 s; a little more, so each run reaches its share.
+runFrames=$((perRun * 1600))
+played=0
+run=0
+for scene in "${scenes[@]}"; do
+    for accuracy in "${accuracies[@]}"; do
+        run=$((run + 1))
+        dir="$work/sanitize-$run"
+        save "$dir/data"
+        # Mesa's driver is unloaded before a leak check could tell its allocations from ours.
+        if ! ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+            "$sanitize/bin/brainfall" --headless --data-dir "$dir/data" --scene "$scene" \
+            --autoplay "$accuracy" --seed "$run" --frames "$runFrames" --trace "$dir/trace.jsonl" \
+            > "$dir/out.txt" 2>&1; then
+            echo "soak: FAILED in $scene at accuracy $accuracy:"
+            tail -n 40 "$dir/out.txt"
+            exit 1
+        fi
+        if grep -qE 'AddressSanitizer|LeakSanitizer|UndefinedBehaviorSanitizer|runtime error' "$dir/out.txt"; then
+            echo "soak: sanitizer report in $scene at accuracy $accuracy:"
+            grep -E -A20 'Sanitizer|runtime error' "$dir/out.txt" | head -n 60
+            exit 1
+        fi
+        grep '^error:' "$dir/out.txt" | sort | uniq -c | sed 's/^/soak: logged /' || true
+        ended=$(grep -cE '"event":"level_(win|lose)"' "$dir/trace.jsonl" || true)
+        played=$((played + ended))
+        echo "soak: $scene at accuracy $accuracy: $ended levels played to their end"
+    done
+done
+if [ "$played" -lt "$levels" ]; then
+    echo "soak: FAILED: only $played of $levels levels were played to their end"
+    exit 1
+fi
+
+echo "soak: $frames frames in one Release run, memory sampled every second"
+dir="$work/long"
+save "$dir/data"
+"$release/bin/brainfall" --headless --data-dir "$dir/data" --autoplay 0.8 --seed 7 --frames "$frames" \
+    --trace "$dir/trace.jsonl" > "$dir/out.txt" 2>&1 &
+pid=$!
+: > "$dir/rss.txt"
+while kill -0 "$pid" 2> /dev/null; do
+    awk '/^VmRSS:/ {print $2}' "/proc/$pid/status" >> "$dir/rss.txt" 2> /dev/null || true
+    sleep 1
+done
+if ! wait "$pid"; then
+    echo "soak: FAILED: the long run ended with an error:"
+    tail -n 40 "$dir/out.txt"
+    exit 1
+fi
+longLevels=$(grep -cE '"event":"level_(win|lose)"' "$dir/trace.jsonl" || true)
+awk -v levels="$longLevels" -v limit="$growthPercent" '
+    { rss[NR] = $1 }
+    END {
+        tenth = int(NR / 10)
+        if (tenth < 1) { print "soak: FAILED: the long run was too short to compare its tenths"; exit 1 }
+        for (i = 1; i <= tenth; i++) if (rss[i] > first) first = rss[i]
+        for (i = NR - tenth + 1; i <= NR; i++) if (rss[i] > last) last = rss[i]
+        growth = 100 * (last - first) / first
+        printf "soak: %d levels; peak memory %.1f MB in the first tenth, %.1f MB in the last (%+.2f%%, at most %+.1f%%)\n",
+            levels, first / 1024, last / 1024, growth, limit
+        exit growth > limit ? 1 : 0
+    }' "$dir/rss.txt" || { echo "soak: FAILED: memory grew over the long run"; exit 1; }
+echo "soak: passed"
