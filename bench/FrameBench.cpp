@@ -7,7 +7,11 @@
 // The frames are measured again in a child run with LP_NUM_THREADS=2, as on a two-core machine.
 //
 //   frame_bench                 everything
-//   frame_bench --frames-only   the frames alone (what the two-thread child runs)
+//   frame_bench --frames-only [--passes] [SCENE...]
+//                               the frames alone (what the two-thread child runs), of the named
+//                               scenes only if any are named; --passes also times each pass of
+//                               the renderer (waiting for the GPU after each, so they add up to
+//                               a little more than the frame)
 //   frame_bench --empty-window  opens the window, draws one empty frame and exits (the anchor of
 //                               the launch and memory figures)
 
@@ -18,9 +22,11 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/Window.h"
 #include "engine/render/ClearRenderer.h"
+#include "engine/render/GlRenderer.h"
 #include "scenes/GameScenes.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -46,7 +52,8 @@ constexpr float Step = 1.0f / 60.0f;
 constexpr std::uint64_t Seed = 4;
 
 // A returning player whose counter is on the gate level: no name screen in the way.
-constexpr std::string_view ReturningPlayer = R"({"PlayerName": "Ace", "PlayerFlag": "UK", "CurrentLevel": 2})";
+constexpr std::string_view ReturningPlayer =
+    R"({"PlayerName": "Ace", "PlayerFlag": "UK", "CurrentLevel": 2})";
 
 struct SceneRun {
     const char* scene;
@@ -55,7 +62,8 @@ struct SceneRun {
 };
 // The start screen moves on after 2.5 s, so it is timed before that.
 constexpr SceneRun Scenes[] = {
-    {"Start", 30, 110}, {"Name", 30, 300}, {"LevelGate", 60, 600}, {"LevelIce", 60, 600}, {"LevelCatapul", 60, 600},
+    {"Start", 30, 110},    {"Name", 30, 300},         {"LevelGate", 60, 600},
+    {"LevelIce", 60, 600}, {"LevelCatapul", 60, 600},
 };
 constexpr int AnchorFrames = 300;
 
@@ -109,8 +117,12 @@ engine::EngineConfig QuietConfig(const std::filesystem::path& data) {
     return config;
 }
 
+// Milliseconds of each renderer pass, frame by frame, when they are timed.
+using PassTimes = std::array<std::vector<double>, static_cast<std::size_t>(engine::RenderPass::Count)>;
+
 // Wall time of each frame, drawing and glFinish included, as --bench-frames times them.
-std::vector<double> TimeFrames(engine::Engine& engine, int warmup, int frames) {
+std::vector<double> TimeFrames(engine::Engine& engine, int warmup, int frames,
+                               const engine::GlRenderer* renderer = nullptr, PassTimes* passes = nullptr) {
     engine.RunFrames(warmup, Step);
     std::vector<double> ms;
     ms.reserve(static_cast<std::size_t>(frames));
@@ -118,6 +130,11 @@ std::vector<double> TimeFrames(engine::Engine& engine, int warmup, int frames) {
         const auto start = Clock::now();
         engine.Frame(Step);
         ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        if (renderer != nullptr && passes != nullptr) {
+            for (std::size_t pass = 0; pass < passes->size(); ++pass) {
+                (*passes)[pass].push_back(renderer->Stats().passMilliseconds[pass]);
+            }
+        }
     }
     return ms;
 }
@@ -137,7 +154,7 @@ std::optional<std::vector<double>> EmptyFrames() {
 }
 
 // The scene as the game plays it: its backends, the bot in the player's seat, every frame drawn.
-std::optional<std::vector<double>> SceneFrames(const SceneRun& run) {
+std::optional<std::vector<double>> SceneFrames(const SceneRun& run, PassTimes* passes) {
     DataFolder data(true);
     LaunchOptions options;
     options.headless = true;
@@ -150,13 +167,14 @@ std::optional<std::vector<double>> SceneFrames(const SceneRun& run) {
         std::fprintf(stderr, "frame_bench: cannot draw %s: %s\n", run.scene, backends.error.c_str());
         return std::nullopt;
     }
+    backends.renderer->SetPassTimings(passes != nullptr);
     PlayAids aids(engine, options, Seed);
     aids.SeatBot();
     RegisterGameScenes(engine);
     if (!engine.LoadSceneNow(run.scene)) {
         return std::nullopt;
     }
-    return TimeFrames(engine, run.warmupFrames, run.frames);
+    return TimeFrames(engine, run.warmupFrames, run.frames, backends.renderer, passes);
 }
 
 const char* ThreadsLabel() {
@@ -166,7 +184,7 @@ const char* ThreadsLabel() {
 
 // Each scene between two blocks of empty frames; its ratios are to the median of the two blocks
 // around it, so a machine that slows down or speeds up during the run shifts both alike.
-int Frames() {
+int Frames(const std::vector<std::string>& only, bool timePasses) {
     std::printf("Frames at 540 x 960, rasteriser threads: %s (ratios to the empty frame's median;\n"
                 "targets: levels at most 6x median and 12x at the 99th percentile)\n",
                 ThreadsLabel());
@@ -177,7 +195,11 @@ int Frames() {
     }
     std::vector<double> allEmpty = *before;
     for (const SceneRun& run : Scenes) {
-        const std::optional<std::vector<double>> frames = SceneFrames(run);
+        if (!only.empty() && std::find(only.begin(), only.end(), run.scene) == only.end()) {
+            continue;
+        }
+        PassTimes passes;
+        const std::optional<std::vector<double>> frames = SceneFrames(run, timePasses ? &passes : nullptr);
         const std::optional<std::vector<double>> after = EmptyFrames();
         if (!frames || !after) {
             return 1;
@@ -186,6 +208,13 @@ int Frames() {
         const Figures figures = Summarise(*frames);
         std::printf("  %-13s %10.3f %10.3f %11.1fx %11.1fx\n", run.scene, figures.median, figures.p99,
                     figures.median / anchor, figures.p99 / anchor);
+        if (timePasses) {
+            std::printf("    passes, median ms:");
+            for (std::size_t pass = 0; pass < passes.size(); ++pass) {
+                std::printf(" %s %.3f", engine::RenderPassNames[pass], Median(passes[pass]));
+            }
+            std::printf("\n");
+        }
         std::fflush(stdout);
         allEmpty.insert(allEmpty.end(), after->begin(), after->end());
         before = after;
@@ -283,9 +312,9 @@ void Headless() {
         for (int i = 0; i < 3; ++i) {
             DataFolder data(true);
             const std::filesystem::path trace = data.Path() / "trace.jsonl";
-            const ChildRun run = Run({BRAINFALL_BINARY, "--headless", "--data-dir", data.Path().string(), "--scene",
-                                      level, "--seed", std::to_string(Seed), "--autoplay", "0.8", "--until",
-                                      "level-end", "--trace", trace.string()});
+            const ChildRun run = Run({BRAINFALL_BINARY, "--headless", "--data-dir", data.Path().string(),
+                                      "--scene", level, "--seed", std::to_string(Seed), "--autoplay", "0.8",
+                                      "--until", "level-end", "--trace", trace.string()});
             if (!run.ok) {
                 return;
             }
@@ -300,12 +329,14 @@ void Memory() {
     if (!window.ok) {
         return;
     }
-    std::printf("Peak memory, drawing 600 frames, against an empty GL window's %.0f MB (target at most +40 MB):\n",
-                window.peakMegabytes);
+    std::printf(
+        "Peak memory, drawing 600 frames, against an empty GL window's %.0f MB (target at most +40 MB):\n",
+        window.peakMegabytes);
     for (const char* level : {"LevelGate", "LevelIce", "LevelCatapul"}) {
         DataFolder data(true);
-        const ChildRun run = Run({BRAINFALL_BINARY, "--headless", "--data-dir", data.Path().string(), "--scene", level,
-                                  "--seed", std::to_string(Seed), "--autoplay", "0.8", "--bench-frames", "600"});
+        const ChildRun run =
+            Run({BRAINFALL_BINARY, "--headless", "--data-dir", data.Path().string(), "--scene", level,
+                 "--seed", std::to_string(Seed), "--autoplay", "0.8", "--bench-frames", "600"});
         if (!run.ok) {
             return;
         }
@@ -359,7 +390,16 @@ int main(int argc, char** argv) {
         return EmptyWindow();
     }
     if (mode == "--frames-only") {
-        return Frames();
+        std::vector<std::string> only;
+        bool timePasses = false;
+        for (int i = 2; i < argc; ++i) {
+            if (std::string_view(argv[i]) == "--passes") {
+                timePasses = true;
+            } else {
+                only.emplace_back(argv[i]);
+            }
+        }
+        return Frames(only, timePasses);
     }
     // The frames run in children, so this process stays small: a child's peak memory as the
     // kernel reports it counts the memory of the process that started it.
