@@ -15,6 +15,7 @@
 #include "scenes/GameFlags.h"
 #include "scenes/PauseMenuTemplate.h"
 #include "scenes/TemplateKit.h"
+#include "scenes/TextFit.h"
 #include "ui/FlagScroll.h"
 #include "ui/Logger.h"
 #include "ui/SetName.h"
@@ -156,6 +157,12 @@ void BuildNameScene(engine::Scene& scene, bool showLog) {
                        30.0f, {0.55f, 0.56f, 0.62f, 1.0f});
     input.textLabel = &typed;
     input.placeholder = &hint;
+    // Sixteen wide letters would run past the field's edges: the typed name shrinks to fit.
+    auto& fit = typed.Object().AddComponent<TextFit>();
+    fit._label = typed;
+    fit._maxFontSize = 34.0f;
+    fit._minFontSize = 20.0f;
+    fit._width = 400.0f;
     // In the gap between the field and the button.
     engine::SceneObject& rule = Element(scene, root, "NameRule", centre, {0.0f, -198.0f}, {440.0f, 36.0f});
     Label(rule, "Your name needs 3 letters or more", 22.0f, Ink);
