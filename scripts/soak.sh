@@ -11,7 +11,7 @@ release=${1:-build}
 sanitize=${2:-build-sanitize}
 levels=${SOAK_LEVELS:-30}
 frames=${SOAK_FRAMES:-3000000}
-growthPercent=${SOAK_GROWTH_PERCENT:-2}
+growthPercent=${SOAK_GROWTH_PERCENT:-1}
 work=$(mktemp -d "${TMPDIR:-/tmp}/brainfall-soak.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 

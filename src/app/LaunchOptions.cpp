@@ -81,7 +81,7 @@ const std::vector<OptionSpec>& Specs() {
              o.frames = frames;
              return std::string();
          }},
-        {"--fixed-dt", "S", "run frames of S seconds each instead of following the clock",
+        {"--fixed-dt", "S", "run frames of S seconds each (0.001 to 10) instead of following the clock",
          [](LaunchOptions& o, std::string_view v) {
              float seconds = 0.0f;
              // Smaller steps would stall the game's float timers, and a headless run's end with them.
