@@ -83,8 +83,14 @@ engine::ImagePtr RoundedRect(int width, int height, float radius) {
 engine::ImageElement& Rounded(engine::SceneObject& object, glm::vec2 size, float radius,
                               engine::Colour colour) {
     auto& element = object.AddComponent<engine::ImageElement>();
-    element.image = RoundedRect(std::max(1, static_cast<int>(std::lround(size.x))),
-                                std::max(1, static_cast<int>(std::lround(size.y))), radius);
+    const int width = std::max(1, static_cast<int>(std::lround(size.x)));
+    const int height = std::max(1, static_cast<int>(std::lround(size.y)));
+    const float r = std::min({radius, static_cast<float>(width) * 0.5f, static_cast<float>(height) * 0.5f});
+    // Every row and column between the corners is the same, so the corners and a two-pixel
+    // middle make the whole shape at any size, drawn nine-sliced.
+    const int corner = static_cast<int>(std::ceil(r)) + 1;
+    element.image = RoundedRect(std::min(width, 2 * corner + 2), std::min(height, 2 * corner + 2), radius);
+    element.sliceBorder = static_cast<float>(corner);
     element.colour = colour;
     return element;
 }

@@ -43,7 +43,8 @@ engine::TextLabel& Label(engine::SceneObject& object, std::string_view text, flo
 // A rounded rectangle of width x height pixels with corners of radius, white, anti-aliased; one
 // image per distinct shape for the whole run, tinted by whoever shows it.
 engine::ImagePtr RoundedRect(int width, int height, float radius);
-// An ImageElement showing a rounded rectangle that fits the element's size exactly.
+// An ImageElement showing a rounded rectangle of the given corner radius, filling the element at
+// whatever size it is laid out (a small nine-sliced image).
 engine::ImageElement& Rounded(engine::SceneObject& object, glm::vec2 size, float radius,
                               engine::Colour colour);
 // Turns off pointer hits on an element, so the button under it takes the touch.

@@ -1,5 +1,6 @@
 #include "scenes/LevelBuilder.h"
 
+#include "DrawnShapes.h"
 #include "MatchWorld.h"
 #include "arena/BasePlatform.h"
 #include "contestants/AI.h"
@@ -102,7 +103,8 @@ TEST_F(LevelBuilderTest, TheTurnBannerCoversNeitherTheChallengersHeadNorItsNameP
     const engine::Quad2D* box = nullptr;
     const engine::Quad2D* plate = nullptr; // the rim of the label nearest the middle of the screen
     const engine::Quad2D* pause = nullptr;
-    for (const engine::Quad2D& quad : list.quads) {
+    const std::vector<engine::Quad2D> shapes = test_support::DrawnShapes(list);
+    for (const engine::Quad2D& quad : shapes) {
         if (near(quad.colour, {0.40f, 0.36f, 0.92f, 1.0f}) && quad.colour.a > 0.5f) {
             box = &quad;
         }

@@ -1,5 +1,6 @@
 #include "scenes/TurnTemplates.h"
 
+#include "DrawnShapes.h"
 #include "MatchWorld.h"
 #include "contestants/AI.h"
 #include "contestants/Character.h"
@@ -437,7 +438,8 @@ TEST_F(TurnTemplatesTest, LabelIsDrawnWhereTheCameraSeesThePointOverTheHead) {
     const glm::vec3 expected = camera.WorldToScreenPoint(over, {540.0f, 960.0f});
     // The plate is the label's first quad, the size of the whole label.
     const engine::Quad2D* plate = nullptr;
-    for (const engine::Quad2D& quad : list.quads) {
+    const std::vector<engine::Quad2D> shapes = test_support::DrawnShapes(list);
+    for (const engine::Quad2D& quad : shapes) {
         if (quad.image != nullptr && quad.width > 0.0f &&
             std::abs(quad.width / quad.height - 236.0f / 60.0f) < 0.01f) {
             plate = &quad;

@@ -1,6 +1,7 @@
 #include "engine/audio/MixerAudioOutput.h"
 
 #include "engine/audio/AudioRecorder.h"
+#include "engine/audio/WavFormat.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 
@@ -96,6 +97,23 @@ MixerAudioOutput::~MixerAudioOutput() {
     s_mixerOpen = false;
 }
 
+Mix_Chunk* MixerAudioOutput::ChunkOf(LoadedClip& loaded) {
+    if (loaded.decoded || loaded.file.empty()) {
+        return loaded.chunk;
+    }
+    loaded.decoded = true;
+    Mix_Chunk* chunk = LoadChunk(loaded.file);
+    if (chunk == nullptr) {
+        _log.Warning("Cannot load sound " + loaded.clip->path + ": " + Mix_GetError());
+    } else if (chunk->alen < static_cast<Uint32>(_frameBytes)) {
+        _log.Warning("Sound " + loaded.clip->path + " holds no samples; it plays as silence");
+        Mix_FreeChunk(chunk);
+    } else {
+        loaded.chunk = chunk;
+    }
+    return loaded.chunk;
+}
+
 AudioClipPtr MixerAudioOutput::LoadClip(const std::string& path) {
     if (auto it = _clips.find(path); it != _clips.end()) {
         return it->second.clip;
@@ -104,19 +122,17 @@ AudioClipPtr MixerAudioOutput::LoadClip(const std::string& path) {
     auto file = _resources.FindFile(path, ".wav");
     if (!file) {
         _log.Warning("Cannot load sound " + file.Error().Message());
-    } else if (Mix_Chunk* chunk = LoadChunk(file.Value()); chunk == nullptr) {
-        _log.Warning("Cannot load sound " + path + ": " + Mix_GetError());
-    } else if (chunk->alen < static_cast<Uint32>(_frameBytes)) {
+    } else if (auto format = ReadWavFormat(file.Value(), path); !format) {
+        _log.Warning("Cannot load sound " + format.Error().Message());
+    } else if (format.Value().LengthSeconds() <= 0.0) {
         // The mixer refuses to play a chunk without one whole frame: the clip stays, silent, so
         // the game still hears of it, and this is said once rather than at every play.
         _log.Warning("Sound " + path + " holds no samples; it plays as silence");
-        Mix_FreeChunk(chunk);
         loaded.clip = std::make_shared<AudioClip>(AudioClip{path, 0.0f});
     } else {
-        const double seconds = static_cast<double>(chunk->alen / static_cast<Uint32>(_frameBytes)) /
-                               static_cast<double>(_frequency);
-        loaded.chunk = chunk;
-        loaded.clip = std::make_shared<AudioClip>(AudioClip{path, static_cast<float>(seconds)});
+        loaded.file = file.Value();
+        loaded.clip =
+            std::make_shared<AudioClip>(AudioClip{path, static_cast<float>(format.Value().LengthSeconds())});
     }
     // Failures are kept too, so a missing sound is reported once, not at every request.
     AudioClipPtr clip = loaded.clip;
@@ -128,7 +144,7 @@ std::uint64_t MixerAudioOutput::Play(const AudioClip& clip, float volume, bool l
                                      AudioBus bus) {
     Voice voice;
     LoadClip(clip.path);
-    if (auto it = _clips.find(clip.path); it != _clips.end() && it->second.chunk != nullptr) {
+    if (auto it = _clips.find(clip.path); it != _clips.end() && ChunkOf(it->second) != nullptr) {
         voice.chunk = it->second.chunk;
         voice.lengthSeconds = static_cast<double>(it->second.clip->lengthSeconds);
     } else {

@@ -4,6 +4,7 @@
 #include "engine/audio/VoiceList.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
@@ -71,10 +72,16 @@ private:
         bool looping = false;         // started with endless repeats
         std::uint32_t startTicks = 0; // SDL ticks of the current start
     };
+    // A clip is known by its WAV header when it is loaded and decoded when it is first played:
+    // a level loads every sound of the game and plays one of the three musics.
     struct LoadedClip {
         AudioClipPtr clip;
+        std::filesystem::path file; // empty: nothing to decode (missing, or no samples)
         Mix_Chunk* chunk = nullptr;
+        bool decoded = false;
     };
+    // The clip's samples, decoded on first use; null (said once) when they cannot be.
+    Mix_Chunk* ChunkOf(LoadedClip& loaded);
 
     bool OwnsChannel(std::uint64_t voice, const Voice& state) const;
     int FreeChannel();

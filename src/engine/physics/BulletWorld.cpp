@@ -177,10 +177,19 @@ std::unique_ptr<btCollisionShape> MakeShape(const Collider& collider, glm::vec3 
     return nullptr;
 }
 
+btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    return info;
+}
+
 } // namespace
 
 struct BulletWorld::Impl {
-    btDefaultCollisionConfiguration configuration;
+    // Bullet's pools hold 4096 contact manifolds and pair algorithms up front (4.4 MB); a level
+    // has a few hundred at its busiest, and past the pool Bullet allocates as it goes.
+    btDefaultCollisionConfiguration configuration{PoolSizes()};
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

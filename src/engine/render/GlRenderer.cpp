@@ -139,8 +139,10 @@ struct ShadowLayer {
     bool Create(int size) {
         glGenTextures(1, &texture);
         glBindTexture(GL_TEXTURE_2D, texture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
-                     GL_UNSIGNED_INT, nullptr);
+        // Sixteen bits: a step of under a millimetre across the few dozen metres the sun's box
+        // spans, and half the memory of 24 (stored in 32).
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_SHORT, nullptr);
         // Linear filtering with comparison: each lookup is already a 2 x 2 percentage-closer filter.
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -877,24 +879,30 @@ void GlRenderer::DrawOccluders(const View& view, const DrawList2D& interface) {
         if (q.colour.a < OccluderAlpha || q.rotationDegrees != 0.0f) {
             continue;
         }
-        float insetX = 0.0f;
-        float insetY = 0.0f;
+        // The quad's part that shows fully opaque pixels, as fractions of it across and down.
+        float left = 0.0f;
+        float right = 1.0f;
+        float top = 0.0f;
+        float bottom = 1.0f;
         if (q.image) {
-            if (q.u0 != 0.0f || q.v0 != 0.0f || q.u1 != 1.0f || q.v1 != 1.0f) {
-                continue;
-            }
             const OpaqueCore& core = r.CoreOf(q.image);
-            if (core.Empty(*q.image)) {
+            if (core.Empty(*q.image) || q.u1 <= q.u0 || q.v1 <= q.v0) {
                 continue;
             }
-            insetX = q.width * static_cast<float>(core.insetX) / static_cast<float>(q.image->Width());
-            insetY = q.height * static_cast<float>(core.insetY) / static_cast<float>(q.image->Height());
+            // The core in the image's uv, then in the part of the image the quad shows (a piece
+            // of a nine-sliced panel shows a part).
+            const float cu0 = static_cast<float>(core.insetX) / static_cast<float>(q.image->Width());
+            const float cv0 = static_cast<float>(core.insetY) / static_cast<float>(q.image->Height());
+            left = (std::max(q.u0, cu0) - q.u0) / (q.u1 - q.u0);
+            right = (std::min(q.u1, 1.0f - cu0) - q.u0) / (q.u1 - q.u0);
+            top = (std::max(q.v0, cv0) - q.v0) / (q.v1 - q.v0);
+            bottom = (std::min(q.v1, 1.0f - cv0) - q.v0) / (q.v1 - q.v0);
         }
         // In the interface's window points; a pixel of margin against rounding at the edges.
-        const float x0 = q.x + insetX + 1.0f;
-        const float y0 = q.y + insetY + 1.0f;
-        const float x1 = q.x + q.width - insetX - 1.0f;
-        const float y1 = q.y + q.height - insetY - 1.0f;
+        const float x0 = q.x + q.width * left + 1.0f;
+        const float y0 = q.y + q.height * top + 1.0f;
+        const float x1 = q.x + q.width * right - 1.0f;
+        const float y1 = q.y + q.height * bottom - 1.0f;
         if (x1 <= x0 || y1 <= y0) {
             continue;
         }

@@ -97,6 +97,39 @@ struct QuadMaker {
     float PixelScale() const { return glm::length(glm::vec2(toWorld * glm::vec4(0.0f, 1.0f, 0.0f, 0.0f))); }
 };
 
+// A nine-slice image element as nine quads: corners at their size, edges stretched along, the
+// middle stretched both ways.
+void DrawSliced(const ImageElement& element, glm::vec2 min, glm::vec2 size, const QuadMaker& maker,
+                Colour colour, DrawList2D& list) {
+    const Image& image = *element.image;
+    const float bx = std::min(element.sliceBorder, size.x * 0.5f);
+    const float by = std::min(element.sliceBorder, size.y * 0.5f);
+    const float ub = bx / static_cast<float>(std::max(1, image.Width()));
+    const float vb = by / static_cast<float>(std::max(1, image.Height()));
+    const float xs[4] = {min.x, min.x + bx, min.x + size.x - bx, min.x + size.x};
+    const float us[4] = {0.0f, ub, 1.0f - ub, 1.0f};
+    // Element y runs up, image v runs down from the top.
+    const float ys[4] = {min.y, min.y + by, min.y + size.y - by, min.y + size.y};
+    const float vs[4] = {1.0f, 1.0f - vb, vb, 0.0f};
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            const glm::vec2 cellMin(xs[column], ys[row]);
+            const glm::vec2 cellSize(xs[column + 1] - xs[column], ys[row + 1] - ys[row]);
+            if (cellSize.x <= 0.0f || cellSize.y <= 0.0f) {
+                continue;
+            }
+            Quad2D quad = maker.Make(cellMin, cellSize);
+            quad.image = element.image;
+            quad.u0 = us[column];
+            quad.u1 = us[column + 1];
+            quad.v0 = vs[row + 1];
+            quad.v1 = vs[row];
+            quad.colour = colour;
+            list.quads.push_back(std::move(quad));
+        }
+    }
+}
+
 } // namespace
 
 UiSystem::UiSystem(Engine& engine) : _engine(engine), _pictures(engine.GetResources(), engine.GetLog()) {}
@@ -386,14 +419,19 @@ void UiSystem::Draw(Scene& scene, DrawList2D& list) {
             }
             if (const ImageElement* element = object.GetComponent<ImageElement>();
                 element && element->Enabled()) {
-                Quad2D quad = maker.Make(rect->RectMin(), rect->RectSize());
-                quad.image = element->image;
-                quad.u0 = element->uv.x;
-                quad.v0 = element->uv.y;
-                quad.u1 = element->uv.z;
-                quad.v1 = element->uv.w;
-                quad.colour = Multiply(element->colour, fade);
-                list.quads.push_back(std::move(quad));
+                const Colour colour = Multiply(element->colour, fade);
+                if (element->image && element->sliceBorder > 0.0f) {
+                    DrawSliced(*element, rect->RectMin(), rect->RectSize(), maker, colour, list);
+                } else {
+                    Quad2D quad = maker.Make(rect->RectMin(), rect->RectSize());
+                    quad.image = element->image;
+                    quad.u0 = element->uv.x;
+                    quad.v0 = element->uv.y;
+                    quad.u1 = element->uv.z;
+                    quad.v1 = element->uv.w;
+                    quad.colour = colour;
+                    list.quads.push_back(std::move(quad));
+                }
             }
             if (const TextLabel* label = object.GetComponent<TextLabel>(); label && label->Enabled()) {
                 const InputField* caretOf = nullptr;
