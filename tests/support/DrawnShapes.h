@@ -15,8 +15,8 @@ inline std::vector<engine::Quad2D> DrawnShapes(const engine::DrawList2D& list) {
     for (const engine::Quad2D& quad : list.quads) {
         if (!shapes.empty()) {
             engine::Quad2D& last = shapes.back();
-            const bool piece = quad.image != nullptr && quad.image == last.image && quad.colour == last.colour &&
-                               quad.rotationDegrees == last.rotationDegrees &&
+            const bool piece = quad.image != nullptr && quad.image == last.image &&
+                               quad.colour == last.colour && quad.rotationDegrees == last.rotationDegrees &&
                                !(quad.u0 == 0.0f && quad.v1 == 1.0f);
             if (piece) {
                 const float x1 = std::max(last.x + last.width, quad.x + quad.width);

@@ -56,3 +56,33 @@ TEST_F(UiFixture, PositionMovedByCodeSurvivesTheNextLayout) {
     Resize(1080, 1920);
     EXPECT_NEAR(strip.Position().x, 540.0f - 300.0f, 1e-3f) << "kept as an offset from the anchor, scaled";
 }
+
+// A nine-sliced image keeps its border at its own size whatever the element's size, the rest
+// stretching, and its pieces fill the element's rect exactly.
+TEST_F(UiFixture, NineSlicedImageKeepsItsCornersAndFillsTheRect) {
+    engine::SceneObject& panel = Add("Panel", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 100}, false);
+    auto& element = panel.AddComponent<engine::ImageElement>();
+    element.image = std::make_shared<engine::Image>(10, 10);
+    element.sliceBorder = 4.0f;
+    engine.Frame(0.1f);
+    const auto& quads = Drawn();
+    ASSERT_EQ(quads.size(), 9u);
+    float area = 0.0f;
+    for (const engine::Quad2D& q : quads) {
+        area += q.width * q.height;
+        EXPECT_EQ(q.image, element.image);
+    }
+    EXPECT_NEAR(area, 300.0f * 100.0f, 0.01f);
+    // The window is 540 x 960 at scale 1: the panel spans x 120..420, y 430..530 (y down).
+    const engine::Quad2D& bottomLeft = quads.front();
+    EXPECT_NEAR(bottomLeft.x, 120.0f, 1e-3f);
+    EXPECT_NEAR(bottomLeft.y, 526.0f, 1e-3f);
+    EXPECT_NEAR(bottomLeft.width, 4.0f, 1e-3f);
+    EXPECT_NEAR(bottomLeft.height, 4.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(bottomLeft.u1, 0.4f);
+    EXPECT_FLOAT_EQ(bottomLeft.v0, 0.6f);
+    EXPECT_FLOAT_EQ(bottomLeft.v1, 1.0f);
+    const engine::Quad2D& middle = quads[4];
+    EXPECT_NEAR(middle.width, 292.0f, 1e-3f);
+    EXPECT_NEAR(middle.height, 92.0f, 1e-3f);
+}

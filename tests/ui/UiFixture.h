@@ -6,6 +6,7 @@
 #include "engine/render/RecordingRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/HeadlessText.h"
+#include "engine/ui/ImageElement.h"
 #include "engine/ui/PictureWidget.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
