@@ -112,8 +112,13 @@ void BuildNameScene(engine::Scene& scene, bool showLog) {
     backgroundRect.sizeDelta = {0.0f, 0.0f};
     backgroundRect.raycastTarget = false;
     Tint(background, {0.55f, 0.82f, 1.0f, 1.0f});
-    Tint(Element(scene, root, "Ground", {0.5f, 0.0f}, {0.0f, 120.0f}, {640.0f, 240.0f}),
-         {0.62f, 0.88f, 0.52f, 1.0f});
+    // A band of grass along the bottom, as wide as whatever window it is shown in.
+    engine::SceneObject& ground =
+        Element(scene, root, "Ground", {0.5f, 0.0f}, {0.0f, 120.0f}, {0.0f, 240.0f});
+    auto& groundRect = *ground.GetComponent<engine::UiRect>();
+    groundRect.anchorMin = {0.0f, 0.0f};
+    groundRect.anchorMax = {1.0f, 0.0f};
+    Tint(ground, {0.62f, 0.88f, 0.52f, 1.0f});
 
     Label(Element(scene, root, "Title", {0.5f, 1.0f}, {0.0f, -110.0f}, {500.0f, 90.0f}), "Brainfall", 72.0f,
           Orange);

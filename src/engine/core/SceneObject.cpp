@@ -67,8 +67,14 @@ bool SceneObject::IsDescendantOf(const SceneObject& ancestor) const {
 }
 
 void SceneObject::SetLocalRotation(glm::quat rotation) {
-    _localRotation = glm::normalize(rotation);
-    ++_localVersion;
+    AssignRotation(glm::normalize(rotation));
+}
+
+void SceneObject::AssignRotation(glm::quat rotation) {
+    if (rotation != _localRotation) {
+        _localRotation = rotation;
+        ++_localVersion;
+    }
 }
 
 glm::vec3 SceneObject::LocalEulerAngles() const {
@@ -76,8 +82,7 @@ glm::vec3 SceneObject::LocalEulerAngles() const {
 }
 
 void SceneObject::SetLocalEulerAngles(glm::vec3 degrees) {
-    _localRotation = QuatFromEuler(degrees);
-    ++_localVersion;
+    AssignRotation(QuatFromEuler(degrees));
 }
 
 glm::mat4 SceneObject::LocalMatrix() const {
@@ -115,10 +120,9 @@ glm::vec3 SceneObject::Position() const {
 }
 
 void SceneObject::SetPosition(glm::vec3 worldPosition) {
-    _localPosition = _parent != nullptr
+    SetLocalPosition(_parent != nullptr
                          ? glm::vec3(glm::inverse(_parent->LocalToWorld()) * glm::vec4(worldPosition, 1.0f))
-                         : worldPosition;
-    ++_localVersion;
+                         : worldPosition);
 }
 
 glm::quat SceneObject::Rotation() const {
@@ -126,9 +130,8 @@ glm::quat SceneObject::Rotation() const {
 }
 
 void SceneObject::SetRotation(glm::quat worldRotation) {
-    _localRotation = _parent != nullptr ? glm::normalize(glm::inverse(_parent->Rotation()) * worldRotation)
-                                        : glm::normalize(worldRotation);
-    ++_localVersion;
+    AssignRotation(_parent != nullptr ? glm::normalize(glm::inverse(_parent->Rotation()) * worldRotation)
+                                      : glm::normalize(worldRotation));
 }
 
 glm::vec3 SceneObject::EulerAngles() const {

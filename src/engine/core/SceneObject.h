@@ -39,9 +39,13 @@ public:
 
     // Transform relative to the parent. Euler angles in degrees, applied about z, then x, then y.
     glm::vec3 LocalPosition() const { return _localPosition; }
+    // Setting what is there already changes nothing, not even the world stamp: an animation
+    // holding a pose writes it every frame.
     void SetLocalPosition(glm::vec3 position) {
-        _localPosition = position;
-        ++_localVersion;
+        if (position != _localPosition) {
+            _localPosition = position;
+            ++_localVersion;
+        }
     }
     glm::quat LocalRotation() const { return _localRotation; }
     void SetLocalRotation(glm::quat rotation);
@@ -49,8 +53,10 @@ public:
     void SetLocalEulerAngles(glm::vec3 degrees);
     glm::vec3 LocalScale() const { return _localScale; }
     void SetLocalScale(glm::vec3 scale) {
-        _localScale = scale;
-        ++_localVersion;
+        if (scale != _localScale) {
+            _localScale = scale;
+            ++_localVersion;
+        }
     }
 
     // Transform in the world.
@@ -150,6 +156,7 @@ private:
         return true;
     }
     void DetachFromParent();
+    void AssignRotation(glm::quat rotation);
 
     // The world transform, kept until this object's own transform or an ancestor's changes: what
     // the renderer, physics and the interface ask for many times a frame. Checked, not pushed:
