@@ -3,7 +3,9 @@
 #  1. SOAK_LEVELS levels under the address and undefined-behaviour sanitizers, started in each of
 #     the three level scenes with bot accuracies 0, 0.5 and 1: any sanitizer report fails.
 #  2. A Release run of SOAK_FRAMES frames, its resident memory sampled every second: the peak of
-#     its last tenth may exceed the peak of its first tenth by at most SOAK_GROWTH_PERCENT.
+#     its last tenth may exceed the peak of its first tenth by at most SOAK_GROWTH_PERCENT or
+#     SOAK_GROWTH_MB, whichever is more (the allocator keeps a high-water mark a busy level can
+#     raise once; a leak keeps on rising).
 # Usage: scripts/soak.sh RELEASE_BUILD SANITIZE_BUILD
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,7 +13,8 @@ release=${1:-build}
 sanitize=${2:-build-sanitize}
 levels=${SOAK_LEVELS:-30}
 frames=${SOAK_FRAMES:-3000000}
-growthPercent=${SOAK_GROWTH_PERCENT:-2}
+growthPercent=${SOAK_GROWTH_PERCENT:-1}
+growthMb=${SOAK_GROWTH_MB:-1.5}
 work=$(mktemp -d "${TMPDIR:-/tmp}/brainfall-soak.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
@@ -77,16 +80,17 @@ if ! wait "$pid"; then
     exit 1
 fi
 longLevels=$(grep -cE '"event":"level_(win|lose)"' "$dir/trace.jsonl" || true)
-awk -v levels="$longLevels" -v limit="$growthPercent" '
+awk -v levels="$longLevels" -v percent="$growthPercent" -v mb="$growthMb" '
     { rss[NR] = $1 }
     END {
         tenth = int(NR / 10)
         if (tenth < 1) { print "soak: FAILED: the long run was too short to compare its tenths"; exit 1 }
         for (i = 1; i <= tenth; i++) if (rss[i] > first) first = rss[i]
         for (i = NR - tenth + 1; i <= NR; i++) if (rss[i] > last) last = rss[i]
-        growth = 100 * (last - first) / first
-        printf "soak: %d levels; peak memory %.1f MB in the first tenth, %.1f MB in the last (%+.2f%%, at most %+.1f%%)\n",
-            levels, first / 1024, last / 1024, growth, limit
-        exit growth > limit ? 1 : 0
+        allowed = first * percent / 100
+        if (allowed < mb * 1024) allowed = mb * 1024
+        printf "soak: %d levels; peak memory %.1f MB in the first tenth, %.1f MB in the last (%+.1f MB, at most %+.1f MB)\n",
+            levels, first / 1024, last / 1024, (last - first) / 1024, allowed / 1024
+        exit last - first > allowed ? 1 : 0
     }' "$dir/rss.txt" || { echo "soak: FAILED: memory grew over the long run"; exit 1; }
 echo "soak: passed"

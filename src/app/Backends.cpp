@@ -56,7 +56,12 @@ Backends ChooseBackends(engine::Engine& engine, const LaunchOptions& options, bo
         // Nothing to show: no window, no GL context, no draw list.
         return chosen;
     }
-    auto window = std::make_unique<engine::Window>(engine::WindowSettings{});
+    engine::WindowSettings settings;
+    if (options.window) {
+        settings.width = options.window->width;
+        settings.height = options.window->height;
+    }
+    auto window = std::make_unique<engine::Window>(settings);
     if (!window->Ok()) {
         if (needsPictures) {
             chosen.error = window->Error();

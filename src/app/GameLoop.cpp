@@ -93,14 +93,20 @@ int RunGame(const LaunchOptions& options) {
 
     Screenshots screenshots(options.screenshots, engine.GetLog());
     FrameTimings timings;
+    // Only a benchmark keeps every frame's time: a long run would otherwise grow by it each frame.
+    const bool timed = options.benchFrames.has_value();
     FrameLoopHooks hooks;
     hooks.beforeFrame = [&](double frameTime) {
         screenshots.BeforeFrame(frameTime, backends.renderer,
                                 [&aids](const std::string& event) { return aids.FirstSeen(event); });
-        timings.Start();
+        if (timed) {
+            timings.Start();
+        }
     };
     hooks.afterFrame = [&] {
-        timings.Stop();
+        if (timed) {
+            timings.Stop();
+        }
         return aids.AfterFrame();
     };
     RunFrameLoop(engine, LoopSettingsFor(options, headless), hooks);

@@ -81,7 +81,7 @@ const std::vector<OptionSpec>& Specs() {
              o.frames = frames;
              return std::string();
          }},
-        {"--fixed-dt", "S", "run frames of S seconds each instead of following the clock",
+        {"--fixed-dt", "S", "run frames of S seconds each (0.001 to 10) instead of following the clock",
          [](LaunchOptions& o, std::string_view v) {
              float seconds = 0.0f;
              // Smaller steps would stall the game's float timers, and a headless run's end with them.
@@ -162,6 +162,18 @@ const std::vector<OptionSpec>& Specs() {
          "show the name screen's debugging log (hits under the flag marker, the flag taken)",
          [](LaunchOptions& o, std::string_view) {
              o.showLog = true;
+             return std::string();
+         }},
+        {"--window", "WxH", "open the window W x H points large (120 to 4096 each; default 540x960)",
+         [](LaunchOptions& o, std::string_view v) {
+             const auto x = v.find('x');
+             WindowSize size;
+             if (x == std::string_view::npos || !ParseNumber(v.substr(0, x), size.width) ||
+                 !ParseNumber(v.substr(x + 1), size.height) || size.width < MinWindowSide ||
+                 size.height < MinWindowSide || size.width > MaxWindowSide || size.height > MaxWindowSide) {
+                 return std::string("needs WIDTHxHEIGHT, each from 120 to 4096, such as 960x540");
+             }
+             o.window = size;
              return std::string();
          }},
         {"--input", "FILE", "replay the taps, drags, typed text and keys of FILE at their times in the run",

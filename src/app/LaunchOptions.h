@@ -23,6 +23,16 @@ struct ScreenshotRequest {
 constexpr float MinFixedDeltaSeconds = 0.001f;
 constexpr float MaxFixedDeltaSeconds = 10.0f;
 
+struct WindowSize {
+    int width = 0;
+    int height = 0;
+
+    friend bool operator==(const WindowSize&, const WindowSize&) = default;
+};
+// The sizes --window accepts, in points: from a small phone's to a large desktop screen's.
+constexpr int MinWindowSide = 120;
+constexpr int MaxWindowSide = 4096;
+
 // What the command line asks of this run.
 struct LaunchOptions {
     bool help = false;
@@ -42,6 +52,7 @@ struct LaunchOptions {
     bool untilLevelEnd = false;                       // quit once a level's outcome has been on show
     bool transcript = false;                          // print the turns as they are played
     bool showLog = false;                             // the name screen's on-screen debugging log
+    std::optional<WindowSize> window;                 // the window's size in points instead of 540 x 960
 };
 
 struct LaunchOptionsResult {

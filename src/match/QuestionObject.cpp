@@ -44,6 +44,19 @@ bool ReadTexts(const nlohmann::json& data, const char* key, std::size_t count, s
     return true;
 }
 
+// A text of the asset quoted in a fault: a long one in part, so one asset cannot flood a report.
+std::string Quoted(const std::string& text) {
+    constexpr std::size_t MaxQuoted = 40;
+    if (text.size() <= MaxQuoted) {
+        return "\"" + text + "\"";
+    }
+    std::size_t cut = MaxQuoted;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0u) == 0x80u) {
+        --cut; // not inside a UTF-8 sequence
+    }
+    return "\"" + text.substr(0, cut) + "…\"";
+}
+
 } // namespace
 
 std::string_view QuestionCategoryName(QuestionCategories category) {
@@ -78,7 +91,7 @@ engine::AssetResult<QuestionPtr> QuestionFromAsset(const engine::DataAsset& asse
         }
     }
     if (level == nullptr) {
-        return error("unknown level \"" + levelName + "\" (Trol, Easy, Medium, Hard or Ultra)");
+        return error("unknown level " + Quoted(levelName) + " (Trol, Easy, Medium, Hard or Ultra)");
     }
     auto right = data.find("rightAnswerNo");
     if (right == data.end() || !right->is_number_integer()) {
@@ -117,7 +130,7 @@ engine::AssetResult<QuestionPtr> QuestionFromAsset(const engine::DataAsset& asse
         image->AnswerImage3 = {answers[2]};
         question = image;
     } else {
-        return error("unknown kind \"" + kind + "\" (MathQuestion or ImageQuestion)");
+        return error("unknown kind " + Quoted(kind) + " (MathQuestion or ImageQuestion)");
     }
     question->Level = *level;
     question->RightAnswerNo = static_cast<std::int32_t>(rightNo);

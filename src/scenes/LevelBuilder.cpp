@@ -26,6 +26,11 @@ using engine::SceneObject;
 constexpr float PlatformSpacing = 3.0f;
 constexpr float PlatformSize = 2.2f;
 constexpr float LabelHeight = 1.55f;
+// A level that draws plates and bubbles larger grows each about its own centre, the plate down and
+// an opponent's thought bubble beside the head up: per unit of growth the plate rises by about
+// their two half heights (metres), a little more as it stands nearer the camera, so the bubble
+// never hides the name of the one thinking.
+constexpr float LabelRisePerScale = 1.0f;
 
 // The named template, or null (logged) when the game registered none.
 const engine::ObjectTemplate* TemplateOrNull(engine::Scene& scene, std::string_view name) {
@@ -53,7 +58,8 @@ BasePlatform* MakePlatform(engine::Scene& scene, const LevelDef& level, glm::vec
     return copy->GetComponentInChildren<BasePlatform>(true);
 }
 
-Character* MakeContestant(engine::Scene& scene, glm::vec3 at, bool opponent, int index) {
+Character* MakeContestant(engine::Scene& scene, const LevelDef& level, glm::vec3 at, bool opponent,
+                          int index) {
     SceneObject* copy =
         InstantiateOrNull(scene, opponent ? OpponentContestantTemplate : PlayerContestantTemplate, at);
     if (copy == nullptr) {
@@ -62,7 +68,7 @@ Character* MakeContestant(engine::Scene& scene, glm::vec3 at, bool opponent, int
     copy->SetName(opponent ? "Opponent" + std::to_string(index) : "Player");
     Character* character = copy->GetComponentInChildren<Character>(true);
     if (character != nullptr) {
-        character->_canvasOffsetY = LabelHeight;
+        character->_canvasOffsetY = LabelHeight + (level.camera.labelScale - 1.0f) * LabelRisePerScale;
     }
     return character;
 }
@@ -110,7 +116,7 @@ BuiltLevel BuildLevelScene(engine::Scene& scene, const LevelDef& level, const Le
     for (int i = 0; i <= cast.opponents; ++i) {
         const glm::vec3 at{static_cast<float>(i) * PlatformSpacing, 0.0f, 0.0f};
         BasePlatform* platform = MakePlatform(scene, level, at, i);
-        Character* character = MakeContestant(scene, at, i > 0, i);
+        Character* character = MakeContestant(scene, level, at, i > 0, i);
         if (character == nullptr) {
             continue;
         }

@@ -88,7 +88,6 @@ SceneObject& BuildProgressHud(engine::Scene& scene, engine::TextLabel* wonText) 
     SceneObject& root = scene.CreateObject("ProgressHud");
     // Under the banner, which may pass over it, and under the end pages.
     auto& canvas = root.AddComponent<engine::Canvas>();
-    canvas.matchWidthOrHeight = 0.0f;
     canvas.sortOrder = 5;
     auto& hud = root.AddComponent<ProgressHud>();
     // The level on the left, who is left on the right, above the pause button.

@@ -15,6 +15,7 @@
 #include "scenes/GameFlags.h"
 #include "scenes/PauseMenuTemplate.h"
 #include "scenes/TemplateKit.h"
+#include "scenes/TextFit.h"
 #include "ui/FlagScroll.h"
 #include "ui/Logger.h"
 #include "ui/SetName.h"
@@ -111,8 +112,13 @@ void BuildNameScene(engine::Scene& scene, bool showLog) {
     backgroundRect.sizeDelta = {0.0f, 0.0f};
     backgroundRect.raycastTarget = false;
     Tint(background, {0.55f, 0.82f, 1.0f, 1.0f});
-    Tint(Element(scene, root, "Ground", {0.5f, 0.0f}, {0.0f, 120.0f}, {640.0f, 240.0f}),
-         {0.62f, 0.88f, 0.52f, 1.0f});
+    // A band of grass along the bottom, as wide as whatever window it is shown in.
+    engine::SceneObject& ground =
+        Element(scene, root, "Ground", {0.5f, 0.0f}, {0.0f, 120.0f}, {0.0f, 240.0f});
+    auto& groundRect = *ground.GetComponent<engine::UiRect>();
+    groundRect.anchorMin = {0.0f, 0.0f};
+    groundRect.anchorMax = {1.0f, 0.0f};
+    Tint(ground, {0.62f, 0.88f, 0.52f, 1.0f});
 
     Label(Element(scene, root, "Title", {0.5f, 1.0f}, {0.0f, -110.0f}, {500.0f, 90.0f}), "Brainfall", 72.0f,
           Orange);
@@ -156,6 +162,12 @@ void BuildNameScene(engine::Scene& scene, bool showLog) {
                        30.0f, {0.55f, 0.56f, 0.62f, 1.0f});
     input.textLabel = &typed;
     input.placeholder = &hint;
+    // Sixteen wide letters would run past the field's edges: the typed name shrinks to fit.
+    auto& fit = typed.Object().AddComponent<TextFit>();
+    fit._label = typed;
+    fit._maxFontSize = 34.0f;
+    fit._minFontSize = 20.0f;
+    fit._width = 400.0f;
     // In the gap between the field and the button.
     engine::SceneObject& rule = Element(scene, root, "NameRule", centre, {0.0f, -198.0f}, {440.0f, 36.0f});
     Label(rule, "Your name needs 3 letters or more", 22.0f, Ink);

@@ -29,7 +29,7 @@ constexpr glm::vec2 BubbleSize{170.0f, 150.0f};
 constexpr glm::vec2 BalloonSize{170.0f, 110.0f};
 constexpr float BalloonRadius = 46.0f;
 // Beside the head, to the right; a widened balloon moves right by half its growth, away from it.
-constexpr glm::vec3 BubblePlace{1.15f, 1.8f, 0.0f};
+constexpr glm::vec3 BubblePlace{1.15f, 1.7f, 0.0f};
 constexpr float BubbleUnitsPerMetre = 160.0f;
 constexpr float BubbleEdgeWidth = 3.0f;
 constexpr engine::Colour BubbleEdgeColour{0.16f, 0.17f, 0.26f, 0.85f};

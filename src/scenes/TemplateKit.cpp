@@ -70,6 +70,12 @@ engine::ImagePtr RoundedRect(int width, int height, float radius) {
         }
     }
     image->Touch();
+    // Name plates are sized to their names, so a long run asks for ever more sizes: the pictures
+    // in use are held by their elements, and the cache starts over rather than grow without end.
+    constexpr std::size_t MaxKept = 64;
+    if (made.size() >= MaxKept) {
+        made.clear();
+    }
     made[key] = image;
     return image;
 }

@@ -90,7 +90,6 @@ engine::SceneObject& BuildTurnBanner(engine::Scene& scene) {
     engine::Scene::Assembly assembly(scene);
     engine::SceneObject& root = scene.CreateObject("TurnBanner");
     auto& canvas = root.AddComponent<engine::Canvas>();
-    canvas.matchWidthOrHeight = 0.0f;
     canvas.sortOrder = 20;
     auto& banner = root.AddComponent<TurnUI>();
 

@@ -8,6 +8,9 @@
 #include "ui/Logger.h"
 
 void SetName::OnButtonClick() {
+    if (_confirmed) {
+        return;
+    }
     const std::string name = _input->Text();
     if (engine::Utf16Length(name) < MinimumNameLength) {
         return;
@@ -26,5 +29,6 @@ void SetName::OnButtonClick() {
     if (Logger* logger = _logger.Get()) {
         logger->AddLog("Flag", hits.front().name);
     }
+    _confirmed = true;
     _levelManager->LoadNextLevel();
 }

@@ -27,6 +27,7 @@ TEST(LaunchOptions, ReadsEveryOptionInBothForms) {
     EXPECT_TRUE(play.options.untilLevelEnd);
     EXPECT_TRUE(play.options.transcript);
     EXPECT_EQ(Parse({"--input=play.txt"}).options.inputScript, std::filesystem::path("play.txt"));
+    EXPECT_EQ(Parse({"--window", "960x540"}).options.window, (WindowSize{960, 540}));
     EXPECT_TRUE(Parse({"--help"}).options.help);
     EXPECT_TRUE(Parse({"--version"}).options.version);
 }
@@ -55,6 +56,11 @@ TEST(LaunchOptions, RefusesWhatItCannotUse) {
         {{"--autoplay", "nan"}, "--autoplay needs a probability from 0 to 1"},
         {{"--until", "level-start"}, "--until knows only level-end"},
         {{"--until", ""}, "--until knows only level-end"},
+        {{"--window", "960"}, "--window needs WIDTHxHEIGHT"},
+        {{"--window", "960x"}, "--window needs WIDTHxHEIGHT"},
+        {{"--window", "100x960"}, "--window needs WIDTHxHEIGHT"},
+        {{"--window", "540x5000"}, "--window needs WIDTHxHEIGHT"},
+        {{"--window", "-540x960"}, "--window needs WIDTHxHEIGHT"},
     };
     for (const auto& c : cases) {
         const auto r = Parse(c.arguments);

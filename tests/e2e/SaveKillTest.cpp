@@ -1,6 +1,7 @@
 // The real binary playing levels, killed with SIGKILL at random moments: after every kill the save
 // must parse, hold every key it held before, and its level counter must never have gone back.
 // BRAINFALL_KILLS sets the number of kills (10 by default; make crash-test runs 100).
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -78,7 +79,7 @@ TEST(SaveKill, KilledAtAnyMomentTheSaveIsWholeAndNeverGoesBack) {
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("moments drawn with seed " + std::to_string(seed));
     std::mt19937 random(seed);
-    std::uniform_int_distribution<int> delayMs(firstSaveMs / 2, firstSaveMs + 600);
+    std::uniform_int_distribution<int> delayMs(firstSaveMs / 2, firstSaveMs + std::max(600, firstSaveMs));
 
     held = ReadSave(file);
     const int kills = Kills();
@@ -112,8 +113,9 @@ TEST(SaveKill, KilledAtAnyMomentTheSaveIsWholeAndNeverGoesBack) {
         EXPECT_TRUE(name == "preferences.json" || name == "preferences.json.tmp" || name == "analytics.jsonl")
             << name;
     }
-    // The kills came while the game was saving its progress, not only before it began.
-    EXPECT_GE(advances, kills / 2);
+    // Kills came while the game was saving its progress, not only before it began (two thirds or
+    // more of the moments lie past the first save; a quarter is asked, so chance does not fail it).
+    EXPECT_GE(advances, kills / 4);
     std::cout << "[ kills ] " << kills << " kills, the counter advanced in " << advances << " runs, to "
               << held["CurrentLevel"] << "; first save after " << firstSaveMs << " ms\n";
     if (!HasFailure()) {

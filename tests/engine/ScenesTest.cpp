@@ -1,4 +1,5 @@
 #include "TestEngine.h"
+#include "engine/render/RecordingRenderer.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -90,6 +91,26 @@ TEST(ScreenFader, CoversThenLoadsThenUncovers) {
     EXPECT_FLOAT_EQ(alpha[3], 0.0f);
     EXPECT_EQ(scene, (std::vector<std::string>{"A", "B", "B", "B", "B"}));
     EXPECT_FALSE(engine->Fader().Running());
+}
+
+// A pause during a fade (Escape, or the window losing focus) shows its menu over the frozen game,
+// not under a cover that may be all but black; the fade goes on from where it was on resume.
+TEST(ScreenFader, ThePauseMenuIsNotDrawnUnderTheCover) {
+    auto engine = MakeTestEngine();
+    auto& renderer = engine->SetRenderer(std::make_unique<engine::RecordingRenderer>());
+    engine->Scenes().Register("B", [](engine::Scene&) {});
+    engine->Fader().FadeToScene("B", 2.0f, {0, 0, 0, 1});
+    engine->Frame(0.9f);
+    EXPECT_FLOAT_EQ(renderer.LastCover().a, 0.9f);
+
+    engine->SetGamePaused(true);
+    engine->RunFrames(3, 0.5f);
+    EXPECT_EQ(renderer.LastCover().a, 0.0f);
+    EXPECT_FLOAT_EQ(engine->Fader().Cover().a, 0.9f) << "the fade stands still while paused";
+
+    engine->SetGamePaused(false);
+    engine->Frame(0.05f);
+    EXPECT_FLOAT_EQ(renderer.LastCover().a, 0.95f);
 }
 
 TEST(Trace, RecordsCarryTimeFrameSceneAndFields) {

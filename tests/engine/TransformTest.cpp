@@ -1,6 +1,7 @@
 #include "TestEngine.h"
 #include "engine/core/EulerAngles.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 using engine::QuatFromEuler;
@@ -88,4 +89,45 @@ TEST(Transform, ReparentingKeepsOrDropsTheWorldPlacement) {
     ASSERT_EQ(a.Children().size(), 2u);
     EXPECT_EQ(a.Children()[0], &b);
     EXPECT_EQ(a.Children()[1], &c);
+}
+
+// World placements are kept between changes: any change above an object, made after its world
+// placement was read, must show in the next read.
+TEST(Transform, AKeptWorldPlacementFollowsEveryChangeAbove) {
+    auto engine = MakeTestEngine();
+    engine::Scene& scene = engine->ActiveScene();
+    engine::SceneObject& top = scene.CreateObject("top");
+    engine::SceneObject& middle = scene.CreateObject("middle", &top);
+    engine::SceneObject& leaf = scene.CreateObject("leaf", &middle);
+    engine::SceneObject& elsewhere = scene.CreateObject("elsewhere");
+    elsewhere.SetLocalPosition({0, 0, 9});
+    leaf.SetLocalPosition({1, 0, 0});
+    const std::vector<std::function<void()>> changes = {
+        [&] { top.SetLocalPosition({3, 0, 0}); },
+        [&] { middle.SetLocalEulerAngles({0, 90, 0}); },
+        [&] { top.SetLocalScale({2, 1, 1}); },
+        [&] { middle.SetLocalRotation(QuatFromEuler({30, 0, 0})); },
+        [&] { middle.SetPosition({0, 5, 0}); },
+        [&] { top.SetRotation(QuatFromEuler({0, 0, 45})); },
+        [&] { middle.SetParent(&elsewhere, false); },
+    };
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        SCOPED_TRACE(i);
+        (void)leaf.Position(); // read, so the placement is kept
+        changes[i]();
+        // The product of the local matrices from the root down, computed afresh.
+        glm::mat4 expected(1.0f);
+        std::vector<const engine::SceneObject*> chain;
+        for (const engine::SceneObject* o = &leaf; o != nullptr; o = o->Parent()) {
+            chain.insert(chain.begin(), o);
+        }
+        for (const engine::SceneObject* o : chain) {
+            expected = expected * o->LocalMatrix();
+        }
+        ExpectNear(leaf.Position(), glm::vec3(expected[3]));
+        const glm::mat4 kept = leaf.LocalToWorld();
+        for (int column = 0; column < 4; ++column) {
+            ExpectNear(glm::vec3(kept[column]), glm::vec3(expected[column]));
+        }
+    }
 }

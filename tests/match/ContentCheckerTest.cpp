@@ -123,6 +123,7 @@ TEST_P(ContentFaults, AreReportedOnceWithTheFile) {
     ASSERT_EQ(faults.size(), 1u) << ::testing::PrintToString(faults);
     EXPECT_TRUE(faults[0].starts_with("Questions/" + std::to_string(c.number) + ".json: ")) << faults[0];
     EXPECT_NE(faults[0].find(c.expected), std::string::npos) << faults[0];
+    EXPECT_LT(faults[0].size(), 400u) << "long texts of the asset are quoted only in part";
 }
 
 nlohmann::json RightAnswerOutOfRange() {
@@ -180,6 +181,16 @@ nlohmann::json UnknownLevel() {
     q["level"] = "Impossible";
     return q;
 }
+nlohmann::json LongLevelName() {
+    auto q = MathQuestionJson(20);
+    q["level"] = std::string(1 << 20, 'H');
+    return q;
+}
+nlohmann::json LongPicturePath() {
+    auto q = Picture();
+    q["answerImages"][1] = "Puzzles/" + std::string(100000, 'a');
+    return q;
+}
 nlohmann::json MissingPicture() {
     auto q = Picture();
     q["answerImages"][1] = "Puzzles/zebra";
@@ -206,6 +217,9 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"UnknownKind", 20, UnknownKind, "unknown kind \"TextQuestion\""},
         FaultCase{"UnknownLevel", 20, UnknownLevel, "unknown level \"Impossible\""},
         FaultCase{"MissingPicture", 11, MissingPicture, "answer picture 2 \"Puzzles/zebra\" is missing"},
+        FaultCase{"LongLevelName", 20, LongLevelName, "unknown level \"HHHH"},
+        FaultCase{"LongPicturePath", 11, LongPicturePath,
+                  "a resource path of 100008 bytes is longer than the 200"},
         FaultCase{"SamePictures", 10, SamePictures, "answers 1 and 3 are the same picture"}),
     [](const ::testing::TestParamInfo<FaultCase>& param) { return std::string(param.param.name); });
 

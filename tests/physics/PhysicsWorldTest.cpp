@@ -48,6 +48,23 @@ TEST_F(PhysicsFixture, KinematicBodyMovedByCodePushesADynamicOne) {
     EXPECT_GT(crate.Object().Position().x, 1.9f);
 }
 
+// Bodies at rest sleep, and a still kinematic body with them; moving it must wake what rests on it.
+TEST_F(PhysicsFixture, AShelfThatMovesAfterStandingStillWakesTheBallAsleepOnIt) {
+    RigidBody& shelf = Box("Shelf", {0.0f, 1.0f, 0.0f}, {2.0f, 0.2f, 2.0f}, true);
+    RigidBody& ball = Ball("Ball", {0.0f, 1.6f, 0.0f});
+    Run(3.0f);
+    const float resting = ball.Object().Position().y;
+    EXPECT_NEAR(resting, 1.6f, 0.02f);
+    // Tilted steeply and lowered: the ball rolls off and falls.
+    for (int frame = 1; frame <= 30; ++frame) {
+        shelf.Object().SetPosition({0.0f, 1.0f - 0.02f * static_cast<float>(frame), 0.0f});
+        shelf.Object().SetEulerAngles({0.0f, 0.0f, static_cast<float>(frame)});
+        engine.Frame(Frame);
+    }
+    Run(0.5f);
+    EXPECT_LT(ball.Object().Position().y, resting - 1.0f);
+}
+
 TEST_F(PhysicsFixture, SwitchingKinematicAtRunTimeHandsTheBodyToPhysicsAndBack) {
     RigidBody& body = Ball("Body", {0.0f, 5.0f, 0.0f}, true);
     Run(0.5f);

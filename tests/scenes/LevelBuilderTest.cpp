@@ -4,11 +4,15 @@
 #include "arena/BasePlatform.h"
 #include "contestants/AI.h"
 #include "contestants/Character.h"
+#include "engine/anim/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList2D.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
 #include "match/GameManager.h"
 #include "scenes/Levels.h"
+#include "ui/CharacterInfoUI.h"
 
 #include <gtest/gtest.h>
 
@@ -128,6 +132,54 @@ TEST_F(LevelBuilderTest, TheTurnBannerCoversNeitherTheChallengersHeadNorItsNameP
     const glm::vec3 top =
         camera.WorldToScreenPoint(head->Position() + glm::vec3(0.0f, 0.3f, 0.0f), {540.0f, 960.0f});
     EXPECT_TRUE(top.y < box->y || top.y > box->y + box->height) << "head top at " << top.y;
+}
+
+// Where an element's rect lies on screen (pixels, origin bottom left), as its canvas places it.
+struct ScreenBox {
+    glm::vec2 min, max;
+};
+ScreenBox OnScreen(const engine::SceneObject& element) {
+    const engine::SceneObject* root = &element;
+    while (root->GetComponent<engine::Canvas>() == nullptr) {
+        root = root->Parent();
+    }
+    const glm::mat4 toScreen =
+        root->GetComponent<engine::Canvas>()->ElementsToScreen() * element.LocalToWorld();
+    const auto* rect = element.GetComponent<engine::UiRect>();
+    const glm::vec4 a = toScreen * glm::vec4(rect->RectMin(), 0.0f, 1.0f);
+    const glm::vec4 b = toScreen * glm::vec4(rect->RectMin() + rect->RectSize(), 0.0f, 1.0f);
+    return {glm::min(glm::vec2(a), glm::vec2(b)), glm::max(glm::vec2(a), glm::vec2(b))};
+}
+
+// On every level, however far back its camera and however large it draws the plates, an
+// opponent's open thought bubble leaves its own name plate readable.
+TEST_F(LevelBuilderTest, AnOpponentsThoughtBubbleKeepsClearOfItsNamePlate) {
+    for (const LevelDef& row : Levels()) {
+        SCOPED_TRACE(row.name);
+        const LevelDef level{
+            .name = row.name, .trapTemplate = "TestTrap", .mood = row.mood, .camera = row.camera};
+        const std::vector<Character*> challengers = Load(level);
+        world.Engine().RunFrames(2, 1.0f / 60.0f);
+        Character& opponent = *challengers[1];
+        // As the opponent's turn opens it.
+        engine::Animator& bubbleAnimator = *opponent.Object().GetComponent<AI>()->_canvasAnimator;
+        bubbleAnimator.SetTrigger("Open");
+        bubbleAnimator.Object().SetActive(true);
+        world.Engine().RunFrames(30, 1.0f / 60.0f);
+        engine::Scene& scene = world.Engine().ActiveScene();
+        engine::SceneObject& cameraObject = engine::Camera::Main(scene)->Object();
+        cameraObject.SetPosition(
+            {opponent.Object().Position().x, cameraObject.Position().y, cameraObject.Position().z});
+        world.Engine().Interface().Layout(scene, {540, 960});
+
+        const engine::SceneObject* balloon = bubbleAnimator.Object().FindChild("Balloon");
+        const ScreenBox bubble = OnScreen(*balloon->FindChild("ShapeEdge"));
+        const ScreenBox plate = OnScreen(*opponent.GetCharacterInfoUI()->Object().FindChild("PlateEdge"));
+        ASSERT_GT(bubble.max.y - bubble.min.y, 20.0f) << "the bubble is open";
+        const bool apart = bubble.max.y <= plate.min.y || plate.max.y <= bubble.min.y ||
+                           bubble.max.x <= plate.min.x || plate.max.x <= bubble.min.x;
+        EXPECT_TRUE(apart) << "bubble top " << bubble.max.y << ", plate bottom " << plate.min.y;
+    }
 }
 
 TEST_F(LevelBuilderTest, TheCornersShowTheLevelCounterAndWhoIsLeftAndTheWinCardNamesTheLevel) {

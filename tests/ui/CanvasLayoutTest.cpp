@@ -42,8 +42,10 @@ TEST_P(CanvasLayout, AnchorsFollowTheWindowAndSizesFollowTheScale) {
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, CanvasLayout,
                          ::testing::Values(LayoutCase{{540, 960}, 1.0f}, LayoutCase{{1080, 1920}, 2.0f},
-                                           // Half the width of the reference, same height: sqrt(1/2).
-                                           LayoutCase{{270, 960}, std::sqrt(0.5f)}));
+                                           // Narrow, landscape and square windows hold the whole
+                                           // reference: the smaller ratio wins.
+                                           LayoutCase{{270, 960}, 0.5f}, LayoutCase{{960, 540}, 0.5625f},
+                                           LayoutCase{{800, 800}, 800.0f / 960.0f}));
 
 TEST_F(UiFixture, PositionMovedByCodeSurvivesTheNextLayout) {
     engine::SceneObject& strip = Add("Strip", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {750, 100});

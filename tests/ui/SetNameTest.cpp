@@ -83,6 +83,19 @@ TEST_F(SetNameTest, TheFrontMostFlagUnderTheMarkerIsStoredAndTheNextLevelLoadsOn
     EXPECT_EQ(Counter(), 1);
 }
 
+// Enter and then a tap on the button, both within the short fade: the level loads once and the
+// counter advances once, so the first level is not skipped.
+TEST_F(SetNameTest, ASecondConfirmBeforeTheLevelOpensDoesNothing) {
+    field->SetText("Ana");
+    setName->OnButtonClick();
+    engine.Frame(1.0f / 60.0f);
+    setName->OnButtonClick();
+    EXPECT_EQ(Counter(), 1);
+    engine.RunFrames(60, 1.0f / 60.0f);
+    EXPECT_EQ(Scene().Name(), "LevelIce");
+    EXPECT_EQ(Counter(), 1);
+}
+
 TEST_F(SetNameTest, NothingUnderTheMarkerChangesNothingButTheHitCount) {
     marker->SetLocalPosition({40.0f, 40.0f, 0.0f});
     field->SetText("Ana");

@@ -42,7 +42,9 @@ public:
 protected:
     virtual void OnCreate() {}
     virtual void OnFirstFrame() {}
-    virtual void OnFrame() {}
+    // A component that does not override it has no per-frame step; its first call says so, and
+    // the scene calls it no more (most components - meshes, colliders, rects - have none).
+    virtual void OnFrame() { _hasFrameStep = false; }
     virtual void OnDestroyed() {}
 
     // Seconds of game time this frame covers.
@@ -69,6 +71,7 @@ private:
     bool _enabled = true;
     bool _created = false;
     bool _started = false;
+    bool _hasFrameStep = true;
     bool _destroyed = false;
 };
 

@@ -174,8 +174,9 @@ void Engine::Frame(float deltaSeconds) {
         _audio->Advance(_time.time);
     }
     // 13. Renderer: the world as everything above left it, the interface and the fader over it.
+    //     While paused the cover is left out: it would hide the pause menu, nearly black mid-fade.
     if (_drawsThisFrame) {
-        _renderer->Render(*_scene, _drawList, _fader.Cover());
+        _renderer->Render(*_scene, _drawList, _time.paused ? Colour{0.0f, 0.0f, 0.0f, 0.0f} : _fader.Cover());
     }
     // 14. Deferred destruction, children before parents.
     _scene->FlushDestruction();

@@ -4,9 +4,31 @@
 
 namespace engine {
 
+namespace {
+
+// The reader's messages quote what it read last; one bad asset must not flood a report with it.
+std::string Shortened(std::string message) {
+    constexpr std::size_t MaxLength = 300;
+    if (message.size() <= MaxLength) {
+        return message;
+    }
+    std::size_t cut = MaxLength;
+    while (cut > 0 && (static_cast<unsigned char>(message[cut]) & 0xC0u) == 0x80u) {
+        --cut; // not inside a UTF-8 sequence
+    }
+    message.resize(cut);
+    return message + "…";
+}
+
+} // namespace
+
 std::optional<std::string> Resources::PathFault(std::string_view path) {
     if (path.empty()) {
         return "the resource path is empty";
+    }
+    if (path.size() > MaxPathBytes) {
+        return "a resource path of " + std::to_string(path.size()) + " bytes is longer than the " +
+               std::to_string(MaxPathBytes) + " allowed";
     }
     if (path.front() == '/' || path.find('\\') != std::string_view::npos ||
         path.find(':') != std::string_view::npos) {
@@ -32,7 +54,8 @@ std::string Resources::AssetName(std::string_view path) {
 AssetResult<std::filesystem::path> Resources::FindFile(std::string_view path,
                                                        std::string_view extension) const {
     if (auto fault = PathFault(path)) {
-        return AssetError{std::string(path), *fault};
+        // The path is quoted in messages: a long one only in part.
+        return AssetError{Shortened(std::string(path)), *fault};
     }
     std::filesystem::path file = _root / (std::string(path) + std::string(extension));
     std::error_code ec;
@@ -41,24 +64,6 @@ AssetResult<std::filesystem::path> Resources::FindFile(std::string_view path,
     }
     return file;
 }
-
-namespace {
-
-// The reader's messages quote what it read last; one bad asset must not flood a report with it.
-std::string Shortened(std::string message) {
-    constexpr std::size_t MaxLength = 300;
-    if (message.size() <= MaxLength) {
-        return message;
-    }
-    std::size_t cut = MaxLength;
-    while (cut > 0 && (static_cast<unsigned char>(message[cut]) & 0xC0u) == 0x80u) {
-        --cut; // not inside a UTF-8 sequence
-    }
-    message.resize(cut);
-    return message + "…";
-}
-
-} // namespace
 
 AssetResult<DataAsset> Resources::ParseData(std::string_view path, std::string_view text) {
     // The JSON reader stops at a NUL as at the end of the text, and would ignore what follows.

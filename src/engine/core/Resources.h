@@ -44,7 +44,8 @@ private:
 };
 
 // The resources folder: data assets by path and object templates by name. Resource paths are
-// relative, use "/" and never leave the folder ("..", absolute paths and backslashes are refused).
+// relative, use "/", never leave the folder ("..", absolute paths and backslashes are refused) and
+// are at most MaxPathBytes long.
 class Resources {
 public:
     explicit Resources(std::filesystem::path root) : _root(std::move(root)) {}
@@ -58,6 +59,8 @@ public:
     AssetResult<DataAsset> LoadData(std::string_view path) const;
     // The asset at path from its text, as LoadData reads it.
     static AssetResult<DataAsset> ParseData(std::string_view path, std::string_view text);
+    // Far longer than any path of the game's assets; a longer one is a fault.
+    static constexpr std::size_t MaxPathBytes = 200;
     // No data asset of the game comes near this; a larger file is a fault, not read.
     static constexpr std::uint64_t MaxDataBytes = 64u << 20;
     // The file of a resource with the given extension (".png", ".wav"), if the path is valid and it exists.

@@ -164,7 +164,8 @@ void Scene::RunFrameSteps() {
     const std::size_t count = _components.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = _components[i];
-        if (c->_started && c->IsActiveAndEnabled() && (!paused || c->Object().RunsWhilePaused())) {
+        if (c->_hasFrameStep && c->_started && c->IsActiveAndEnabled() &&
+            (!paused || c->Object().RunsWhilePaused())) {
             c->OnFrame();
         }
     }

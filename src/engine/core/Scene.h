@@ -154,6 +154,9 @@ private:
         return matches;
     }
 
+    // A number never handed out before in this scene: the stamps of objects' cached world
+    // transforms.
+    std::uint64_t NextStamp() { return ++_stamps; }
     void EndAssembly();
     void ComponentAttached(Component& component);
     void ObjectActivated(SceneObject& object);
@@ -184,6 +187,7 @@ private:
     mutable std::unordered_map<std::type_index, Matches> _matchesByType;
     int _assemblyDepth = 0;
     bool _ownsLeaveKey = false;
+    std::uint64_t _stamps = 0;
 };
 
 } // namespace engine

@@ -34,13 +34,14 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
     if (parent != nullptr) {
         parent->_children.push_back(this);
     }
+    ++_localVersion;
     if (keepWorld) {
         SetPosition(position);
         SetRotation(rotation);
         const glm::vec3 parentScale = parent != nullptr ? parent->LossyScale() : glm::vec3(1.0f);
-        _localScale = glm::vec3(parentScale.x != 0.0f ? scale.x / parentScale.x : scale.x,
+        SetLocalScale(glm::vec3(parentScale.x != 0.0f ? scale.x / parentScale.x : scale.x,
                                 parentScale.y != 0.0f ? scale.y / parentScale.y : scale.y,
-                                parentScale.z != 0.0f ? scale.z / parentScale.z : scale.z);
+                                parentScale.z != 0.0f ? scale.z / parentScale.z : scale.z));
     }
     if (!wasActive && ActiveInHierarchy()) {
         _scene->ObjectActivated(*this);
@@ -66,7 +67,14 @@ bool SceneObject::IsDescendantOf(const SceneObject& ancestor) const {
 }
 
 void SceneObject::SetLocalRotation(glm::quat rotation) {
-    _localRotation = glm::normalize(rotation);
+    AssignRotation(glm::normalize(rotation));
+}
+
+void SceneObject::AssignRotation(glm::quat rotation) {
+    if (rotation != _localRotation) {
+        _localRotation = rotation;
+        ++_localVersion;
+    }
 }
 
 glm::vec3 SceneObject::LocalEulerAngles() const {
@@ -74,7 +82,7 @@ glm::vec3 SceneObject::LocalEulerAngles() const {
 }
 
 void SceneObject::SetLocalEulerAngles(glm::vec3 degrees) {
-    _localRotation = QuatFromEuler(degrees);
+    AssignRotation(QuatFromEuler(degrees));
 }
 
 glm::mat4 SceneObject::LocalMatrix() const {
@@ -83,8 +91,27 @@ glm::mat4 SceneObject::LocalMatrix() const {
     return glm::scale(m, _localScale);
 }
 
+const SceneObject::WorldCache& SceneObject::World() const {
+    const WorldCache* parent = _parent != nullptr ? &_parent->World() : nullptr;
+    const std::uint64_t parentStamp = parent != nullptr ? parent->stamp : 0;
+    if (_world.stamp != 0 && _world.localVersion == _localVersion && _world.parent == _parent &&
+        _world.parentStamp == parentStamp) {
+        return _world;
+    }
+    // The same products, in the same order, as walking up the hierarchy each time would take.
+    const glm::mat4 local = LocalMatrix();
+    _world.localToWorld = parent != nullptr ? parent->localToWorld * local : local;
+    _world.rotation = parent != nullptr ? glm::normalize(parent->rotation * _localRotation) : _localRotation;
+    _world.scale = parent != nullptr ? parent->scale * _localScale : _localScale;
+    _world.localVersion = _localVersion;
+    _world.parent = _parent;
+    _world.parentStamp = parentStamp;
+    _world.stamp = _scene->NextStamp();
+    return _world;
+}
+
 glm::mat4 SceneObject::LocalToWorld() const {
-    return _parent != nullptr ? _parent->LocalToWorld() * LocalMatrix() : LocalMatrix();
+    return World().localToWorld;
 }
 
 glm::vec3 SceneObject::Position() const {
@@ -93,18 +120,18 @@ glm::vec3 SceneObject::Position() const {
 }
 
 void SceneObject::SetPosition(glm::vec3 worldPosition) {
-    _localPosition = _parent != nullptr
+    SetLocalPosition(_parent != nullptr
                          ? glm::vec3(glm::inverse(_parent->LocalToWorld()) * glm::vec4(worldPosition, 1.0f))
-                         : worldPosition;
+                         : worldPosition);
 }
 
 glm::quat SceneObject::Rotation() const {
-    return _parent != nullptr ? glm::normalize(_parent->Rotation() * _localRotation) : _localRotation;
+    return World().rotation;
 }
 
 void SceneObject::SetRotation(glm::quat worldRotation) {
-    _localRotation = _parent != nullptr ? glm::normalize(glm::inverse(_parent->Rotation()) * worldRotation)
-                                        : glm::normalize(worldRotation);
+    AssignRotation(_parent != nullptr ? glm::normalize(glm::inverse(_parent->Rotation()) * worldRotation)
+                                      : glm::normalize(worldRotation));
 }
 
 glm::vec3 SceneObject::EulerAngles() const {
@@ -116,7 +143,7 @@ void SceneObject::SetEulerAngles(glm::vec3 degrees) {
 }
 
 glm::vec3 SceneObject::LossyScale() const {
-    return _parent != nullptr ? _parent->LossyScale() * _localScale : _localScale;
+    return World().scale;
 }
 
 bool SceneObject::RunsWhilePaused() const {

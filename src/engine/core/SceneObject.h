@@ -2,6 +2,7 @@
 
 #include "engine/core/WeakRef.h"
 
+#include <cstdint>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
@@ -38,13 +39,25 @@ public:
 
     // Transform relative to the parent. Euler angles in degrees, applied about z, then x, then y.
     glm::vec3 LocalPosition() const { return _localPosition; }
-    void SetLocalPosition(glm::vec3 position) { _localPosition = position; }
+    // Setting what is there already changes nothing, not even the world stamp: an animation
+    // holding a pose writes it every frame.
+    void SetLocalPosition(glm::vec3 position) {
+        if (position != _localPosition) {
+            _localPosition = position;
+            ++_localVersion;
+        }
+    }
     glm::quat LocalRotation() const { return _localRotation; }
     void SetLocalRotation(glm::quat rotation);
     glm::vec3 LocalEulerAngles() const;
     void SetLocalEulerAngles(glm::vec3 degrees);
     glm::vec3 LocalScale() const { return _localScale; }
-    void SetLocalScale(glm::vec3 scale) { _localScale = scale; }
+    void SetLocalScale(glm::vec3 scale) {
+        if (scale != _localScale) {
+            _localScale = scale;
+            ++_localVersion;
+        }
+    }
 
     // Transform in the world.
     glm::vec3 Position() const;
@@ -57,6 +70,9 @@ public:
     glm::vec3 LossyScale() const;
     glm::mat4 LocalToWorld() const;
     glm::mat4 LocalMatrix() const;
+    // Changes whenever the world transform may have: equal stamps mean the same world pose and
+    // scale (this object's or an ancestor's own transform, or the parent, changed in between).
+    std::uint64_t WorldStamp() const { return World().stamp; }
 
     // Activity: an object takes frame steps only while it and all its ancestors are active.
     bool ActiveSelf() const { return _activeSelf; }
@@ -140,6 +156,21 @@ private:
         return true;
     }
     void DetachFromParent();
+    void AssignRotation(glm::quat rotation);
+
+    // The world transform, kept until this object's own transform or an ancestor's changes: what
+    // the renderer, physics and the interface ask for many times a frame. Checked, not pushed:
+    // each object compares its parent's stamp with the one it was computed from.
+    struct WorldCache {
+        std::uint64_t localVersion = ~std::uint64_t{0};
+        const SceneObject* parent = nullptr;
+        std::uint64_t parentStamp = 0;
+        std::uint64_t stamp = 0;
+        glm::mat4 localToWorld{1.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 scale{1.0f};
+    };
+    const WorldCache& World() const;
 
     Scene* _scene;
     std::string _name;
@@ -148,6 +179,8 @@ private:
     glm::vec3 _localPosition{0.0f};
     glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 _localScale{1.0f};
+    std::uint64_t _localVersion = 0;
+    mutable WorldCache _world;
     bool _activeSelf = true;
     bool _runsWhilePaused = false;
     bool _destroyed = false;

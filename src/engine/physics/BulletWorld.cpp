@@ -126,6 +126,8 @@ struct Entry {
 struct JointEntry {
     Joint* joint = nullptr;
     std::unique_ptr<btTypedConstraint> constraint;
+    // Whether the constraint is in the world: only while a body it holds can move.
+    bool solved = false;
     btRigidBody* a = nullptr;
     btRigidBody* b = nullptr;
     std::uint32_t revision = 0;
@@ -160,9 +162,10 @@ std::unique_ptr<btCollisionShape> MakeShape(const Collider& collider, glm::vec3 
         for (glm::vec3 point : points) {
             shape->addPoint(ToBt(point), false);
         }
-        // Only a large cloud is reduced to its hull's corners: for a shard of a hundred points the
-        // reduction costs more than the extra points cost its collision tests.
-        if (points.size() > 256) {
+        // Reduced to its hull's corners: a sliced shard's cloud holds many points on its faces, and
+        // every support query of its collision tests visits them all. The shape is made once per
+        // collider (not again when the body turns dynamic), so the reduction pays for itself.
+        if (points.size() > 8) {
             shape->optimizeConvexHull();
         }
         shape->setMargin(0.01f);
@@ -191,13 +194,18 @@ struct BulletWorld::Impl {
     std::uint64_t steps = 0;
     std::vector<float> keyScratch;
 
-    explicit Impl(glm::vec3 g) : gravity(ToBt(g)) { world.setGravity(gravity); }
+    explicit Impl(glm::vec3 g) : gravity(ToBt(g)) {
+        world.setGravity(gravity);
+        // Only bodies that are awake move their bounds; a moved kinematic body is woken (Step).
+        world.setForceUpdateAllAabbs(false);
+        // A body (and its island) at rest for a second sleeps, not after Bullet's default two: the
+        // ice's shards and the fallen settle within a second and are gone or still long after.
+        gDeactivationTime = 1.0f;
+    }
 
     ~Impl() {
         for (auto& joint : joints) {
-            if (joint->constraint) {
-                world.removeConstraint(joint->constraint.get());
-            }
+            Unsolve(*joint);
         }
         for (auto& entry : entries) {
             RemoveFromWorld(*entry);
@@ -226,8 +234,29 @@ struct BulletWorld::Impl {
 
     void RemoveFromWorld(Entry& entry) {
         if (entry.inWorld) {
+            WakeTouching(*entry.rigid);
             world.removeRigidBody(entry.rigid.get());
             entry.inWorld = false;
+        }
+    }
+
+    // Whatever rests on a body that leaves (a shelf destroyed, a floor switched off) may be
+    // asleep on it, and Bullet would leave it hanging: it is woken to fall.
+    void WakeTouching(const btCollisionObject& leaving) {
+        for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+            btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
+            const btCollisionObject* a = manifold->getBody0();
+            const btCollisionObject* b = manifold->getBody1();
+            if (a == &leaving || b == &leaving) {
+                const_cast<btCollisionObject*>(a == &leaving ? b : a)->activate(true);
+            }
+        }
+    }
+
+    void Unsolve(JointEntry& joint) {
+        if (joint.solved) {
+            world.removeConstraint(joint.constraint.get());
+            joint.solved = false;
         }
     }
 
@@ -238,7 +267,7 @@ struct BulletWorld::Impl {
         }
         for (auto& joint : joints) {
             if (joint->constraint && (joint->a == rigid || joint->b == rigid)) {
-                world.removeConstraint(joint->constraint.get());
+                Unsolve(*joint);
                 joint->constraint.reset();
             }
         }
@@ -260,22 +289,31 @@ struct BulletWorld::Impl {
         }
     }
 
-    void Rebuild(Entry& entry) {
+    // Makes the body, or remakes it after its colliders or its kind (kinematic, mass) changed. The
+    // shapes are remade only when the colliders changed: a shard's hull is computed once, not
+    // again when it turns dynamic.
+    void Rebuild(Entry& entry, bool shapesChanged) {
         RemoveFromWorld(entry);
-        const glm::vec3 scale = glm::abs(entry.object->LossyScale());
-        auto compound = std::make_unique<btCompoundShape>(false, static_cast<int>(entry.colliders.size()));
+        std::unique_ptr<btCompoundShape> compound;
         std::vector<std::unique_ptr<btCollisionShape>> shapes;
-        bool centred = true;
-        for (const Collider* collider : entry.colliders) {
-            auto shape = MakeShape(*collider, scale);
-            if (!shape) {
-                continue;
+        if (shapesChanged || !entry.compound) {
+            const glm::vec3 scale = glm::abs(entry.object->LossyScale());
+            compound = std::make_unique<btCompoundShape>(false, static_cast<int>(entry.colliders.size()));
+            for (const Collider* collider : entry.colliders) {
+                auto shape = MakeShape(*collider, scale);
+                if (!shape) {
+                    continue;
+                }
+                const glm::vec3 offset = collider->Center() * scale;
+                compound->addChildShape(btTransform(btQuaternion::getIdentity(), ToBt(offset)), shape.get());
+                shapes.push_back(std::move(shape));
             }
-            const glm::vec3 offset = collider->Center() * scale;
-            centred = centred && offset == glm::vec3(0.0f);
-            compound->addChildShape(btTransform(btQuaternion::getIdentity(), ToBt(offset)), shape.get());
-            shapes.push_back(std::move(shape));
+        } else {
+            compound = std::move(entry.compound);
+            shapes = std::move(entry.childShapes);
         }
+        const bool centred = compound->getNumChildShapes() == 1 &&
+                             compound->getChildTransform(0).getOrigin() == btVector3(0.0f, 0.0f, 0.0f);
 
         const bool kinematic = entry.Kinematic();
         const float mass = kinematic ? 0.0f : std::max(entry.body->Mass(), MinMass);
@@ -291,11 +329,14 @@ struct BulletWorld::Impl {
             }
         }
 
+        // One shape on the object's origin is the body's shape itself: Bullet then pairs it with
+        // its own algorithm (box against box, sphere against box), not through a compound.
+        btCollisionShape* bodyShape = shapes.size() == 1 && centred ? shapes.front().get() : compound.get();
         if (!entry.rigid) {
-            btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, compound.get(), inertia);
+            btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, bodyShape, inertia);
             entry.rigid = std::make_unique<btRigidBody>(info);
         } else {
-            entry.rigid->setCollisionShape(compound.get());
+            entry.rigid->setCollisionShape(bodyShape);
             entry.rigid->setMassProps(mass, inertia);
         }
         // The old shapes go only once the body no longer points at them.
@@ -306,7 +347,10 @@ struct BulletWorld::Impl {
         int flags = rigid.getCollisionFlags();
         if (kinematic) {
             rigid.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
-            rigid.forceActivationState(DISABLE_DEACTIVATION);
+            // Awake while it moves (see Step), asleep once it has stood still a while: a still
+            // kinematic body costs no step, and bodies resting on it can sleep too.
+            rigid.forceActivationState(ACTIVE_TAG);
+            rigid.setDeactivationTime(0.0f);
             rigid.setLinearVelocity(btVector3(0, 0, 0));
             rigid.setAngularVelocity(btVector3(0, 0, 0));
         } else {
@@ -347,18 +391,19 @@ struct BulletWorld::Impl {
 
     // Brings one entry in line with its components and its object, before the frame's steps.
     void Sync(Entry& entry) {
-        ShapeKey(entry, keyScratch);
-        const bool kinematic = entry.Kinematic();
-        const float mass = kinematic ? 0.0f : std::max(entry.body->Mass(), MinMass);
-        if (!entry.rigid || keyScratch != entry.shapeKey || kinematic != entry.builtKinematic ||
-            mass != entry.builtMass) {
-            std::swap(entry.shapeKey, keyScratch);
-            Rebuild(entry);
-        }
         if (!entry.object->ActiveInHierarchy()) {
+            // Out of the simulation; its body is brought up to date when it is back.
             RemoveFromWorld(entry);
             entry.written = false;
             return;
+        }
+        ShapeKey(entry, keyScratch);
+        const bool kinematic = entry.Kinematic();
+        const float mass = kinematic ? 0.0f : std::max(entry.body->Mass(), MinMass);
+        const bool shapesChanged = keyScratch != entry.shapeKey;
+        if (!entry.rigid || shapesChanged || kinematic != entry.builtKinematic || mass != entry.builtMass) {
+            std::swap(entry.shapeKey, keyScratch);
+            Rebuild(entry, shapesChanged);
         }
         if (!entry.inWorld) {
             PlaceAt(entry, ObjectPose(*entry.object));
@@ -402,15 +447,36 @@ struct BulletWorld::Impl {
         }
         if (entry.constraint &&
             (!active || entry.a != a || entry.b != b || entry.revision != joint.Revision())) {
-            world.removeConstraint(entry.constraint.get());
+            Unsolve(entry);
             entry.constraint.reset();
         }
-        if (!active || entry.constraint) {
+        if (!active) {
             return;
         }
+        if (!entry.constraint) {
+            MakeConstraint(entry, joint, *own, a, b);
+        }
+        // Between bodies that cannot move (a ragdoll before it falls) the constraint has nothing
+        // to do: it waits, with the frames it was made with, outside the solver.
+        const bool moves =
+            !a->isStaticOrKinematicObject() || (b != nullptr && !b->isStaticOrKinematicObject());
+        if (moves != entry.solved) {
+            if (moves) {
+                // Jointed parts (a ragdoll's limbs, a rope's links) overlap where they meet.
+                world.addConstraint(entry.constraint.get(), true);
+            } else {
+                world.removeConstraint(entry.constraint.get());
+            }
+            entry.solved = moves;
+        }
+    }
+
+    // The constraint of a joint, its frames taken from where its bodies are now.
+    void MakeConstraint(JointEntry& entry, const Joint& joint, const Entry& own, btRigidBody* a,
+                        btRigidBody* b) {
         const btTransform poseA = a->getWorldTransform();
         if (const auto* hinge = dynamic_cast<const HingeJoint*>(&joint)) {
-            const glm::vec3 scale = own->object->LossyScale();
+            const glm::vec3 scale = own.object->LossyScale();
             btVector3 axis = ToBt(hinge->Axis());
             axis = axis.length2() > 0.0f ? axis.normalized() : btVector3(1, 0, 0);
             const btTransform frameA(BasisAlong(axis), ToBt(hinge->Anchor() * scale));
@@ -436,8 +502,6 @@ struct BulletWorld::Impl {
             }
             entry.constraint = std::move(constraint);
         }
-        // Jointed parts (a ragdoll's limbs, a rope's links) overlap where they meet.
-        world.addConstraint(entry.constraint.get(), true);
         entry.a = a;
         entry.b = b;
         entry.revision = joint.Revision();
@@ -470,6 +534,8 @@ struct BulletWorld::Impl {
                     const btTransform target = ObjectPose(*entry.object);
                     if (!(target == entry.kinematicFrom)) {
                         rigid.setWorldTransform(Blend(entry.kinematicFrom, target, t));
+                        // Wakes it, and through it whatever it touches.
+                        rigid.activate(true);
                     }
                     continue;
                 }
@@ -577,9 +643,7 @@ void BulletWorld::RemoveJoint(Joint& joint) {
     if (it == joints.end()) {
         return;
     }
-    if ((*it)->constraint) {
-        _impl->world.removeConstraint((*it)->constraint.get());
-    }
+    _impl->Unsolve(**it);
     joints.erase(it);
 }
 

@@ -11,6 +11,8 @@
 #include "engine/render/SunLight.h"
 
 #include <algorithm>
+#include <array>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <epoxy/gl.h>
@@ -23,7 +25,8 @@ namespace engine {
 
 namespace {
 
-constexpr int ShadowMapSize = 1024;
+constexpr int ShadowMapSize = 768;
+constexpr int ShadowFocusStepTexels = 96;
 
 struct GpuMesh {
     std::weak_ptr<Mesh> mesh;
@@ -40,7 +43,53 @@ struct GpuTexture {
     std::weak_ptr<const Image> image;
     std::uint64_t version = 0;
     GLuint texture = 0;
+    bool mipmaps = false;
 };
+
+// The part of an image that is fully opaque, as a rectangle inset from its edges (in pixels):
+// a rounded panel is opaque but for its corners. Empty (inset past the middle) when nothing is.
+struct OpaqueCore {
+    std::weak_ptr<const Image> image;
+    std::uint64_t version = 0;
+    int insetX = 0;
+    int insetY = 0;
+    bool Empty(const Image& of) const { return insetX * 2 >= of.Width() || insetY * 2 >= of.Height(); }
+};
+
+bool OpaqueWithin(const Image& image, int insetX, int insetY) {
+    for (int y = insetY; y < image.Height() - insetY; ++y) {
+        const std::uint8_t* row =
+            image.Pixels() + static_cast<std::size_t>(y) * static_cast<std::size_t>(image.Width()) * 4;
+        for (int x = insetX; x < image.Width() - insetX; ++x) {
+            if (row[static_cast<std::size_t>(x) * 4 + 3] != 255) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// The smallest inset, the same fraction of each side, that leaves only opaque pixels inside.
+OpaqueCore FindOpaqueCore(const Image& image) {
+    OpaqueCore core;
+    core.insetX = image.Width();
+    core.insetY = image.Height();
+    if (image.Width() <= 0 || image.Height() <= 0) {
+        return core;
+    }
+    // Sixteenths of the half-size: the search is short, and a core a little too small only
+    // leaves a little more to shade.
+    for (int step = 0; step < 16; ++step) {
+        const int insetX = image.Width() * step / 32;
+        const int insetY = image.Height() * step / 32;
+        if (OpaqueWithin(image, insetX, insetY)) {
+            core.insetX = insetX;
+            core.insetY = insetY;
+            break;
+        }
+    }
+    return core;
+}
 
 struct QuadVertex {
     float x, y, z, w;
@@ -48,12 +97,82 @@ struct QuadVertex {
     float r, g, b, a;
 };
 
-GLuint Compile(GLenum kind, const char* source, bool gles, std::string& error) {
+// A stream of quad vertices: refilled whole once per use, so a draw never waits on the last one.
+struct QuadStream {
+    GLuint vao = 0;
+    GLuint buffer = 0;
+
+    void Create() {
+        glGenVertexArrays(1, &vao);
+        glGenBuffers(1, &buffer);
+        glBindVertexArray(vao);
+        glBindBuffer(GL_ARRAY_BUFFER, buffer);
+        constexpr GLsizei stride = sizeof(QuadVertex);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, stride, nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(QuadVertex, u)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(QuadVertex, r)));
+        glBindVertexArray(0);
+    }
+    void Destroy() {
+        glDeleteVertexArrays(1, &vao);
+        glDeleteBuffers(1, &buffer);
+    }
+    // Binds the stream with these vertices in it.
+    void Fill(const std::vector<QuadVertex>& vertices) {
+        glBindVertexArray(vao);
+        glBindBuffer(GL_ARRAY_BUFFER, buffer);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(QuadVertex)),
+                     vertices.data(), GL_STREAM_DRAW);
+    }
+};
+
+// One depth map of the sun and the framebuffer that draws into it.
+struct ShadowLayer {
+    GLuint texture = 0;
+    GLuint framebuffer = 0;
+
+    bool Create(int size) {
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
+        // Linear filtering with comparison: each lookup is already a 2 x 2 percentage-closer filter.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glGenFramebuffers(1, &framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
+        const GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return complete;
+    }
+    void Destroy() {
+        glDeleteTextures(1, &texture);
+        glDeleteFramebuffers(1, &framebuffer);
+    }
+};
+
+// Frames a caster must keep its place before it joins the still layer of the shadow map.
+constexpr std::uint64_t StillAfterFrames = 30;
+
+GLuint Compile(GLenum kind, const char* source, bool gles, const char* defines, std::string& error) {
     const char* header = gles ? "#version 300 es\nprecision highp float;\nprecision highp sampler2DShadow;\n"
                               : "#version 330 core\n";
-    const char* parts[2] = {header, source};
+    const char* parts[3] = {header, defines, source};
     GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 2, parts, nullptr);
+    glShaderSource(shader, 3, parts, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -67,9 +186,9 @@ GLuint Compile(GLenum kind, const char* source, bool gles, std::string& error) {
     return shader;
 }
 
-GLuint Link(const char* vertex, const char* fragment, bool gles, std::string& error) {
-    GLuint vs = Compile(GL_VERTEX_SHADER, vertex, gles, error);
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, gles, error);
+GLuint Link(const char* vertex, const char* fragment, bool gles, const char* defines, std::string& error) {
+    GLuint vs = Compile(GL_VERTEX_SHADER, vertex, gles, defines, error);
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, gles, defines, error);
     if (vs == 0 || fs == 0) {
         return 0;
     }
@@ -90,6 +209,58 @@ GLuint Link(const char* vertex, const char* fragment, bool gles, std::string& er
     }
     return program;
 }
+
+// The lit surface program, in a textured and a plain-colour variant, its uniforms found once.
+struct MeshProgram {
+    GLuint id = 0;
+    GLint model = -1, normalMatrix = -1, viewProjection = -1, lightViewProjection = -1, lightDirection = -1;
+    GLint sunColour = -1, ambientSky = -1, ambientGround = -1, shadowStrength = -1, shadowTexel = -1;
+    GLint cameraPosition = -1, fogColour = -1, fogStart = -1, fogEnd = -1, colour = -1, unlit = -1;
+
+    bool Build(bool gles, const char* defines, std::string& error) {
+        id = Link(detail::MeshVertexShader, detail::MeshFragmentShader, gles, defines, error);
+        if (id == 0) {
+            return false;
+        }
+        const auto at = [this](const char* name) { return glGetUniformLocation(id, name); };
+        model = at("uModel");
+        normalMatrix = at("uNormalMatrix");
+        viewProjection = at("uViewProjection");
+        lightViewProjection = at("uLightViewProjection");
+        lightDirection = at("uLightDirection");
+        sunColour = at("uSunColour");
+        ambientSky = at("uAmbientSky");
+        ambientGround = at("uAmbientGround");
+        shadowStrength = at("uShadowStrength");
+        shadowTexel = at("uShadowTexel");
+        cameraPosition = at("uCameraPosition");
+        fogColour = at("uFogColour");
+        fogStart = at("uFogStart");
+        fogEnd = at("uFogEnd");
+        colour = at("uColour");
+        unlit = at("uUnlit");
+        glUseProgram(id);
+        glUniform1i(at("uTexture"), 0);
+        glUniform1i(at("uShadowMap"), 1);
+        return true;
+    }
+};
+
+struct QuadProgram {
+    GLuint id = 0;
+    GLint transform = -1;
+
+    bool Build(bool gles, const char* defines, std::string& error) {
+        id = Link(detail::QuadVertexShader, detail::QuadFragmentShader, gles, defines, error);
+        if (id == 0) {
+            return false;
+        }
+        transform = glGetUniformLocation(id, "uTransform");
+        glUseProgram(id);
+        glUniform1i(glGetUniformLocation(id, "uTexture"), 0);
+        return true;
+    }
+};
 
 glm::vec3 Rgb(const Colour& c) {
     return {c.r, c.g, c.b};
@@ -113,34 +284,103 @@ std::shared_ptr<Image> MakeDot() {
     return image;
 }
 
+// Whether a box (in its object's space) lies wholly outside the clip volume of a matrix: all its
+// corners beyond one and the same plane. Conservative: a box it keeps may still be off screen.
+bool OutsideClip(const glm::mat4& objectToClip, const Bounds& bounds) {
+    std::array<int, 6> outside{};
+    for (int corner = 0; corner < 8; ++corner) {
+        const glm::vec3 sign((corner & 1) != 0 ? 1.0f : -1.0f, (corner & 2) != 0 ? 1.0f : -1.0f,
+                             (corner & 4) != 0 ? 1.0f : -1.0f);
+        const glm::vec4 clip = objectToClip * glm::vec4(bounds.center + bounds.extents * sign, 1.0f);
+        outside[0] += clip.x < -clip.w ? 1 : 0;
+        outside[1] += clip.x > clip.w ? 1 : 0;
+        outside[2] += clip.y < -clip.w ? 1 : 0;
+        outside[3] += clip.y > clip.w ? 1 : 0;
+        outside[4] += clip.z < -clip.w ? 1 : 0;
+        outside[5] += clip.z > clip.w ? 1 : 0;
+    }
+    return std::any_of(outside.begin(), outside.end(), [](int count) { return count == 8; });
+}
+
+using PassClock = std::chrono::steady_clock;
+
 } // namespace
+
+// One mesh renderer as this frame draws it.
+struct GlRenderer::Item {
+    const MeshRenderer* renderer = nullptr;
+    const GpuMesh* gpu = nullptr;
+    const Bounds* bounds = nullptr;
+    glm::mat4 model{1.0f};
+    std::uint64_t stamp = 0; // its object's world stamp: where it stands
+    float distance = 0.0f;   // from the camera to its centre
+};
+
+// What every pass of one frame shares: the target, the camera's and the sun's matrices and the
+// scene's mesh renderers sorted for drawing.
+struct GlRenderer::View {
+    RenderTarget target;
+    float aspect = 1.0f;
+    const Camera* camera = nullptr;
+    Colour skyTop;
+    Colour skyBottom;
+    glm::mat4 view{1.0f};
+    glm::mat4 projection{1.0f};
+    glm::mat4 viewProjection{1.0f};
+    glm::vec3 cameraPosition{0.0f};
+    // The sun's light (a default sun's without one).
+    glm::vec3 sunColour{1.0f};
+    glm::vec3 ambientSky{0.5f};
+    glm::vec3 ambientGround{0.4f};
+    float shadowStrength = 0.75f;
+    glm::vec3 lightDirection{0.0f, -1.0f, 0.0f};
+    glm::mat4 lightViewProjection{1.0f};
+    std::vector<Item> casters;     // everything that casts, seen by the sun or not
+    std::vector<Item> opaque;      // in view, nearest first
+    std::vector<Item> transparent; // in view, farthest first
+};
 
 struct GlRenderer::Impl {
     Engine* engine = nullptr;
-    GLuint meshProgram = 0;
+    // Opaque surfaces, lit at their corners; transparent ones, lit per pixel on both sides.
+    MeshProgram texturedMesh;
+    MeshProgram plainMesh;
+    MeshProgram texturedClear;
+    MeshProgram plainClear;
     GLuint depthProgram = 0;
-    GLuint quadProgram = 0;
-    GLuint shadowFramebuffer = 0;
-    GLuint shadowTexture = 0;
-    GLuint quadVao = 0;
-    GLuint quadBuffer = 0;
-    std::size_t quadBufferBytes = 0;
+    GLint depthModel = -1;
+    GLint depthViewProjection = -1;
+    QuadProgram texturedQuads;
+    QuadProgram plainQuads;
+    // The sun's depth maps: still casters alone, and the one surfaces sample (the still one, or a
+    // copy of it with the moving casters drawn in).
+    ShadowLayer stillShadow;
+    ShadowLayer movingShadow;
+    const ShadowLayer* sampledShadow = nullptr;
+    QuadStream skyStream;
+    QuadStream particleStream;
+    QuadStream interfaceStream;
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     std::unordered_map<const Image*, GpuTexture> textures;
+    std::unordered_map<const Image*, OpaqueCore> opaqueCores;
     std::unordered_map<std::string, std::shared_ptr<Image>> pictures;
     std::shared_ptr<Image> white;
     std::shared_ptr<Image> dot;
-    std::unordered_map<std::string, GLint> uniforms;
-    std::vector<QuadVertex> quadVertices;
-
-    GLint Uniform(GLuint program, const char* name) {
-        const std::string key = std::to_string(program) + name;
-        auto it = uniforms.find(key);
-        if (it == uniforms.end()) {
-            it = uniforms.emplace(key, glGetUniformLocation(program, name)).first;
-        }
-        return it->second;
-    }
+    std::vector<QuadVertex> vertices;
+    // What the still layer was last drawn from: the sun's matrix and each still caster's mesh and
+    // place; it is drawn again only when this changes. Casters are still once they have kept
+    // their place for a while.
+    std::vector<std::uint64_t> stillKey;
+    std::vector<std::uint64_t> stillKeyScratch;
+    struct CasterHistory {
+        std::uint64_t stamp = 0;
+        std::uint64_t version = 0;
+        const GpuMesh* gpu = nullptr;
+        std::uint64_t movedFrame = 0;
+        std::uint64_t seenFrame = 0;
+    };
+    std::unordered_map<const MeshRenderer*, CasterHistory> casterHistory;
+    std::uint64_t frameNumber = 0;
 
     GpuMesh* Upload(const MeshPtr& mesh) {
         GpuMesh& gpu = meshes[mesh.get()];
@@ -194,26 +434,35 @@ struct GlRenderer::Impl {
         return &gpu;
     }
 
-    GLuint Texture(const ImagePtr& image) {
+    // The image's texture, bound. Mipmaps only for an image drawn smaller than itself (a surface
+    // at a slant or far away, a flag shrunk to a label): the interface's panels and text are
+    // drawn at their own size and do without, and building mipmaps is slow on a software
+    // rasteriser and costs a third more memory. Made once an image first needs them.
+    GLuint Texture(const ImagePtr& image, bool minified) {
         GpuTexture& gpu = textures[image.get()];
-        if (gpu.texture != 0 && !gpu.image.expired() && gpu.version == image->Version()) {
-            return gpu.texture;
-        }
+        const bool current = gpu.texture != 0 && !gpu.image.expired() && gpu.version == image->Version();
         if (gpu.texture == 0) {
             glGenTextures(1, &gpu.texture);
         }
-        gpu.image = image;
-        gpu.version = image->Version();
         glBindTexture(GL_TEXTURE_2D, gpu.texture);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        // Row 0 (the image's top) lands at t = 0: interface v0 = 0 is the top of the picture.
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->Width(), image->Height(), 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, image->Pixels());
-        glGenerateMipmap(GL_TEXTURE_2D);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        if (!current) {
+            gpu.image = image;
+            gpu.version = image->Version();
+            gpu.mipmaps = false;
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            // Row 0 (the image's top) lands at t = 0: interface v0 = 0 is the top of the picture.
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->Width(), image->Height(), 0, GL_RGBA,
+                         GL_UNSIGNED_BYTE, image->Pixels());
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        }
+        if (minified && !gpu.mipmaps) {
+            glGenerateMipmap(GL_TEXTURE_2D);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+            gpu.mipmaps = true;
+        }
         return gpu.texture;
     }
 
@@ -238,6 +487,7 @@ struct GlRenderer::Impl {
         return image ? image : white;
     }
 
+    // The material's texture, or null for a plain colour.
     ImagePtr MaterialImage(const Material& material) {
         if (material.image) {
             return material.image;
@@ -245,7 +495,7 @@ struct GlRenderer::Impl {
         if (!material.picture.Empty()) {
             return PictureImage(material.picture);
         }
-        return white;
+        return nullptr;
     }
 
     // Drops GPU copies of meshes and images nobody holds any more.
@@ -268,27 +518,17 @@ struct GlRenderer::Impl {
                 ++it;
             }
         }
+        std::erase_if(opaqueCores, [](const auto& entry) { return entry.second.image.expired(); });
     }
 
-    void DrawQuads(const std::vector<QuadVertex>& vertices, const glm::mat4& transform, GLuint texture) {
-        if (vertices.empty()) {
-            return;
+    const OpaqueCore& CoreOf(const ImagePtr& image) {
+        OpaqueCore& core = opaqueCores[image.get()];
+        if (core.image.expired() || core.version != image->Version() || core.image.lock() != image) {
+            core = FindOpaqueCore(*image);
+            core.image = image;
+            core.version = image->Version();
         }
-        glUseProgram(quadProgram);
-        glUniformMatrix4fv(Uniform(quadProgram, "uTransform"), 1, GL_FALSE, glm::value_ptr(transform));
-        glUniform1i(Uniform(quadProgram, "uTexture"), 0);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glBindVertexArray(quadVao);
-        glBindBuffer(GL_ARRAY_BUFFER, quadBuffer);
-        const std::size_t bytes = vertices.size() * sizeof(QuadVertex);
-        if (bytes > quadBufferBytes) {
-            quadBufferBytes = std::max(bytes, quadBufferBytes * 2);
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadBufferBytes), nullptr, GL_STREAM_DRAW);
-        }
-        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices.data());
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
-        glBindVertexArray(0);
+        return core;
     }
 };
 
@@ -296,51 +536,26 @@ GlRenderer::GlRenderer(Engine& engine, Window& window) : _impl(std::make_unique<
     Impl& r = *_impl;
     const bool gles = window.IsGles();
     r.engine = &engine;
-    r.meshProgram = Link(detail::MeshVertexShader, detail::MeshFragmentShader, gles, _error);
-    r.depthProgram = Link(detail::DepthVertexShader, detail::DepthFragmentShader, gles, _error);
-    r.quadProgram = Link(detail::QuadVertexShader, detail::QuadFragmentShader, gles, _error);
-    if (r.meshProgram == 0 || r.depthProgram == 0 || r.quadProgram == 0) {
+    r.depthProgram = Link(detail::DepthVertexShader, detail::DepthFragmentShader, gles, "", _error);
+    if (!r.texturedMesh.Build(gles, "#define TEXTURED\n#define VERTEX_LIGHT\n", _error) ||
+        !r.plainMesh.Build(gles, "#define VERTEX_LIGHT\n", _error) ||
+        !r.texturedClear.Build(gles, "#define TEXTURED\n", _error) || !r.plainClear.Build(gles, "", _error) ||
+        !r.texturedQuads.Build(gles, "#define TEXTURED\n", _error) || !r.plainQuads.Build(gles, "", _error) ||
+        r.depthProgram == 0) {
         return;
     }
+    r.depthModel = glGetUniformLocation(r.depthProgram, "uModel");
+    r.depthViewProjection = glGetUniformLocation(r.depthProgram, "uViewProjection");
 
-    glGenTextures(1, &r.shadowTexture);
-    glBindTexture(GL_TEXTURE_2D, r.shadowTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, ShadowMapSize, ShadowMapSize, 0, GL_DEPTH_COMPONENT,
-                 GL_UNSIGNED_INT, nullptr);
-    // Linear filtering with comparison: each lookup is already a 2 x 2 percentage-closer filter.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glGenFramebuffers(1, &r.shadowFramebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, r.shadowFramebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, r.shadowTexture, 0);
-    const GLenum none = GL_NONE;
-    glDrawBuffers(1, &none);
-    glReadBuffer(GL_NONE);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    if (!r.stillShadow.Create(ShadowMapSize) || !r.movingShadow.Create(ShadowMapSize)) {
         _error = "the shadow map framebuffer is incomplete";
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
         return;
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    r.sampledShadow = &r.stillShadow;
 
-    glGenVertexArrays(1, &r.quadVao);
-    glGenBuffers(1, &r.quadBuffer);
-    glBindVertexArray(r.quadVao);
-    glBindBuffer(GL_ARRAY_BUFFER, r.quadBuffer);
-    constexpr GLsizei stride = sizeof(QuadVertex);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(QuadVertex, u)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(QuadVertex, r)));
-    glBindVertexArray(0);
+    r.skyStream.Create();
+    r.particleStream.Create();
+    r.interfaceStream.Create();
 
     auto white = std::make_shared<Image>(1, 1);
     std::memset(white->Pixels(), 255, 4);
@@ -359,290 +574,566 @@ GlRenderer::~GlRenderer() {
     for (auto& [image, gpu] : r.textures) {
         glDeleteTextures(1, &gpu.texture);
     }
-    glDeleteTextures(1, &r.shadowTexture);
-    glDeleteFramebuffers(1, &r.shadowFramebuffer);
-    glDeleteVertexArrays(1, &r.quadVao);
-    glDeleteBuffers(1, &r.quadBuffer);
-    glDeleteProgram(r.meshProgram);
-    glDeleteProgram(r.depthProgram);
-    glDeleteProgram(r.quadProgram);
+    r.stillShadow.Destroy();
+    r.movingShadow.Destroy();
+    r.skyStream.Destroy();
+    r.particleStream.Destroy();
+    r.interfaceStream.Destroy();
+    for (GLuint program : {r.texturedMesh.id, r.plainMesh.id, r.texturedClear.id, r.plainClear.id,
+                           r.depthProgram, r.texturedQuads.id, r.plainQuads.id}) {
+        glDeleteProgram(program);
+    }
 }
 
+// One frame, pass by pass. The sky goes after the opaque surfaces, where the depth test leaves
+// it only the pixels nothing covers; everything blended goes after both.
 void GlRenderer::DrawFrame(const RenderTarget& target, Scene& scene, const DrawList2D& interface,
                            Colour cover) {
-    Impl& r = *_impl;
     _stats = {};
-    r.Collect();
+    _impl->Collect();
+    const View view = PrepareView(target, scene);
+    const auto timed = [this](int pass, auto&& draw) {
+        const auto start = _passTimings ? PassClock::now() : PassClock::time_point{};
+        draw();
+        if (_passTimings) {
+            glFinish();
+            _stats.passMilliseconds[static_cast<std::size_t>(pass)] =
+                std::chrono::duration<double, std::milli>(PassClock::now() - start).count();
+        }
+    };
+    timed(0, [&] { DrawShadowMap(view); });
+    timed(1, [&] {
+        DrawOccluders(view, interface);
+        DrawOpaque(view);
+    });
+    timed(2, [&] { DrawSky(view); });
+    timed(3, [&] { DrawTransparent(view); });
+    timed(4, [&] { DrawParticles(view, scene); });
+    timed(5, [&] { DrawInterface(view, interface, cover); });
+}
 
-    const float aspect = static_cast<float>(target.width) / static_cast<float>(std::max(1, target.height));
-    const Camera* camera = Camera::Main(scene);
+GlRenderer::View GlRenderer::PrepareView(const RenderTarget& target, Scene& scene) {
+    Impl& r = *_impl;
+    View view;
+    view.target = target;
+    view.aspect = static_cast<float>(target.width) / static_cast<float>(std::max(1, target.height));
+    view.camera = Camera::Main(scene);
     const Camera fallback;
-    const Colour top = camera != nullptr ? camera->clearTop : fallback.clearTop;
-    const Colour bottom = camera != nullptr ? camera->clearBottom : fallback.clearBottom;
-
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, target.width, target.height);
-    glDepthMask(GL_TRUE);
-    glClearColor(bottom.r, bottom.g, bottom.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_BLEND);
-    {
-        // The sky: the top colour at the top of the screen blending down to the bottom colour at
-        // the horizon, and the bottom colour below it, where fog melts the ground into it.
-        float horizon = -1.0f;
-        if (camera != nullptr) {
-            glm::vec3 flat = camera->Object().Rotation() * glm::vec3(0.0f, 0.0f, -1.0f);
-            flat.y = 0.0f;
-            if (glm::length(flat) > 1e-4f) {
-                const glm::vec3 far =
-                    camera->Object().Position() + glm::normalize(flat) * camera->farPlane * 0.9f;
-                const glm::vec4 clip =
-                    camera->ProjectionMatrix(aspect) * camera->ViewMatrix() * glm::vec4(far, 1.0f);
-                horizon = std::clamp(clip.y / clip.w, -1.0f, 1.0f);
-            }
-        }
-        auto band = [](std::vector<QuadVertex>& out, float y0, float y1, const Colour& c0, const Colour& c1) {
-            const QuadVertex a{-1, y0, 0, 1, 0.5f, 0.5f, c0.r, c0.g, c0.b, 1};
-            const QuadVertex b{1, y0, 0, 1, 0.5f, 0.5f, c0.r, c0.g, c0.b, 1};
-            const QuadVertex c{1, y1, 0, 1, 0.5f, 0.5f, c1.r, c1.g, c1.b, 1};
-            const QuadVertex d{-1, y1, 0, 1, 0.5f, 0.5f, c1.r, c1.g, c1.b, 1};
-            out.insert(out.end(), {a, b, c, a, c, d});
-        };
-        std::vector<QuadVertex> sky;
-        band(sky, horizon, 1.0f, bottom, top);
-        band(sky, -1.0f, horizon, bottom, bottom);
-        r.DrawQuads(sky, glm::mat4(1.0f), r.Texture(r.white));
+    view.skyTop = view.camera != nullptr ? view.camera->clearTop : fallback.clearTop;
+    view.skyBottom = view.camera != nullptr ? view.camera->clearBottom : fallback.clearBottom;
+    if (view.camera == nullptr) {
+        return view;
     }
+    view.view = view.camera->ViewMatrix();
+    view.projection = view.camera->ProjectionMatrix(view.aspect);
+    view.viewProjection = view.projection * view.view;
+    view.cameraPosition = view.camera->Object().Position();
 
-    if (camera != nullptr) {
-        const glm::mat4 view = camera->ViewMatrix();
-        const glm::mat4 projection = camera->ProjectionMatrix(aspect);
-        const glm::mat4 viewProjection = projection * view;
-        const glm::vec3 cameraPosition = camera->Object().Position();
-        const glm::vec3 cameraForward = camera->Object().Rotation() * glm::vec3(0.0f, 0.0f, -1.0f);
+    const SunLight* sun = scene.FindComponent<SunLight>();
+    view.lightDirection = sun != nullptr
+                              ? glm::normalize(sun->Object().Rotation() * glm::vec3(0.0f, 0.0f, -1.0f))
+                              : glm::normalize(glm::vec3(-0.3f, -1.0f, -0.4f));
+    const SunLight defaultSun;
+    const SunLight& light = sun != nullptr ? *sun : defaultSun;
+    view.sunColour = Rgb(light.colour) * light.intensity;
+    view.ambientSky = Rgb(light.ambientSky);
+    view.ambientGround = Rgb(light.ambientGround);
+    view.shadowStrength = std::clamp(light.shadowStrength, 0.0f, 1.0f);
 
-        const SunLight* sun = scene.FindComponent<SunLight>();
-        const SunLight defaultSun;
-        const SunLight& light = sun != nullptr ? *sun : defaultSun;
-        const glm::vec3 lightDirection =
-            sun != nullptr ? glm::normalize(sun->Object().Rotation() * glm::vec3(0.0f, 0.0f, -1.0f))
-                           : glm::normalize(glm::vec3(-0.3f, -1.0f, -0.4f));
+    // The shadow map covers a square of the world around the point the camera looks at.
+    const glm::vec3 cameraForward = view.camera->Object().Rotation() * glm::vec3(0.0f, 0.0f, -1.0f);
+    const float range = std::max(1.0f, light.shadowRange);
+    const glm::vec3 focus = view.cameraPosition + cameraForward * range * 0.8f;
+    const glm::vec3 up = std::abs(view.lightDirection.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    const glm::mat4 lightRotation = glm::lookAt(glm::vec3(0.0f), view.lightDirection, up);
+    // The focus moves in steps of many whole texels, across and along the light: shadow edges
+    // stay still while the camera glides, and the map is drawn again only when it crosses a step
+    // (the square reaches far enough past the view to spare the eighth of it a step can shift).
+    const float stepWorld = 2.0f * range * static_cast<float>(ShadowFocusStepTexels) / ShadowMapSize;
+    const glm::vec3 lightFocus =
+        glm::round(glm::vec3(lightRotation * glm::vec4(focus, 1.0f)) / stepWorld) * stepWorld;
+    // The box around it: range on every side across the light, twice that along it.
+    view.lightViewProjection =
+        glm::ortho(lightFocus.x - range, lightFocus.x + range, lightFocus.y - range, lightFocus.y + range,
+                   -lightFocus.z - range * 2.0f + 0.1f, -lightFocus.z + range * 2.0f) *
+        lightRotation;
 
-        struct Item {
-            const MeshRenderer* renderer;
-            GpuMesh* gpu;
-            glm::mat4 model;
-            float distance;
-        };
-        std::vector<Item> opaque;
-        std::vector<Item> transparent;
-        for (MeshRenderer* renderer : scene.FindComponents<MeshRenderer>()) {
-            const MeshFilter* filter = renderer->Object().GetComponent<MeshFilter>();
-            if (filter == nullptr || !filter->SharedMesh()) {
-                continue;
-            }
-            GpuMesh* gpu = r.Upload(filter->SharedMesh());
-            if (gpu == nullptr) {
-                continue;
-            }
-            const glm::mat4 model = renderer->Object().LocalToWorld();
-            const glm::vec3 centre =
-                glm::vec3(model * glm::vec4(filter->SharedMesh()->GetBounds().center, 1.0f));
-            Item item{renderer, gpu, model, glm::length(centre - cameraPosition)};
-            const bool anyTransparent =
-                std::any_of(renderer->materials.begin(), renderer->materials.end(),
-                            [](const MaterialPtr& m) { return m && (m->transparent || m->colour.a < 1.0f); });
-            (anyTransparent ? transparent : opaque).push_back(item);
+    for (MeshRenderer* renderer : scene.FindComponents<MeshRenderer>()) {
+        const MeshFilter* filter = renderer->Object().GetComponent<MeshFilter>();
+        if (filter == nullptr || !filter->SharedMesh()) {
+            continue;
         }
+        const GpuMesh* gpu = r.Upload(filter->SharedMesh());
+        if (gpu == nullptr) {
+            continue;
+        }
+        Item item;
+        item.renderer = renderer;
+        item.gpu = gpu;
+        item.bounds = &filter->SharedMesh()->GetBounds();
+        item.model = renderer->Object().LocalToWorld();
+        item.stamp = renderer->Object().WorldStamp();
+        const glm::vec3 centre = glm::vec3(item.model * glm::vec4(item.bounds->center, 1.0f));
+        item.distance = glm::length(centre - view.cameraPosition);
+        const bool transparent =
+            std::any_of(renderer->materials.begin(), renderer->materials.end(),
+                        [](const MaterialPtr& m) { return m && (m->transparent || m->colour.a < 1.0f); });
+        if (!transparent && renderer->castShadows) {
+            view.casters.push_back(item);
+        }
+        // Off screen, it is neither shaded nor sent down the pipeline.
+        if (OutsideClip(view.viewProjection * item.model, *item.bounds)) {
+            continue;
+        }
+        (transparent ? view.transparent : view.opaque).push_back(item);
+    }
+    // Nearest first, so the depth test turns away what lies behind and little is shaded twice.
+    std::sort(view.opaque.begin(), view.opaque.end(),
+              [](const Item& a, const Item& b) { return a.distance < b.distance; });
+    // Transparent surfaces: back to front.
+    std::sort(view.transparent.begin(), view.transparent.end(),
+              [](const Item& a, const Item& b) { return a.distance > b.distance; });
+    return view;
+}
 
-        // The shadow map covers a square of the world around the point the camera looks at.
-        const float range = std::max(1.0f, light.shadowRange);
-        glm::vec3 focus = cameraPosition + cameraForward * range * 0.8f;
-        const glm::vec3 up = std::abs(lightDirection.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-        glm::mat4 lightView = glm::lookAt(focus - lightDirection * range * 2.0f, focus, up);
-        // Snapping the focus to whole texels keeps shadow edges still while the camera moves.
-        const float texelWorld = 2.0f * range / ShadowMapSize;
-        glm::vec4 origin = lightView * glm::vec4(0, 0, 0, 1);
-        const glm::vec2 snapped = glm::round(glm::vec2(origin) / texelWorld) * texelWorld;
-        lightView = glm::translate(glm::mat4(1.0f), glm::vec3(snapped - glm::vec2(origin), 0.0f)) * lightView;
-        const glm::mat4 lightViewProjection =
-            glm::ortho(-range, range, -range, range, 0.1f, range * 4.0f) * lightView;
+// The sun's depth map in two layers: the still casters, drawn again only when the sun's matrix
+// or one of them changes, and the moving ones (a windmill's sails, a contestant's gestures) drawn
+// each frame over a copy of it. Most frames of a turn draw neither.
+void GlRenderer::DrawShadowMap(const View& view) {
+    Impl& r = *_impl;
+    if (view.camera == nullptr) {
+        return;
+    }
+    const std::uint64_t frame = ++r.frameNumber;
+    std::vector<std::uint64_t>& key = r.stillKeyScratch;
+    key.clear();
+    const auto add = [&key](const void* data, std::size_t bytes) {
+        const std::size_t words = (bytes + 7) / 8;
+        const std::size_t at = key.size();
+        key.resize(at + words, 0);
+        std::memcpy(key.data() + at, data, bytes);
+    };
+    add(glm::value_ptr(view.lightViewProjection), sizeof(glm::mat4));
+    std::vector<const Item*> still;
+    std::vector<const Item*> moving;
+    for (const Item& item : view.casters) {
+        if (OutsideClip(view.lightViewProjection * item.model, *item.bounds)) {
+            continue;
+        }
+        Impl::CasterHistory& history = r.casterHistory[item.renderer];
+        if (history.stamp != item.stamp || history.version != item.gpu->version || history.gpu != item.gpu) {
+            history.stamp = item.stamp;
+            history.version = item.gpu->version;
+            history.gpu = item.gpu;
+            history.movedFrame = frame;
+        }
+        history.seenFrame = frame;
+        if (frame - history.movedFrame < StillAfterFrames) {
+            moving.push_back(&item);
+            continue;
+        }
+        still.push_back(&item);
+        const std::uint64_t entry[3] = {reinterpret_cast<std::uintptr_t>(item.gpu), item.stamp,
+                                        item.gpu->version};
+        add(entry, sizeof entry);
+    }
+    // Renderers gone or out of the sun's view are forgotten.
+    std::erase_if(r.casterHistory, [frame](const auto& entry) { return entry.second.seenFrame != frame; });
 
-        glBindFramebuffer(GL_FRAMEBUFFER, r.shadowFramebuffer);
+    const auto begin = [](const ShadowLayer& layer) {
+        glBindFramebuffer(GL_FRAMEBUFFER, layer.framebuffer);
         glViewport(0, 0, ShadowMapSize, ShadowMapSize);
-        glClear(GL_DEPTH_BUFFER_BIT);
+        glDepthMask(GL_TRUE);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
         // No culling: thin and open meshes (a sliced piece, a plane) still cast.
         glDisable(GL_CULL_FACE);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.5f, 2.0f);
+    };
+    const auto draw = [&](const std::vector<const Item*>& casters) {
         glUseProgram(r.depthProgram);
-        glUniformMatrix4fv(r.Uniform(r.depthProgram, "uViewProjection"), 1, GL_FALSE,
-                           glm::value_ptr(lightViewProjection));
-        for (const Item& item : opaque) {
-            if (!item.renderer->castShadows) {
+        glUniformMatrix4fv(r.depthViewProjection, 1, GL_FALSE, glm::value_ptr(view.lightViewProjection));
+        for (const Item* item : casters) {
+            ++_stats.shadowCasters;
+            glUniformMatrix4fv(r.depthModel, 1, GL_FALSE, glm::value_ptr(item->model));
+            glBindVertexArray(item->gpu->vao);
+            for (const auto& [first, count] : item->gpu->ranges) {
+                glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
+                               reinterpret_cast<const void*>(static_cast<std::uintptr_t>(first) * 4));
+            }
+        }
+        glBindVertexArray(0);
+    };
+    const bool stillChanged = key != r.stillKey;
+    if (stillChanged) {
+        std::swap(r.stillKey, r.stillKeyScratch);
+        begin(r.stillShadow);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        draw(still);
+    }
+    if (moving.empty()) {
+        r.sampledShadow = &r.stillShadow;
+    } else {
+        // The still layer copied, the moving casters drawn over it.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, r.stillShadow.framebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, r.movingShadow.framebuffer);
+        glBlitFramebuffer(0, 0, ShadowMapSize, ShadowMapSize, 0, 0, ShadowMapSize, ShadowMapSize,
+                          GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        begin(r.movingShadow);
+        draw(moving);
+        r.sampledShadow = &r.movingShadow;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+// Lit surfaces, the textured ones through the textured program and the rest through the plain one.
+void GlRenderer::DrawMeshes(const View& view, const std::vector<Item>& items, bool transparent) {
+    Impl& r = *_impl;
+    const MeshProgram& texturedProgram = transparent ? r.texturedClear : r.texturedMesh;
+    const MeshProgram& plainProgram = transparent ? r.plainClear : r.plainMesh;
+    // Far things melt into the sky's horizon colour.
+    const glm::vec3 fog = Rgb(view.skyBottom);
+    for (const MeshProgram* program : {&texturedProgram, &plainProgram}) {
+        glUseProgram(program->id);
+        glUniformMatrix4fv(program->viewProjection, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
+        glUniformMatrix4fv(program->lightViewProjection, 1, GL_FALSE,
+                           glm::value_ptr(view.lightViewProjection));
+        glUniform3fv(program->lightDirection, 1, glm::value_ptr(view.lightDirection));
+        glUniform3fv(program->sunColour, 1, glm::value_ptr(view.sunColour));
+        glUniform3fv(program->ambientSky, 1, glm::value_ptr(view.ambientSky));
+        glUniform3fv(program->ambientGround, 1, glm::value_ptr(view.ambientGround));
+        glUniform1f(program->shadowStrength, view.shadowStrength);
+        glUniform1f(program->shadowTexel, 1.0f / ShadowMapSize);
+        glUniform3fv(program->cameraPosition, 1, glm::value_ptr(view.cameraPosition));
+        glUniform3fv(program->fogColour, 1, glm::value_ptr(fog));
+        glUniform1f(program->fogStart, view.camera->farPlane * 0.15f);
+        glUniform1f(program->fogEnd, view.camera->farPlane * 0.8f);
+    }
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, r.sampledShadow->texture);
+    glActiveTexture(GL_TEXTURE0);
+
+    const Material plain;
+    const MeshProgram* current = nullptr;
+    for (const Item& item : items) {
+        ++_stats.meshesDrawn;
+        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
+        bool placed = false;
+        glBindVertexArray(item.gpu->vao);
+        const auto& materials = item.renderer->materials;
+        for (std::size_t k = 0; k < item.gpu->ranges.size(); ++k) {
+            const MaterialPtr* chosen =
+                materials.empty() ? nullptr : &materials[std::min(k, materials.size() - 1)];
+            const Material& material = chosen != nullptr && *chosen ? **chosen : plain;
+            const ImagePtr image = r.MaterialImage(material);
+            const MeshProgram* program = image ? &texturedProgram : &plainProgram;
+            if (program != current) {
+                glUseProgram(program->id);
+                current = program;
+                placed = false;
+            }
+            if (!placed) {
+                glUniformMatrix4fv(program->model, 1, GL_FALSE, glm::value_ptr(item.model));
+                glUniformMatrix3fv(program->normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+                placed = true;
+            }
+            glUniform4f(program->colour, material.colour.r, material.colour.g, material.colour.b,
+                        material.colour.a);
+            glUniform1i(program->unlit, material.unlit ? 1 : 0);
+            if (image) {
+                r.Texture(image, true);
+            }
+            const auto& [first, count] = item.gpu->ranges[k];
+            glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
+                           reinterpret_cast<const void*>(static_cast<std::uintptr_t>(first) * 4));
+        }
+    }
+    glBindVertexArray(0);
+}
+
+// At least this opaque, an interface quad hides the scene under it: the question panel lets 3 % of
+// the scene through, and the sky's horizon colour shows through in its place (at most a few
+// levels of a channel apart).
+constexpr float OccluderAlpha = 0.95f;
+
+// The target cleared, and the interface's opaque parts (a panel, a card) marked nearest in depth:
+// the scene under them would be hidden, so none of it is shaded there.
+void GlRenderer::DrawOccluders(const View& view, const DrawList2D& interface) {
+    Impl& r = *_impl;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, view.target.width, view.target.height);
+    glDepthMask(GL_TRUE);
+    // The horizon colour: what a gap the sky does not reach (none, normally) would show.
+    glClearColor(view.skyBottom.r, view.skyBottom.g, view.skyBottom.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_BLEND);
+    if (view.camera == nullptr) {
+        return;
+    }
+    r.vertices.clear();
+    for (const Quad2D& q : interface.quads) {
+        if (q.colour.a < OccluderAlpha || q.rotationDegrees != 0.0f) {
+            continue;
+        }
+        float insetX = 0.0f;
+        float insetY = 0.0f;
+        if (q.image) {
+            if (q.u0 != 0.0f || q.v0 != 0.0f || q.u1 != 1.0f || q.v1 != 1.0f) {
                 continue;
             }
-            ++_stats.shadowCasters;
-            glUniformMatrix4fv(r.Uniform(r.depthProgram, "uModel"), 1, GL_FALSE, glm::value_ptr(item.model));
-            glBindVertexArray(item.gpu->vao);
-            for (const auto& [first, count] : item.gpu->ranges) {
-                glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
-                               reinterpret_cast<const void*>(static_cast<std::uintptr_t>(first) * 4));
+            const OpaqueCore& core = r.CoreOf(q.image);
+            if (core.Empty(*q.image)) {
+                continue;
             }
+            insetX = q.width * static_cast<float>(core.insetX) / static_cast<float>(q.image->Width());
+            insetY = q.height * static_cast<float>(core.insetY) / static_cast<float>(q.image->Height());
         }
-        glDisable(GL_POLYGON_OFFSET_FILL);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glViewport(0, 0, target.width, target.height);
-
-        const GLuint program = r.meshProgram;
-        glUseProgram(program);
-        glUniformMatrix4fv(r.Uniform(program, "uViewProjection"), 1, GL_FALSE,
-                           glm::value_ptr(viewProjection));
-        glUniformMatrix4fv(r.Uniform(program, "uLightViewProjection"), 1, GL_FALSE,
-                           glm::value_ptr(lightViewProjection));
-        glUniform3fv(r.Uniform(program, "uLightDirection"), 1, glm::value_ptr(lightDirection));
-        const glm::vec3 sunColour = Rgb(light.colour) * light.intensity;
-        glUniform3fv(r.Uniform(program, "uSunColour"), 1, glm::value_ptr(sunColour));
-        const glm::vec3 sky = Rgb(light.ambientSky);
-        const glm::vec3 ground = Rgb(light.ambientGround);
-        glUniform3fv(r.Uniform(program, "uAmbientSky"), 1, glm::value_ptr(sky));
-        glUniform3fv(r.Uniform(program, "uAmbientGround"), 1, glm::value_ptr(ground));
-        glUniform1f(r.Uniform(program, "uShadowStrength"), std::clamp(light.shadowStrength, 0.0f, 1.0f));
-        glUniform1f(r.Uniform(program, "uShadowTexel"), 1.0f / ShadowMapSize);
-        glUniform3fv(r.Uniform(program, "uCameraPosition"), 1, glm::value_ptr(cameraPosition));
-        // Far things melt into the sky's horizon colour.
-        const glm::vec3 fog = Rgb(bottom);
-        glUniform3fv(r.Uniform(program, "uFogColour"), 1, glm::value_ptr(fog));
-        glUniform1f(r.Uniform(program, "uFogStart"), camera->farPlane * 0.15f);
-        glUniform1f(r.Uniform(program, "uFogEnd"), camera->farPlane * 0.8f);
-        glUniform1i(r.Uniform(program, "uTexture"), 0);
-        glUniform1i(r.Uniform(program, "uShadowMap"), 1);
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, r.shadowTexture);
-
-        const MaterialPtr defaultMaterial = std::make_shared<Material>();
-        auto drawItem = [&](const Item& item) {
-            ++_stats.meshesDrawn;
-            glUniformMatrix4fv(r.Uniform(program, "uModel"), 1, GL_FALSE, glm::value_ptr(item.model));
-            const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
-            glUniformMatrix3fv(r.Uniform(program, "uNormalMatrix"), 1, GL_FALSE,
-                               glm::value_ptr(normalMatrix));
-            glBindVertexArray(item.gpu->vao);
-            const auto& materials = item.renderer->materials;
-            for (std::size_t k = 0; k < item.gpu->ranges.size(); ++k) {
-                const MaterialPtr& chosen =
-                    materials.empty() ? defaultMaterial : materials[std::min(k, materials.size() - 1)];
-                const Material& material = chosen ? *chosen : *defaultMaterial;
-                glUniform4f(r.Uniform(program, "uColour"), material.colour.r, material.colour.g,
-                            material.colour.b, material.colour.a);
-                glUniform1i(r.Uniform(program, "uUnlit"), material.unlit ? 1 : 0);
-                glActiveTexture(GL_TEXTURE0);
-                glBindTexture(GL_TEXTURE_2D, r.Texture(r.MaterialImage(material)));
-                const auto& [first, count] = item.gpu->ranges[k];
-                glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
-                               reinterpret_cast<const void*>(static_cast<std::uintptr_t>(first) * 4));
-            }
-        };
-
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-        glEnable(GL_CULL_FACE);
-        glCullFace(GL_BACK);
-        glFrontFace(GL_CCW);
-        for (const Item& item : opaque) {
-            drawItem(item);
+        // In the interface's window points; a pixel of margin against rounding at the edges.
+        const float x0 = q.x + insetX + 1.0f;
+        const float y0 = q.y + insetY + 1.0f;
+        const float x1 = q.x + q.width - insetX - 1.0f;
+        const float y1 = q.y + q.height - insetY - 1.0f;
+        if (x1 <= x0 || y1 <= y0) {
+            continue;
         }
-        // Transparent surfaces: back to front, both sides, over what is already drawn.
-        std::sort(transparent.begin(), transparent.end(),
-                  [](const Item& a, const Item& b) { return a.distance > b.distance; });
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-        for (const Item& item : transparent) {
-            drawItem(item);
-        }
-
-        // Particles: camera-facing quads, built on the CPU in clip space.
-        glDisable(GL_CULL_FACE);
-        const glm::vec3 right(view[0][0], view[1][0], view[2][0]);
-        const glm::vec3 upward(view[0][1], view[1][1], view[2][1]);
-        std::unordered_map<const Image*, std::pair<ImagePtr, std::vector<QuadVertex>>> batches;
-        for (const ParticleEffect* effect : scene.FindComponents<ParticleEffect>()) {
-            const ImagePtr image = effect->settings.image ? effect->settings.image : ImagePtr(r.dot);
-            auto& batch = batches[image.get()];
-            batch.first = image;
-            for (const ParticleEffect::Particle& p : effect->Particles()) {
-                ++_stats.particles;
-                const Colour c = effect->ColourOf(p);
-                const float half = effect->SizeOf(p) * 0.5f;
-                const glm::vec3 corners[4] = {
-                    p.position + (-right - upward) * half, p.position + (right - upward) * half,
-                    p.position + (right + upward) * half, p.position + (-right + upward) * half};
-                const glm::vec2 uvs[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
-                for (int index : {0, 1, 2, 0, 2, 3}) {
-                    const glm::vec4 clip = viewProjection * glm::vec4(corners[index], 1.0f);
-                    batch.second.push_back(
-                        {clip.x, clip.y, clip.z, clip.w, uvs[index].x, uvs[index].y, c.r, c.g, c.b, c.a});
-                }
-            }
-        }
-        for (auto& [key, batch] : batches) {
-            r.DrawQuads(batch.second, glm::mat4(1.0f), r.Texture(batch.first));
-        }
-        glDepthMask(GL_TRUE);
+        const QuadVertex a{x0, y0, -1, 1, 0, 0, 0, 0, 0, 1};
+        const QuadVertex b{x1, y0, -1, 1, 0, 0, 0, 0, 0, 1};
+        const QuadVertex c{x1, y1, -1, 1, 0, 0, 0, 0, 0, 1};
+        const QuadVertex d{x0, y1, -1, 1, 0, 0, 0, 0, 0, 1};
+        r.vertices.insert(r.vertices.end(), {a, b, c, a, c, d});
     }
+    if (r.vertices.empty()) {
+        return;
+    }
+    const float scale = view.target.pixelScale > 0.0f ? view.target.pixelScale : 1.0f;
+    // z stays at -1 (the near plane): this ortho keeps z as it is.
+    glm::mat4 screen = glm::ortho(0.0f, static_cast<float>(view.target.width) / scale,
+                                  static_cast<float>(view.target.height) / scale, 0.0f, -1.0f, 1.0f);
+    screen[2][2] = 1.0f;
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_ALWAYS);
+    glDisable(GL_CULL_FACE);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glUseProgram(r.plainQuads.id);
+    glUniformMatrix4fv(r.plainQuads.transform, 1, GL_FALSE, glm::value_ptr(screen));
+    r.interfaceStream.Fill(r.vertices);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(r.vertices.size()));
+    glBindVertexArray(0);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+}
 
-    // The interface, in window points scaled to pixels, then the fader's cover over everything.
-    glDisable(GL_DEPTH_TEST);
+void GlRenderer::DrawOpaque(const View& view) {
+    if (view.camera == nullptr) {
+        return;
+    }
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);
+    DrawMeshes(view, view.opaque, false);
+}
+
+// The sky: the top colour at the top of the screen blending down to the bottom colour at the
+// horizon, and the bottom colour below it, where fog melts the ground into it - the colour the
+// target was cleared to, so only the band above the horizon is drawn. Drawn on the far plane
+// after the opaque surfaces, so only the pixels they left open are filled.
+void GlRenderer::DrawSky(const View& view) {
+    Impl& r = *_impl;
+    float horizon = -1.0f;
+    if (view.camera != nullptr) {
+        glm::vec3 flat = view.camera->Object().Rotation() * glm::vec3(0.0f, 0.0f, -1.0f);
+        flat.y = 0.0f;
+        if (glm::length(flat) > 1e-4f) {
+            const glm::vec3 far = view.cameraPosition + glm::normalize(flat) * view.camera->farPlane * 0.9f;
+            const glm::vec4 clip = view.viewProjection * glm::vec4(far, 1.0f);
+            horizon = std::clamp(clip.y / clip.w, -1.0f, 1.0f);
+        }
+    }
+    const auto band = [](std::vector<QuadVertex>& out, float y0, float y1, const Colour& c0,
+                         const Colour& c1) {
+        const QuadVertex a{-1, y0, 1, 1, 0, 0, c0.r, c0.g, c0.b, 1};
+        const QuadVertex b{1, y0, 1, 1, 0, 0, c0.r, c0.g, c0.b, 1};
+        const QuadVertex c{1, y1, 1, 1, 0, 0, c1.r, c1.g, c1.b, 1};
+        const QuadVertex d{-1, y1, 1, 1, 0, 0, c1.r, c1.g, c1.b, 1};
+        out.insert(out.end(), {a, b, c, a, c, d});
+    };
+    if (horizon >= 1.0f) {
+        return;
+    }
+    r.vertices.clear();
+    band(r.vertices, horizon, 1.0f, view.skyBottom, view.skyTop);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glUseProgram(r.plainQuads.id);
+    const glm::mat4 identity(1.0f);
+    glUniformMatrix4fv(r.plainQuads.transform, 1, GL_FALSE, glm::value_ptr(identity));
+    r.skyStream.Fill(r.vertices);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(r.vertices.size()));
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+}
+
+// Transparent surfaces: back to front, both sides, over what is already drawn.
+void GlRenderer::DrawTransparent(const View& view) {
+    if (view.camera == nullptr || view.transparent.empty()) {
+        return;
+    }
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    const float scale = target.pixelScale > 0.0f ? target.pixelScale : 1.0f;
-    const glm::mat4 screen = glm::ortho(0.0f, static_cast<float>(target.width) / scale,
-                                        static_cast<float>(target.height) / scale, 0.0f, -1.0f, 1.0f);
-    std::vector<Quad2D> quads = interface.quads;
+    glDepthMask(GL_FALSE);
+    DrawMeshes(view, view.transparent, true);
+    glDepthMask(GL_TRUE);
+}
+
+// Particles: camera-facing quads, built on the CPU in clip space, one batch per image.
+void GlRenderer::DrawParticles(const View& view, Scene& scene) {
+    Impl& r = *_impl;
+    if (view.camera == nullptr) {
+        return;
+    }
+    const glm::vec3 right(view.view[0][0], view.view[1][0], view.view[2][0]);
+    const glm::vec3 upward(view.view[0][1], view.view[1][1], view.view[2][1]);
+    struct Batch {
+        ImagePtr image;
+        std::size_t first;
+        std::size_t count;
+    };
+    std::vector<Batch> batches;
+    r.vertices.clear();
+    for (const ParticleEffect* effect : scene.FindComponents<ParticleEffect>()) {
+        if (effect->Particles().empty()) {
+            continue;
+        }
+        const ImagePtr image = effect->settings.image ? effect->settings.image : ImagePtr(r.dot);
+        if (batches.empty() || batches.back().image != image) {
+            batches.push_back({image, r.vertices.size(), 0});
+        }
+        for (const ParticleEffect::Particle& p : effect->Particles()) {
+            ++_stats.particles;
+            const Colour c = effect->ColourOf(p);
+            const float half = effect->SizeOf(p) * 0.5f;
+            const glm::vec3 corners[4] = {
+                p.position + (-right - upward) * half, p.position + (right - upward) * half,
+                p.position + (right + upward) * half, p.position + (-right + upward) * half};
+            const glm::vec2 uvs[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+            for (int index : {0, 1, 2, 0, 2, 3}) {
+                const glm::vec4 clip = view.viewProjection * glm::vec4(corners[index], 1.0f);
+                r.vertices.push_back(
+                    {clip.x, clip.y, clip.z, clip.w, uvs[index].x, uvs[index].y, c.r, c.g, c.b, c.a});
+            }
+        }
+        batches.back().count = r.vertices.size() - batches.back().first;
+    }
+    if (batches.empty()) {
+        return;
+    }
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(r.texturedQuads.id);
+    const glm::mat4 identity(1.0f);
+    glUniformMatrix4fv(r.texturedQuads.transform, 1, GL_FALSE, glm::value_ptr(identity));
+    r.particleStream.Fill(r.vertices);
+    glActiveTexture(GL_TEXTURE0);
+    for (const Batch& batch : batches) {
+        r.Texture(batch.image, false);
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.first), static_cast<GLsizei>(batch.count));
+    }
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+}
+
+// The interface, in window points scaled to pixels, then the fader's cover over everything.
+// Consecutive quads with the same picture go in one draw call; the order is kept.
+void GlRenderer::DrawInterface(const View& view, const DrawList2D& interface, Colour cover) {
+    Impl& r = *_impl;
+    const float scale = view.target.pixelScale > 0.0f ? view.target.pixelScale : 1.0f;
+    const float width = static_cast<float>(view.target.width) / scale;
+    const float height = static_cast<float>(view.target.height) / scale;
+    struct Batch {
+        ImagePtr image;
+        std::size_t first;
+        std::size_t count;
+        bool minified;
+    };
+    std::vector<Batch> batches;
+    r.vertices.clear();
+    const auto addQuad = [&](const Quad2D& q) {
+        if (batches.empty() || batches.back().image != q.image) {
+            batches.push_back({q.image, r.vertices.size(), 0, false});
+        }
+        // Drawn at well under its own size somewhere (a flag on a name plate): mipmapped.
+        if (q.image &&
+            std::abs(q.width * (q.u1 - q.u0)) * scale * 1.5f < static_cast<float>(q.image->Width())) {
+            batches.back().minified = true;
+        }
+        const float cx = q.x + q.width * 0.5f;
+        const float cy = q.y + q.height * 0.5f;
+        const float angle = glm::radians(q.rotationDegrees);
+        const float cs = std::cos(angle);
+        const float sn = std::sin(angle);
+        const glm::vec2 offsets[4] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
+        const glm::vec2 uvs[4] = {{q.u0, q.v0}, {q.u1, q.v0}, {q.u1, q.v1}, {q.u0, q.v1}};
+        for (int index : {0, 1, 2, 0, 2, 3}) {
+            const float ox = offsets[index].x * q.width;
+            const float oy = offsets[index].y * q.height;
+            r.vertices.push_back({cx + ox * cs - oy * sn, cy + ox * sn + oy * cs, 0.0f, 1.0f, uvs[index].x,
+                                  uvs[index].y, q.colour.r, q.colour.g, q.colour.b, q.colour.a});
+        }
+        batches.back().count += 6;
+    };
+    for (const Quad2D& quad : interface.quads) {
+        addQuad(quad);
+    }
     if (cover.a > 0.0f) {
         Quad2D full;
         full.x = -1.0f;
         full.y = -1.0f;
-        full.width = static_cast<float>(target.width) / scale + 2.0f;
-        full.height = static_cast<float>(target.height) / scale + 2.0f;
+        full.width = width + 2.0f;
+        full.height = height + 2.0f;
         full.colour = cover;
-        quads.push_back(full);
+        addQuad(full);
     }
-    _stats.quads2D = static_cast<int>(quads.size());
-    // Consecutive quads with the same picture go in one draw call; order is kept.
-    std::size_t start = 0;
-    while (start < quads.size()) {
-        const Image* image = quads[start].image.get();
-        std::size_t end = start;
-        r.quadVertices.clear();
-        while (end < quads.size() && quads[end].image.get() == image) {
-            const Quad2D& q = quads[end];
-            const float cx = q.x + q.width * 0.5f;
-            const float cy = q.y + q.height * 0.5f;
-            const float angle = glm::radians(q.rotationDegrees);
-            const float cs = std::cos(angle);
-            const float sn = std::sin(angle);
-            const glm::vec2 offsets[4] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
-            const glm::vec2 uvs[4] = {{q.u0, q.v0}, {q.u1, q.v0}, {q.u1, q.v1}, {q.u0, q.v1}};
-            for (int index : {0, 1, 2, 0, 2, 3}) {
-                const float ox = offsets[index].x * q.width;
-                const float oy = offsets[index].y * q.height;
-                r.quadVertices.push_back({cx + ox * cs - oy * sn, cy + ox * sn + oy * cs, 0.0f, 1.0f,
-                                          uvs[index].x, uvs[index].y, q.colour.r, q.colour.g, q.colour.b,
-                                          q.colour.a});
-            }
-            ++end;
+    _stats.quads2D = static_cast<int>(r.vertices.size() / 6);
+    if (batches.empty()) {
+        return;
+    }
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    const glm::mat4 screen = glm::ortho(0.0f, width, height, 0.0f, -1.0f, 1.0f);
+    for (const QuadProgram* program : {&r.texturedQuads, &r.plainQuads}) {
+        glUseProgram(program->id);
+        glUniformMatrix4fv(program->transform, 1, GL_FALSE, glm::value_ptr(screen));
+    }
+    r.interfaceStream.Fill(r.vertices);
+    glActiveTexture(GL_TEXTURE0);
+    GLuint current = 0;
+    for (const Batch& batch : batches) {
+        const QuadProgram& program = batch.image ? r.texturedQuads : r.plainQuads;
+        if (program.id != current) {
+            glUseProgram(program.id);
+            current = program.id;
         }
-        r.DrawQuads(r.quadVertices, screen,
-                    r.Texture(quads[start].image ? quads[start].image : ImagePtr(r.white)));
-        start = end;
+        if (batch.image) {
+            r.Texture(batch.image, batch.minified);
+        }
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.first), static_cast<GLsizei>(batch.count));
     }
+    glBindVertexArray(0);
     glDisable(GL_BLEND);
 }
 

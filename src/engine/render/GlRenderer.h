@@ -15,12 +15,19 @@ class Engine;
 class Scene;
 class Window;
 
+// The passes of a frame, in the order they are drawn.
+enum class RenderPass { Shadows, Opaque, Sky, Transparent, Particles, Interface, Count };
+inline constexpr const char* RenderPassNames[] = {"shadows",     "opaque",    "sky",
+                                                  "transparent", "particles", "interface"};
+
 // What one drawn frame held, for benchmarks and tests.
 struct RenderStats {
-    int meshesDrawn = 0;
-    int shadowCasters = 0;
+    int meshesDrawn = 0;   // in view, after culling
+    int shadowCasters = 0; // drawn into the shadow map this frame (0 when the map was kept)
     int particles = 0;
     int quads2D = 0;
+    // Milliseconds each pass took, when pass timings are on (SetPassTimings).
+    double passMilliseconds[static_cast<int>(RenderPass::Count)] = {};
 };
 
 // Where a frame goes: the drawable's size in pixels and how many pixels one window point covers.
@@ -30,9 +37,10 @@ struct RenderTarget {
     float pixelScale = 1.0f;
 };
 
-// The renderer on OpenGL 3.3 core or GLES 3.0, in the window's context. A frame is: sky, the
-// shadow map of the sun, the scene's active, enabled mesh renderers (opaque, then transparent back
-// to front), particles, the interface's draw list and last the screen fader's cover.
+// The renderer on OpenGL 3.3 core or GLES 3.0, in the window's context. A frame is, pass by pass:
+// the shadow map of the sun (kept while nothing that casts moves), the scene's active, enabled
+// mesh renderers in view (opaque nearest first, the sky behind them, then transparent back to
+// front), particles, the interface's draw list and last the screen fader's cover.
 class GlRenderer final : public Renderer {
 public:
     // The window (and its GL context) must outlive the renderer: the engine destroys its renderer
@@ -65,8 +73,22 @@ public:
     int FramesDrawn() const { return _framesDrawn; }
     // Wait for the GPU at the end of each drawn frame, so frame timings include its work.
     void SetFinishEachFrame(bool finish) { _finishEachFrame = finish; }
+    // Wait for the GPU after each pass and time it (Stats().passMilliseconds): for benchmarks.
+    void SetPassTimings(bool timed) { _passTimings = timed; }
 
 private:
+    struct Item;
+    struct View;
+    View PrepareView(const RenderTarget& target, Scene& scene);
+    void DrawShadowMap(const View& view);
+    void DrawOccluders(const View& view, const DrawList2D& interface);
+    void DrawOpaque(const View& view);
+    void DrawSky(const View& view);
+    void DrawTransparent(const View& view);
+    void DrawParticles(const View& view, Scene& scene);
+    void DrawInterface(const View& view, const DrawList2D& interface, Colour cover);
+    void DrawMeshes(const View& view, const std::vector<Item>& items, bool transparent);
+
     struct Impl;
     std::unique_ptr<Impl> _impl;
     Window& _window;
@@ -77,6 +99,7 @@ private:
     bool _drawRequested = false;
     int _framesDrawn = 0;
     bool _finishEachFrame = false;
+    bool _passTimings = false;
     std::vector<std::function<void(const Image&)>> _captures;
 };
 

@@ -1,7 +1,9 @@
 #pragma once
 
 // GLSL sources in the subset GLSL 3.30 core and GLSL ES 3.00 share; the renderer prepends the
-// #version line (and ES precision) for the context it runs on.
+// #version line (and ES precision) for the context it runs on, and the defines of a variant
+// (TEXTURED: the surface or quad samples a texture; without it, a plain colour costs no fetch;
+// VERTEX_LIGHT: see the mesh fragment shader).
 namespace engine::detail {
 
 inline constexpr const char* MeshVertexShader = R"(
@@ -13,42 +15,66 @@ uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
 uniform vec3 uLightDirection;
-out vec3 vNormal;
 out vec2 vUV;
 out vec4 vShadowCoord;
+#ifdef VERTEX_LIGHT
+uniform vec3 uSunColour;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+out vec3 vAmbient;
+out vec3 vSun;
+#else
+out vec3 vNormal;
+#endif
 out vec3 vWorld;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
-    vNormal = normalize(uNormalMatrix * aNormal);
+    vec3 normal = normalize(uNormalMatrix * aNormal);
     vUV = vec2(aUV.x, 1.0 - aUV.y);
     // Pushing the lookup along the normal keeps lit faces free of shadow acne.
-    float slope = 1.0 - max(dot(vNormal, -uLightDirection), 0.0);
-    vec4 lightPos = uLightViewProjection * vec4(world.xyz + vNormal * (0.02 + 0.05 * slope), 1.0);
+    float slope = 1.0 - max(dot(normal, -uLightDirection), 0.0);
+    vec4 lightPos = uLightViewProjection * vec4(world.xyz + normal * (0.02 + 0.05 * slope), 1.0);
     vShadowCoord = vec4(lightPos.xyz * 0.5 + 0.5, 1.0);
+#ifdef VERTEX_LIGHT
+    // Wrapped diffuse: the terminator is soft, as if under a hazy sky.
+    vSun = uSunColour * clamp((dot(normal, -uLightDirection) + 0.25) / 1.25, 0.0, 1.0);
+    vAmbient = mix(uAmbientGround, uAmbientSky, normal.y * 0.5 + 0.5);
+#else
+    vNormal = normal;
+#endif
     vWorld = world.xyz;
     gl_Position = uViewProjection * world;
 }
 )";
 
+// Two forms: VERTEX_LIGHT lights the surface at its corners and looks up the shadow and the fog
+// per pixel (the opaque surfaces, which are drawn front side only and are low-poly: their
+// corners' light is what a pixel's would be; not so the fog across a ground face metres long);
+// without it every pixel is lit, both sides (the transparent surfaces).
 inline constexpr const char* MeshFragmentShader = R"(
-in vec3 vNormal;
 in vec2 vUV;
 in vec4 vShadowCoord;
 in vec3 vWorld;
-uniform sampler2D uTexture;
-uniform sampler2DShadow uShadowMap;
-uniform vec4 uColour;
+#ifdef VERTEX_LIGHT
+in vec3 vAmbient;
+in vec3 vSun;
+#else
+in vec3 vNormal;
 uniform vec3 uLightDirection;
 uniform vec3 uSunColour;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
+#endif
+uniform vec3 uCameraPosition;
+uniform float uFogStart;
+uniform float uFogEnd;
+uniform sampler2D uTexture;
+uniform sampler2DShadow uShadowMap;
+uniform vec4 uColour;
 uniform float uShadowStrength;
 uniform float uShadowTexel;
 uniform int uUnlit;
-uniform vec3 uCameraPosition;
 uniform vec3 uFogColour;
-uniform float uFogStart;
-uniform float uFogEnd;
 layout(location = 0) out vec4 fragColour;
 
 float Shadow() {
@@ -58,7 +84,7 @@ float Shadow() {
     }
     // Four bilinear comparisons a texel and a half apart: a soft edge about four texels wide
     // for a quarter of the lookups a 3 x 3 filter would take.
-    vec2 d = vec2(uShadowTexel * 1.5);
+    vec2 d = vec2(uShadowTexel * 1.125);
     float lit = texture(uShadowMap, vec3(c.xy + vec2(-d.x, -d.y), c.z));
     lit += texture(uShadowMap, vec3(c.xy + vec2(d.x, -d.y), c.z));
     lit += texture(uShadowMap, vec3(c.xy + vec2(-d.x, d.y), c.z));
@@ -67,11 +93,21 @@ float Shadow() {
 }
 
 void main() {
+#ifdef TEXTURED
     vec4 albedo = uColour * texture(uTexture, vUV);
+#else
+    vec4 albedo = uColour;
+#endif
     if (uUnlit != 0) {
         fragColour = albedo;
         return;
     }
+#ifdef VERTEX_LIGHT
+    float shadow = mix(1.0 - uShadowStrength, 1.0, Shadow());
+    vec3 colour = albedo.rgb * (vAmbient + vSun * shadow);
+    float fog = clamp((distance(vWorld, uCameraPosition) - uFogStart) / (uFogEnd - uFogStart), 0.0, 1.0);
+    fragColour = vec4(mix(colour, uFogColour, fog * fog), albedo.a);
+#else
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) {
         n = -n;
@@ -85,6 +121,7 @@ void main() {
     vec3 colour = albedo.rgb * (ambient + uSunColour * diffuse * shadow);
     float fog = clamp((distance(vWorld, uCameraPosition) - uFogStart) / (uFogEnd - uFogStart), 0.0, 1.0);
     fragColour = vec4(mix(colour, uFogColour, fog * fog), albedo.a);
+#endif
 }
 )";
 
@@ -125,7 +162,11 @@ in vec4 vColour;
 uniform sampler2D uTexture;
 layout(location = 0) out vec4 fragColour;
 void main() {
+#ifdef TEXTURED
     fragColour = vColour * texture(uTexture, vUV);
+#else
+    fragColour = vColour;
+#endif
 }
 )";
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/Component.h"
 
-#include <cmath>
+#include <algorithm>
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 
@@ -17,10 +17,10 @@ enum class CanvasMode {
 };
 
 // An interface root. Its children with a UiRect are laid out in reference units.
-// Screen space (on a top-level object): the canvas is scaled so the reference resolution fits the
-// window, blending the width and height ratios in log space by matchWidthOrHeight (0: match width,
-// 1: height), so a window twice the reference size in both directions draws everything twice as
-// large. The canvas object sits at the screen's bottom-left corner, so world positions of its
+// Screen space (on a top-level object): the canvas is scaled by the smaller of the width and height
+// ratios, so the whole reference resolution fits in any window (a wider or taller one adds room
+// on that side) and a window twice the reference size in both directions draws everything twice
+// as large. The canvas object sits at the screen's bottom-left corner, so world positions of its
 // elements are screen pixels (origin bottom left, y up) - the space of touches and of the raycast.
 // World space (on any object): the canvas rect is referenceResolution units, centred on the point
 // where the main camera sees the object's world position, unitsPerMetre units to a metre there;
@@ -29,16 +29,14 @@ class Canvas : public Component {
 public:
     CanvasMode renderMode = CanvasMode::ScreenSpace;
     glm::vec2 referenceResolution{540.0f, 960.0f};
-    float matchWidthOrHeight = 0.5f;
     // World space only: interface units per world metre.
     float unitsPerMetre = 100.0f;
     // Canvases draw in ascending order (equal orders in creation order); higher ones take hits first.
     int sortOrder = 0;
 
     float ScaleFor(glm::ivec2 screen) const {
-        const float w = std::log2(static_cast<float>(screen.x) / referenceResolution.x);
-        const float h = std::log2(static_cast<float>(screen.y) / referenceResolution.y);
-        return std::exp2(w + (h - w) * matchWidthOrHeight);
+        return std::min(static_cast<float>(screen.x) / referenceResolution.x,
+                        static_cast<float>(screen.y) / referenceResolution.y);
     }
     // The canvas rect in reference units at the last layout.
     glm::vec2 Size() const { return _size; }

@@ -55,7 +55,10 @@ public:
         _anchored = anchored;
         _written = _reference + anchored;
         _placed = true;
-        Object().SetLocalPosition({_written, Object().LocalPosition().z});
+        // Only a real move: an unchanged position keeps the object's world transform cached.
+        if (glm::vec2(Object().LocalPosition()) != _written) {
+            Object().SetLocalPosition({_written, Object().LocalPosition().z});
+        }
     }
 
 private:

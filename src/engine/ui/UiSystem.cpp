@@ -273,6 +273,8 @@ void UiSystem::HandleInput(Scene& scene, Input& frameInput) {
 }
 
 void UiSystem::Update(Scene& scene, DrawList2D* list) {
+    // Every frame is laid out, drawn or not: components read their rects (a plate sized to its
+    // name, a banner fitted to its text) in the next frame's steps.
     if (list != nullptr) {
         Draw(scene, *list);
     } else {

@@ -184,6 +184,90 @@ TEST_F(RendererTest, ShadowDarkensTheFloorUnderTheMeshOnly) {
     EXPECT_NEAR(Brightness(At(unshadowed, s.x / 199.0f, s.y / 299.0f)), Brightness(lit), 6);
 }
 
+// The shadow map is kept between frames while nothing that casts moves: a caster that moves (at
+// once, or after standing still long enough to be kept) must take its shadow along.
+TEST_F(RendererTest, AShadowFollowsItsCasterWhenItMovesAfterStandingStill) {
+    camera->Object().SetLocalPosition({0.0f, 10.0f, 0.0f});
+    camera->Object().SetLocalEulerAngles({-90.0f, 0.0f, 0.0f});
+    engine::SceneObject& sunObject = scene->CreateObject("Sun");
+    sunObject.SetLocalEulerAngles({-90.0f, 0.0f, 0.0f});
+    sunObject.AddComponent<engine::SunLight>().shadowStrength = 1.0f;
+    Shape(engine::MakePlane(30.0f, 30.0f), {engine::MakeMaterial({1.0f, 1.0f, 1.0f, 1.0f})},
+          {0.0f, 0.0f, 0.0f});
+    // A thin bar 3 m up; the sun, 20 degrees from straight down towards -x, throws its shadow
+    // 1.1 m to its side, clear of the bar itself as the camera sees it from above.
+    engine::SceneObject& bar = Shape(engine::MakeBox({0.4f, 0.05f, 3.0f}),
+                                     {engine::MakeMaterial({1.0f, 1.0f, 1.0f, 1.0f})}, {-0.5f, 3.0f, 0.0f});
+    sunObject.SetLocalEulerAngles({-70.0f, 90.0f, 0.0f});
+    auto floorAt = [&](const engine::Image& shot, float x) {
+        const glm::vec3 s = camera->WorldToScreenPoint({x, 0.0f, 1.0f}, {200.0f, 300.0f});
+        return Brightness(At(shot, s.x / 199.0f, s.y / 299.0f));
+    };
+    // Where the bar's shadow falls: sample the floor across x and take the darkest spot.
+    auto darkest = [&](const engine::Image& shot) {
+        float where = 0.0f;
+        int least = 1000;
+        for (float x = -3.5f; x <= 3.5f; x += 0.05f) { // the floor the camera sees
+            if (const int b = floorAt(shot, x); b < least) {
+                least = b;
+                where = x;
+            }
+        }
+        return where;
+    };
+    for (int i = 0; i < 40; ++i) {
+        Frame(); // long enough to count as still
+    }
+    const float before = darkest(Frame());
+    EXPECT_NEAR(before, -1.6f, 0.3f);
+    bar.SetLocalPosition({2.0f, 3.0f, 0.0f});
+    const float after = darkest(Frame());
+    EXPECT_NEAR(after - before, 2.5f, 0.3f) << "the shadow stayed where the bar was";
+}
+
+// The interface's opaque parts hide the scene, so it is not drawn under them; where a quad's
+// picture is see-through (a rounded panel's corners) the scene must still show.
+TEST_F(RendererTest, TheSceneShowsThroughTheSeeThroughPartsOfAnOpaqueLookingPanel) {
+    Shape(engine::MakeBox({20.0f, 20.0f, 1.0f}), {engine::MakeMaterial({1.0f, 0.0f, 0.0f, 1.0f})},
+          {0.0f, 0.0f, -3.0f});
+    // A 200 x 300 panel over the whole window, white with its corners cut round and clear.
+    auto panel = std::make_shared<engine::Image>(200, 300);
+    for (int y = 0; y < 300; ++y) {
+        for (int x = 0; x < 200; ++x) {
+            const float dx = std::max(std::abs(static_cast<float>(x) + 0.5f - 100.0f) - 60.0f, 0.0f);
+            const float dy = std::max(std::abs(static_cast<float>(y) + 0.5f - 150.0f) - 110.0f, 0.0f);
+            std::uint8_t* p = panel->Pixels() + (y * 200 + x) * 4;
+            p[0] = p[1] = p[2] = 255;
+            p[3] = dx * dx + dy * dy <= 40.0f * 40.0f ? 255 : 0;
+        }
+    }
+    auto& own = scene->CreateObject("Quads").AddComponent<OwnQuads>();
+    engine::Quad2D quad;
+    quad.width = 200.0f;
+    quad.height = 300.0f;
+    quad.image = panel;
+    quad.colour = {0.2f, 0.9f, 0.2f, 1.0f};
+    own.quads.push_back(quad);
+    const engine::Image shot = Frame();
+    const Pixel middle = At(shot, 0.5f, 0.5f);
+    EXPECT_LT(middle.r, 60);
+    EXPECT_GT(middle.g, 200);
+    const Pixel corner = At(shot, 0.03f, 0.02f); // inside the clear corner, clear of the window edge
+    EXPECT_GT(corner.r, 120) << "the red box under the panel's clear corner is gone";
+    EXPECT_LT(corner.g, 40);
+}
+
+// Meshes off screen are left out; one that reaches into the view from outside it is drawn.
+TEST_F(RendererTest, AMeshReachingIntoViewFromOffScreenIsDrawnAndOneWhollyOffScreenIsNot) {
+    // Centred well left of the view, a long bar whose right end crosses the middle.
+    Shape(engine::MakeBox({12.0f, 0.5f, 0.5f}), {engine::MakeMaterial({1.0f, 0.0f, 0.0f, 1.0f})},
+          {-6.0f, 0.0f, -6.0f});
+    Shape(engine::MakeBox(), {engine::MakeMaterial({0.0f, 0.0f, 1.0f, 1.0f})}, {40.0f, 0.0f, -6.0f});
+    const engine::Image shot = Frame();
+    EXPECT_GT(At(shot, 0.25f, 0.5f).r, 120);
+    EXPECT_EQ(renderer->Stats().meshesDrawn, 1);
+}
+
 TEST_F(RendererTest, InterfaceQuadsAndTheFaderCoverAreDrawnOverTheScene) {
     Shape(engine::MakeBox(), {engine::MakeMaterial({1.0f, 0.0f, 0.0f, 1.0f})}, {0.0f, 0.0f, -3.0f});
     auto& own = scene->CreateObject("Quads").AddComponent<OwnQuads>();

@@ -1,0 +1,421 @@
+// The game's costs against their anchors, side by side in one run (the machine is shared, so
+// absolute times drift; ratios to an anchor measured beside them do not):
+//   - frames of each scene, drawn at 540 x 960, against an empty frame (a clear and a swap);
+//   - the launch to the first drawn frame against an empty window's;
+//   - an autoplayed level headless against real time;
+//   - peak memory against an empty GL window's.
+// The frames are measured again in a child run with LP_NUM_THREADS=2, as on a two-core machine.
+//
+//   frame_bench                 everything
+//   frame_bench --frames-only [--passes] [SCENE...]
+//                               the frames alone (what the two-thread child runs), of the named
+//                               scenes only if any are named; --passes also times each pass of
+//                               the renderer (waiting for the GPU after each, so they add up to
+//                               a little more than the frame)
+//   frame_bench --empty-window  opens the window, draws one empty frame and exits (the anchor of
+//                               the launch and memory figures)
+
+#include "app/AssetsFolder.h"
+#include "app/Backends.h"
+#include "app/LaunchOptions.h"
+#include "app/PlayAids.h"
+#include "engine/core/Engine.h"
+#include "engine/platform/Window.h"
+#include "engine/render/ClearRenderer.h"
+#include "engine/render/GlRenderer.h"
+#include "scenes/GameScenes.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <spawn.h>
+#include <string>
+#include <string_view>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr float Step = 1.0f / 60.0f;
+constexpr std::uint64_t Seed = 4;
+
+// A returning player whose counter is on the gate level: no name screen in the way.
+constexpr std::string_view ReturningPlayer =
+    R"({"PlayerName": "Ace", "PlayerFlag": "UK", "CurrentLevel": 2})";
+
+struct SceneRun {
+    const char* scene;
+    int warmupFrames; // shader compilation, first uploads and the opening glide are left out
+    int frames;
+};
+// The start screen moves on after 2.5 s, so it is timed before that.
+constexpr SceneRun Scenes[] = {
+    {"Start", 30, 110},    {"Name", 30, 300},         {"LevelGate", 60, 600},
+    {"LevelIce", 60, 600}, {"LevelCatapul", 60, 600},
+};
+constexpr int AnchorFrames = 300;
+
+struct Figures {
+    double median = 0.0;
+    double p99 = 0.0;
+};
+
+Figures Summarise(std::vector<double> values) {
+    if (values.empty()) {
+        return {};
+    }
+    std::sort(values.begin(), values.end());
+    const std::size_t p99 = std::min(values.size() - 1, (values.size() * 99) / 100);
+    return {values[values.size() / 2], values[p99]};
+}
+
+double Median(std::vector<double> values) {
+    return Summarise(std::move(values)).median;
+}
+
+// A data folder of its own for each run, removed afterwards.
+class DataFolder {
+public:
+    explicit DataFolder(bool returning) {
+        char pattern[] = "/tmp/frame_bench_XXXXXX";
+        const char* made = mkdtemp(pattern);
+        _path = made != nullptr ? made : "/tmp";
+        if (returning) {
+            std::ofstream(_path / "preferences.json") << ReturningPlayer;
+        }
+    }
+    ~DataFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(_path, ignored);
+    }
+    DataFolder(const DataFolder&) = delete;
+    DataFolder& operator=(const DataFolder&) = delete;
+    const std::filesystem::path& Path() const { return _path; }
+
+private:
+    std::filesystem::path _path;
+};
+
+engine::EngineConfig QuietConfig(const std::filesystem::path& data) {
+    engine::EngineConfig config;
+    config.seed = Seed;
+    config.dataFolder = data;
+    config.assetsFolder = ResolveAssetsFolder();
+    config.echoLog = false;
+    return config;
+}
+
+// Milliseconds of each renderer pass, frame by frame, when they are timed.
+using PassTimes = std::array<std::vector<double>, static_cast<std::size_t>(engine::RenderPass::Count)>;
+
+// Wall time of each frame, drawing and glFinish included, as --bench-frames times them.
+std::vector<double> TimeFrames(engine::Engine& engine, int warmup, int frames,
+                               const engine::GlRenderer* renderer = nullptr, PassTimes* passes = nullptr) {
+    engine.RunFrames(warmup, Step);
+    std::vector<double> ms;
+    ms.reserve(static_cast<std::size_t>(frames));
+    for (int i = 0; i < frames && !engine.QuitRequested(); ++i) {
+        const auto start = Clock::now();
+        engine.Frame(Step);
+        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        if (renderer != nullptr && passes != nullptr) {
+            for (std::size_t pass = 0; pass < passes->size(); ++pass) {
+                (*passes)[pass].push_back(renderer->Stats().passMilliseconds[pass]);
+            }
+        }
+    }
+    return ms;
+}
+
+std::optional<std::vector<double>> EmptyFrames() {
+    DataFolder data(false);
+    engine::Engine engine(QuietConfig(data.Path()));
+    auto window = std::make_unique<engine::Window>(engine::WindowSettings{"frame_bench", 540, 960, false});
+    if (!window->Ok()) {
+        std::fprintf(stderr, "frame_bench: %s\n", window->Error().c_str());
+        return std::nullopt;
+    }
+    auto renderer = std::make_unique<engine::ClearRenderer>(*window);
+    engine.SetPlatform(std::move(window));
+    engine.SetRenderer(std::move(renderer));
+    return TimeFrames(engine, 30, AnchorFrames);
+}
+
+// The scene as the game plays it: its backends, the bot in the player's seat, every frame drawn.
+std::optional<std::vector<double>> SceneFrames(const SceneRun& run, PassTimes* passes) {
+    DataFolder data(true);
+    LaunchOptions options;
+    options.headless = true;
+    options.seed = Seed;
+    options.benchFrames = run.frames;
+    options.autoplay = 0.8;
+    engine::Engine engine(QuietConfig(data.Path()));
+    const Backends backends = ChooseBackends(engine, options, true);
+    if (!backends.Ok() || backends.renderer == nullptr) {
+        std::fprintf(stderr, "frame_bench: cannot draw %s: %s\n", run.scene, backends.error.c_str());
+        return std::nullopt;
+    }
+    backends.renderer->SetPassTimings(passes != nullptr);
+    PlayAids aids(engine, options, Seed);
+    aids.SeatBot();
+    RegisterGameScenes(engine);
+    if (!engine.LoadSceneNow(run.scene)) {
+        return std::nullopt;
+    }
+    return TimeFrames(engine, run.warmupFrames, run.frames, backends.renderer, passes);
+}
+
+const char* ThreadsLabel() {
+    const char* threads = std::getenv("LP_NUM_THREADS");
+    return threads != nullptr && *threads != '\0' ? threads : "default";
+}
+
+// Each scene between two blocks of empty frames; its ratios are to the median of the two blocks
+// around it, so a machine that slows down or speeds up during the run shifts both alike.
+int Frames(const std::vector<std::string>& only, bool timePasses) {
+    std::printf("Frames at 540 x 960, rasteriser threads: %s (ratios to the empty frame's median;\n"
+                "targets: levels at most 6x median and 12x at the 99th percentile)\n",
+                ThreadsLabel());
+    std::printf("  %-13s %10s %10s %12s %12s\n", "scene", "median ms", "p99 ms", "median/empty", "p99/empty");
+    std::optional<std::vector<double>> before = EmptyFrames();
+    if (!before) {
+        return 1;
+    }
+    std::vector<double> allEmpty = *before;
+    for (const SceneRun& run : Scenes) {
+        if (!only.empty() && std::find(only.begin(), only.end(), run.scene) == only.end()) {
+            continue;
+        }
+        PassTimes passes;
+        const std::optional<std::vector<double>> frames = SceneFrames(run, timePasses ? &passes : nullptr);
+        const std::optional<std::vector<double>> after = EmptyFrames();
+        if (!frames || !after) {
+            return 1;
+        }
+        const double anchor = (Median(*before) + Median(*after)) * 0.5;
+        const Figures figures = Summarise(*frames);
+        std::printf("  %-13s %10.3f %10.3f %11.1fx %11.1fx\n", run.scene, figures.median, figures.p99,
+                    figures.median / anchor, figures.p99 / anchor);
+        if (timePasses) {
+            std::printf("    passes, median ms:");
+            for (std::size_t pass = 0; pass < passes.size(); ++pass) {
+                std::printf(" %s %.3f", engine::RenderPassNames[pass], Median(passes[pass]));
+            }
+            std::printf("\n");
+        }
+        std::fflush(stdout);
+        allEmpty.insert(allEmpty.end(), after->begin(), after->end());
+        before = after;
+    }
+    const Figures empty = Summarise(allEmpty);
+    std::printf("  %-13s %10.3f %10.3f\n", "empty frame", empty.median, empty.p99);
+    return 0;
+}
+
+struct ChildRun {
+    bool ok = false;
+    double seconds = 0.0;
+    double peakMegabytes = 0.0;
+};
+
+// Runs a program to its end: wall time and peak resident memory.
+ChildRun Run(std::vector<std::string> arguments) {
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    const auto start = Clock::now();
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ChildRun result;
+    if (spawned != 0) {
+        std::fprintf(stderr, "frame_bench: cannot start %s\n", argv[0]);
+        return result;
+    }
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid) {
+        return result;
+    }
+    result.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    result.peakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    result.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (!result.ok) {
+        std::fprintf(stderr, "frame_bench: %s failed\n", argv[0]);
+    }
+    return result;
+}
+
+std::string Self() {
+    return std::filesystem::read_symlink("/proc/self/exe").string();
+}
+
+// Launch to the first drawn frame (and out again), the game against an empty window, in turn.
+void Launch() {
+    constexpr int Runs = 7;
+    std::vector<double> game;
+    std::vector<double> empty;
+    for (int i = 0; i < Runs; ++i) {
+        DataFolder data(false);
+        const ChildRun window = Run({Self(), "--empty-window"});
+        const ChildRun launch =
+            Run({BRAINFALL_BINARY, "--headless", "--data-dir", data.Path().string(), "--bench-frames", "1"});
+        if (!window.ok || !launch.ok) {
+            return;
+        }
+        empty.push_back(window.seconds);
+        game.push_back(launch.seconds);
+    }
+    const double g = Median(game);
+    const double e = Median(empty);
+    std::printf("Launch to the first drawn frame and out: %.3f s against an empty window's %.3f s: %.1fx "
+                "(target at most 2.5x)\n",
+                g, e, g / e);
+}
+
+// The game time a run reached, from the last record of its trace.
+double TracedSeconds(const std::filesystem::path& trace) {
+    std::ifstream in(trace);
+    std::string line;
+    std::string last;
+    while (std::getline(in, line)) {
+        if (!line.empty()) {
+            last = line;
+        }
+    }
+    const nlohmann::json record = nlohmann::json::parse(last, nullptr, false);
+    return record.is_object() && record.contains("t") ? record["t"].get<double>() : 0.0;
+}
+
+void Headless() {
+    std::printf("An autoplayed level headless, nothing drawn, against real time (target at least 400x):\n");
+    for (const char* level : {"LevelGate", "LevelIce", "LevelCatapul"}) {
+        std::vector<double> ratios;
+        for (int i = 0; i < 3; ++i) {
+            DataFolder data(true);
+            const std::filesystem::path trace = data.Path() / "trace.jsonl";
+            const ChildRun run = Run({BRAINFALL_BINARY, "--headless", "--data-dir", data.Path().string(),
+                                      "--scene", level, "--seed", std::to_string(Seed), "--autoplay", "0.8",
+                                      "--until", "level-end", "--trace", trace.string()});
+            if (!run.ok) {
+                return;
+            }
+            ratios.push_back(TracedSeconds(trace) / run.seconds);
+        }
+        std::printf("  %-13s %6.0fx real time\n", level, Median(ratios));
+    }
+}
+
+void Memory() {
+    const ChildRun window = Run({Self(), "--empty-window"});
+    if (!window.ok) {
+        return;
+    }
+    std::printf(
+        "Peak memory, drawing 600 frames, against an empty GL window's %.0f MB (target at most +40 MB):\n",
+        window.peakMegabytes);
+    for (const char* level : {"LevelGate", "LevelIce", "LevelCatapul"}) {
+        DataFolder data(true);
+        const ChildRun run =
+            Run({BRAINFALL_BINARY, "--headless", "--data-dir", data.Path().string(), "--scene", level,
+                 "--seed", std::to_string(Seed), "--autoplay", "0.8", "--bench-frames", "600"});
+        if (!run.ok) {
+            return;
+        }
+        std::printf("  %-13s %6.0f MB: %+.0f MB\n", level, run.peakMegabytes,
+                    run.peakMegabytes - window.peakMegabytes);
+    }
+}
+
+int EmptyWindow() {
+    engine::EngineConfig config;
+    config.echoLog = false;
+    engine::Engine engine(config);
+    auto window = std::make_unique<engine::Window>(engine::WindowSettings{"frame_bench", 540, 960, false});
+    if (!window->Ok()) {
+        return 1;
+    }
+    auto renderer = std::make_unique<engine::ClearRenderer>(*window);
+    engine.SetPlatform(std::move(window));
+    engine.SetRenderer(std::move(renderer));
+    engine.Frame(Step);
+    return 0;
+}
+
+// Runs this program again in a mode, its output passed through; LP_NUM_THREADS set if given.
+bool RunSelf(const char* mode, const char* threads) {
+    std::string self = Self();
+    std::string flag = mode;
+    std::vector<char*> argv = {self.data(), flag.data(), nullptr};
+    if (threads != nullptr) {
+        setenv("LP_NUM_THREADS", threads, 1);
+    }
+    pid_t pid = 0;
+    int status = 1;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) == 0) {
+        waitpid(pid, &status, 0);
+    }
+    if (threads != nullptr) {
+        unsetenv("LP_NUM_THREADS");
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // The same drivers the game uses headless.
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    const std::string_view mode = argc > 1 ? argv[1] : "";
+    if (mode == "--empty-window") {
+        return EmptyWindow();
+    }
+    if (mode == "--frames-only") {
+        std::vector<std::string> only;
+        bool timePasses = false;
+        for (int i = 2; i < argc; ++i) {
+            if (std::string_view(argv[i]) == "--passes") {
+                timePasses = true;
+            } else {
+                only.emplace_back(argv[i]);
+            }
+        }
+        return Frames(only, timePasses);
+    }
+    // The frames run in children, so this process stays small: a child's peak memory as the
+    // kernel reports it counts the memory of the process that started it.
+    std::fflush(stdout);
+    if (!RunSelf("--frames-only", nullptr)) {
+        return 1;
+    }
+    std::printf("\n");
+    std::fflush(stdout);
+    // The rasteriser reads its thread count once, when the driver loads: a child of its own.
+    if (!RunSelf("--frames-only", "2")) {
+        return 1;
+    }
+    std::printf("\n");
+    Launch();
+    Headless();
+    Memory();
+    return 0;
+}
