@@ -7,7 +7,15 @@
 // n·p + d <= 0) and PREFIX_b.obj. The anchor, timed in the same run, reads every input triangle
 // and writes it out once into arrays made ready beforehand. Prints
 //   RESULT median_ms=... min_ms=... runs=... tris=... pieces_tris=A,B
-// then the anchor and the checks of the two parts (closed, and their volumes against the input's).
+// then the anchor and the checks of the two parts (closed, and their volumes against the input's)
+// and of the copy.
+//
+// Each cut makes its parts anew, as the game does, while the copy writes into arrays it keeps.
+// glibc would hand what one cut frees back to the system and the next cut would fault it in
+// again page by page (over a microsecond per 4 KiB page on our machines: more than the copy
+// itself for a 100k-triangle mesh), so the figure would be the kernel's, and would change with
+// the order of the allocations. The program keeps freed memory for reuse instead, and each cut
+// first lets go of the parts of the last one, so both loops write into memory the process holds.
 #include "MeshCheck.h"
 #include "MeshSliceAccess.h"
 #include "ObjFile.h"
@@ -17,6 +25,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <string>
 #include <vector>
 
@@ -100,6 +112,35 @@ void Copy(const Part& input, CopyTarget& out) {
     }
 }
 
+// Whether the copy holds every corner of the input, in order.
+bool CopyMatches(const Part& input, const CopyTarget& out) {
+    std::size_t next = 0;
+    for (std::size_t sub = 0; sub < input.Triangles.size(); ++sub) {
+        const std::vector<std::int32_t>& list = input.Triangles[sub];
+        for (std::size_t i = 0; i + 2 < list.size(); i += 3) {
+            for (std::size_t k = 0; k < 3; ++k) {
+                const auto from = static_cast<std::size_t>(list[i + k]);
+                if (out.vertices[next] != input.Vertices[from] || out.normals[next] != input.Normals[from] ||
+                    out.uv[next] != input.UV[from] ||
+                    out.triangles[sub][i + k] != static_cast<std::int32_t>(next)) {
+                    return false;
+                }
+                ++next;
+            }
+        }
+    }
+    return true;
+}
+
+// Freed memory stays with the process (see the top of the file).
+bool KeepFreedMemory() {
+#if defined(__GLIBC__)
+    return mallopt(M_MMAP_MAX, 0) == 1 && mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max()) == 1;
+#else
+    return false;
+#endif
+}
+
 std::size_t Triangles(const Part& part) {
     std::size_t n = 0;
     for (const auto& list : part.Triangles) {
@@ -130,6 +171,10 @@ int main(int argc, char** argv) {
     // The same plane with a unit normal, as the slicer's planes are.
     const engine::Plane plane{n / length, d / length};
     const std::string prefix = argv[8];
+    if (!KeepFreedMemory()) {
+        std::fprintf(stderr, "slice_bench: freed memory may go back to the system; the cut's time includes "
+                             "faulting it in again\n");
+    }
 
     meshkit::TriangleMesh mesh;
     std::string error;
@@ -152,8 +197,11 @@ int main(int argc, char** argv) {
     Part behind; // n·p + d <= 0
     Part front;
     const Timing cut = Time([&] {
-        behind = MeshSliceAccess::GenerateMesh(slicer, input, plane, false);
-        front = MeshSliceAccess::GenerateMesh(slicer, input, plane, true);
+        front = {};
+        behind = {};
+        std::pair<Part, Part> sides = MeshSliceAccess::GenerateMeshes(slicer, input, plane);
+        front = std::move(sides.first);
+        behind = std::move(sides.second);
     });
 
     CopyTarget target;
@@ -178,10 +226,10 @@ int main(int argc, char** argv) {
     const double va = meshkit::SignedVolume(behind.Vertices, behind.Triangles);
     const double vb = meshkit::SignedVolume(front.Vertices, front.Triangles);
     const double relative = std::abs(va + vb - whole) / std::max(std::abs(whole), 1e-300);
-    std::printf(
-        "CHECK input_closed=%s a_closed=%s b_closed=%s volume=%.9g volumes=%.9g,%.9g volume_rel_error=%.3g\n",
-        inputClosure.Closed() ? "yes" : "no", a.Closed() ? "yes" : "no", b.Closed() ? "yes" : "no", whole, va,
-        vb, relative);
+    std::printf("CHECK input_closed=%s a_closed=%s b_closed=%s volume=%.9g volumes=%.9g,%.9g "
+                "volume_rel_error=%.3g copy_complete=%s\n",
+                inputClosure.Closed() ? "yes" : "no", a.Closed() ? "yes" : "no", b.Closed() ? "yes" : "no",
+                whole, va, vb, relative, CopyMatches(input, target) ? "yes" : "no");
 
     for (const auto& [suffix, part] : {std::pair{"_a.obj", &behind}, std::pair{"_b.obj", &front}}) {
         if (!meshkit::WriteObj(prefix + suffix, MeshOf(*part), error)) {

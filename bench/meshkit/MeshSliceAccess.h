@@ -9,4 +9,8 @@ struct MeshSliceAccess {
                                             const engine::Plane& plane, bool left) {
         return slicer.GenerateMesh(part, plane, left);
     }
+    static std::pair<MeshSlice::PartMesh, MeshSlice::PartMesh>
+    GenerateMeshes(MeshSlice& slicer, const MeshSlice::PartMesh& part, const engine::Plane& plane) {
+        return slicer.GenerateMeshes(part, plane);
+    }
 };

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <utility>
 #include <vector>
 
 class IcePlatform;
@@ -58,13 +59,17 @@ private:
     // What of part lies on the positive side of plane (left) or on the plane and behind it
     // (!left), with the cut face capped facing out.
     PartMesh GenerateMesh(const PartMesh& part, const engine::Plane& plane, bool left);
-    // One segment of the cut face into the cap, a fan from the first cut point of the call; its
-    // triangle goes to sub-mesh subMesh, with all three normals normal. surfaceForward: the part's
-    // own surface runs the segment from vertex1 to vertex2 (else back); the cap runs it the other
-    // way, so the part is closed and the cap faces out, flat triangles included.
-    void AddEdge(int subMesh, PartMesh& partMesh, glm::vec3 normal, glm::vec3 vertex1, glm::vec3 vertex2,
-                 glm::vec2 uv1, glm::vec2 uv2, bool surfaceForward);
+    // Both results of one plane, from one pass over the part: (positive side, the rest).
+    std::pair<PartMesh, PartMesh> GenerateMeshes(const PartMesh& part, const engine::Plane& plane);
 
-    // Which vertices of the part being cut are kept; reused from call to call.
+    // The cut's working lists, kept from call to call so that their memory is allocated once:
+    // which vertices of the part lie on the positive side; for each side, the vertex every corner
+    // copies (k >= 0: vertex k of the part, k < 0: made vertex ~k) and where each sub-mesh's
+    // corners end; the made vertices (cut points and cap corners).
     std::vector<std::uint8_t> _kept;
+    std::vector<std::int32_t> _corners[2];
+    std::vector<std::size_t> _subMeshEnds[2];
+    std::vector<glm::vec3> _madeVertices;
+    std::vector<glm::vec3> _madeNormals;
+    std::vector<glm::vec2> _madeUVs;
 };

@@ -6,32 +6,32 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 
+#include <glm/common.hpp>
 #include <string>
 
-void MeshSlice::PartMesh::FillArrays() {
-    Vertices = std::move(_Verticies);
-    Normals = std::move(_Normals);
-    UV = std::move(_UVs);
-    Triangles = std::move(_Triangles);
-    _Verticies.clear();
-    _Normals.clear();
-    _UVs.clear();
-    _Triangles.clear();
-}
-
-void MeshSlice::PartMesh::Reserve(std::size_t vertices, const std::vector<std::size_t>& indicesPerSubMesh) {
-    _Verticies.reserve(vertices);
-    _Normals.reserve(vertices);
-    _UVs.reserve(vertices);
-    // Trailing sub-meshes that receive nothing get no list, as AddTriangle would leave them.
-    std::size_t used = indicesPerSubMesh.size();
-    while (used > 0 && indicesPerSubMesh[used - 1] == 0) {
-        --used;
+void MeshSlice::PartMesh::GrowBoundsFromOrigin() {
+    // Grown as min(min(box, v0), min(v1, v2)) per triangle, box first. Since the box starts at
+    // zero, is only replaced by a strictly smaller (larger) value and never by a NaN, the result
+    // does not depend on the order of the triangles, and four boxes grown side by side and
+    // joined give the very same bits as one grown triangle by triangle, four times sooner.
+    glm::vec3 low[4] = {glm::vec3(0.0f), glm::vec3(0.0f), glm::vec3(0.0f), glm::vec3(0.0f)};
+    glm::vec3 high[4] = {glm::vec3(0.0f), glm::vec3(0.0f), glm::vec3(0.0f), glm::vec3(0.0f)};
+    const std::size_t corners = Vertices.size() - Vertices.size() % 3;
+    const glm::vec3* v = Vertices.data();
+    std::size_t i = 0;
+    for (; i + 12 <= corners; i += 12) {
+        for (std::size_t k = 0; k < 4; ++k) {
+            const glm::vec3* t = v + i + 3 * k;
+            low[k] = glm::min(glm::min(low[k], t[0]), glm::min(t[1], t[2]));
+            high[k] = glm::max(glm::max(high[k], t[0]), glm::max(t[1], t[2]));
+        }
     }
-    _Triangles.resize(std::max(_Triangles.size(), used));
-    for (std::size_t k = 0; k < used; ++k) {
-        _Triangles[k].reserve(indicesPerSubMesh[k]);
+    for (; i < corners; i += 3) {
+        low[0] = glm::min(glm::min(low[0], v[i]), glm::min(v[i + 1], v[i + 2]));
+        high[0] = glm::max(glm::max(high[0], v[i]), glm::max(v[i + 1], v[i + 2]));
     }
+    _low = glm::min(glm::min(low[0], low[1]), glm::min(low[2], low[3]));
+    _high = glm::max(glm::max(high[0], high[1]), glm::max(high[2], high[3]));
 }
 
 MeshSlice& MeshSlice::PartMesh::MakePieceObject(MeshSlice& original) {

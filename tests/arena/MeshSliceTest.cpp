@@ -13,6 +13,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
@@ -277,6 +279,176 @@ INSTANTIATE_TEST_SUITE_P(
                       ConvexCase{"SphereOfTwoSubMeshes",
                                  Interleaved(Shifted(engine::MakeSphere(1.0f, 14, 9), {0.5f, 0.0f, 0.0f}))}),
     [](const auto& param) { return std::string(param.param.name); });
+
+// The cut written plainly, one side and one triangle at a time, appending as it goes: what the
+// slicer's planned, gathered cut must give exactly, down to the last bit and the box.
+struct PlainCut {
+    Part part;
+    glm::vec3 low{0.0f};
+    glm::vec3 high{0.0f};
+};
+
+PlainCut CutPlainly(const Part& source, const Plane& plane, bool left) {
+    PlainCut out;
+    Part& r = out.part;
+    const auto add = [&](std::size_t sub, std::array<glm::vec3, 3> v, std::array<glm::vec3, 3> n,
+                         std::array<glm::vec2, 3> uv) {
+        if (r.Triangles.size() <= sub) {
+            r.Triangles.resize(sub + 1);
+        }
+        for (std::size_t i = 0; i < 3; ++i) {
+            r.Triangles[sub].push_back(static_cast<std::int32_t>(r.Vertices.size()));
+            r.Vertices.push_back(v[i]);
+            r.Normals.push_back(n[i]);
+            r.UV.push_back(uv[i]);
+        }
+        out.low = glm::min(glm::min(out.low, v[0]), glm::min(v[1], v[2]));
+        out.high = glm::max(glm::max(out.high, v[0]), glm::max(v[1], v[2]));
+    };
+    struct Point {
+        glm::vec3 p, n;
+        glm::vec2 uv;
+    };
+    const auto cutEdge = [&](std::size_t a, std::size_t b) {
+        const glm::vec3 edge = source.Vertices[b] - source.Vertices[a];
+        const glm::vec3 u = Plane::Normalized(edge);
+        const float along = glm::dot(plane.normal, u);
+        const float e =
+            along != 0.0f ? (-glm::dot(plane.normal, source.Vertices[a]) - plane.distance) / along : 0.0f;
+        const float length = glm::length(edge);
+        const float t = length > 0.0f ? std::clamp(e / length, 0.0f, 1.0f) : 0.0f;
+        return Point{source.Vertices[a] + u * e,
+                     source.Normals[a] + (source.Normals[b] - source.Normals[a]) * t,
+                     source.UV[a] + (source.UV[b] - source.UV[a]) * t};
+    };
+    const glm::vec3 cap = left ? -plane.normal : plane.normal;
+    bool anchored = false;
+    Point anchor{};
+    for (std::size_t sub = 0; sub < source.Triangles.size(); ++sub) {
+        const std::vector<std::int32_t>& list = source.Triangles[sub];
+        for (std::size_t t = 0; t + 2 < list.size(); t += 3) {
+            std::size_t c[3];
+            bool kept[3];
+            int count = 0;
+            for (std::size_t i = 0; i < 3; ++i) {
+                c[i] = static_cast<std::size_t>(list[t + i]);
+                kept[i] = plane.GetSide(source.Vertices[c[i]]) == left;
+                count += kept[i] ? 1 : 0;
+            }
+            const auto& P = source.Vertices;
+            const auto& N = source.Normals;
+            const auto& U = source.UV;
+            if (count == 3) {
+                add(sub, {P[c[0]], P[c[1]], P[c[2]]}, {N[c[0]], N[c[1]], N[c[2]]},
+                    {U[c[0]], U[c[1]], U[c[2]]});
+            }
+            if (count == 0 || count == 3) {
+                continue;
+            }
+            const std::size_t s = kept[1] == kept[2] ? 0 : (kept[0] == kept[2] ? 1 : 2);
+            const std::size_t a = c[s];
+            const std::size_t b = c[(s + 1) % 3];
+            const std::size_t d = c[(s + 2) % 3];
+            const Point pA = cutEdge(a, b);
+            const Point pB = cutEdge(a, d);
+            if (!anchored) {
+                anchored = true;
+                anchor = pA;
+            } else if (count == 1) {
+                add(sub, {anchor.p, pB.p, pA.p}, {cap, cap, cap}, {anchor.uv, pB.uv, pA.uv});
+            } else {
+                add(sub, {anchor.p, pA.p, pB.p}, {cap, cap, cap}, {anchor.uv, pA.uv, pB.uv});
+            }
+            if (count == 1) {
+                add(sub, {P[a], pA.p, pB.p}, {N[a], pA.n, pB.n}, {U[a], pA.uv, pB.uv});
+            } else {
+                add(sub, {pA.p, P[b], P[d]}, {pA.n, N[b], N[d]}, {pA.uv, U[b], U[d]});
+                add(sub, {pA.p, P[d], pB.p}, {pA.n, N[d], pB.n}, {pA.uv, U[d], pB.uv});
+            }
+        }
+    }
+    return out;
+}
+
+// Sub-meshes with nothing in them, first, between and last, and a stray index past the last
+// whole triangle.
+engine::Mesh WithGaps(engine::Mesh mesh) {
+    const std::vector<std::int32_t> all = mesh.Triangles(0);
+    const auto half = static_cast<long>(all.size() / 6 * 3);
+    std::vector<std::int32_t> second(all.begin() + half, all.end());
+    second.push_back(0);
+    mesh.SetTriangles(0, {});
+    mesh.SetTriangles(1, {all.begin(), all.begin() + half});
+    mesh.SetTriangles(2, {});
+    mesh.SetTriangles(3, second);
+    mesh.SetTriangles(4, {});
+    return mesh;
+}
+
+// Thin triangles side by side across x = 0, every one cut with two corners in front: far more
+// cut faces than the slicer plans its working lists for.
+Part CombAcrossX(int teeth) {
+    Part part;
+    for (int i = 0; i < teeth; ++i) {
+        const float y = 0.01f * static_cast<float>(i);
+        const auto first = static_cast<std::int32_t>(part.Vertices.size());
+        part.Vertices.insert(part.Vertices.end(),
+                             {{-1.0f, y, 0.0f}, {1.0f, y, 0.5f}, {1.0f, y + 0.01f, 0.0f}});
+        part.Normals.insert(part.Normals.end(), {{0.0f, 0.0f, 1.0f}, {0.0f, 1.0f, 0.0f}, {1.0f, 0.0f, 0.0f}});
+        part.UV.insert(part.UV.end(), {{0.0f, y}, {1.0f, y}, {1.0f, 0.5f}});
+        if (part.Triangles.size() <= static_cast<std::size_t>(i % 2)) {
+            part.Triangles.emplace_back();
+        }
+        part.Triangles[static_cast<std::size_t>(i % 2)].insert(
+            part.Triangles[static_cast<std::size_t>(i % 2)].end(), {first, first + 1, first + 2});
+    }
+    return part;
+}
+
+TEST(MeshSliceCut, GivesExactlyWhatThePlainCutGives) {
+    const Part sphere = PartOf(Interleaved(Shifted(engine::MakeSphere(1.0f, 24, 16), {0.5f, 0.0f, 0.0f})));
+    const Part gaps = PartOf(WithGaps(Shifted(engine::MakeSphere(1.0f, 14, 9), {0.0f, 0.0f, 0.0f})));
+    const Part box = PartOf(Shifted(engine::MakeBox({2.0f, 1.0f, 3.0f}), {3.0f, 0.5f, -1.0f}));
+    const Part comb = CombAcrossX(6000);
+    // Planes through a vertex hold it exactly: its distance is its own dot product taken away.
+    std::vector<std::pair<const Part*, Plane>> cases = {
+        {&sphere, Plane::Through(sphere.Vertices[40], {1.0f, 0.0f, 0.2f})},
+        {&gaps, Plane::Through(glm::vec3(0.0f), {0.3f, 0.0f, 0.9f})},
+        {&gaps, Plane{}},                                                        // no positive side
+        {&box, Plane::Through(glm::vec3(4.0f, 1.0f, 0.5f), {1.0f, 0.0f, 1.0f})}, // along an edge
+        {&box, Plane{{1.0f, 0.0f, 0.0f}, -4.0f}},                                // a face in the plane
+        {&box, Plane{{1.0f, 0.0f, 0.0f}, -10.0f}},                               // missing the box
+        {&comb, Plane{{1.0f, 0.0f, 0.0f}, 0.0f}},
+        {&comb, Plane{{-1.0f, 0.0f, 0.0f}, 0.0f}},
+    };
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    for (const Part* part : {&sphere, &gaps, &box}) {
+        for (int i = 0; i < 8; ++i) {
+            const engine::Bounds box3 = part->Bounds();
+            cases.emplace_back(
+                part, Plane::Through(box3.center +
+                                         glm::vec3(unit(random), unit(random), unit(random)) * box3.extents,
+                                     {unit(random), unit(random), unit(random)}));
+        }
+    }
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const auto& [part, plane] = cases[i];
+        // A new slicer each time, so its working lists grow from nothing on every case.
+        MeshSlice slicer;
+        const std::pair<Part, Part> both = MeshSliceAccess::GenerateMeshes(slicer, *part, plane);
+        for (const auto& [made, left] : {std::pair{&both.first, true}, std::pair{&both.second, false}}) {
+            const PlainCut plain = CutPlainly(*part, plane, left);
+            EXPECT_EQ(made->Vertices, plain.part.Vertices) << "case " << i << (left ? " front" : " back");
+            EXPECT_EQ(made->Normals, plain.part.Normals) << "case " << i;
+            EXPECT_EQ(made->UV, plain.part.UV) << "case " << i;
+            EXPECT_EQ(made->Triangles, plain.part.Triangles) << "case " << i;
+            EXPECT_EQ(made->Bounds(),
+                      (engine::Bounds{(plain.low + plain.high) * 0.5f, (plain.high - plain.low) * 0.5f}))
+                << "case " << i;
+        }
+    }
+}
 
 // A scene with physics, one mesh object to cut and a folder for its pieces.
 class MeshSliceScene : public ::testing::Test {

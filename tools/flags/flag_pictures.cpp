@@ -6,6 +6,8 @@
 // crisp and correct; the labels only ever show them small, so the badge look
 // (rounded corners, outline, gloss) matters more than fine detail.
 
+#include "CairoPicture.h"
+
 #include <array>
 #include <cairo.h>
 #include <cmath>
@@ -25,22 +27,11 @@ constexpr int kHeight = 200;
 constexpr double kInset = 2.0;
 constexpr double kCornerRadius = 12.0;
 
-struct Rgb {
-    double r;
-    double g;
-    double b;
-};
-
-constexpr Rgb FromHex(unsigned value) {
-    return {static_cast<double>((value >> 16) & 0xFFu) / 255.0,
-            static_cast<double>((value >> 8) & 0xFFu) / 255.0, static_cast<double>(value & 0xFFu) / 255.0};
-}
+using picture::FromHex;
+using picture::Rgb;
+using picture::SetColour;
 
 constexpr Rgb kWhite = FromHex(0xFFFFFF);
-
-void SetColour(cairo_t* cr, Rgb c) {
-    cairo_set_source_rgb(cr, c.r, c.g, c.b);
-}
 
 void FillRect(cairo_t* cr, double x, double y, double w, double h, Rgb c) {
     SetColour(cr, c);
@@ -239,44 +230,21 @@ constexpr std::array<Flag, 5> kFlags = {{
     {"USA", DrawUsa},
 }};
 
-struct SurfaceDeleter {
-    void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
-};
-struct ContextDeleter {
-    void operator()(cairo_t* c) const { cairo_destroy(c); }
-};
-
 // Returns an empty string on success, otherwise what went wrong.
 std::string Render(const Flag& flag, const std::filesystem::path& file) {
-    const std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface(
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight));
-    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
-        return cairo_status_to_string(cairo_surface_status(surface.get()));
-    }
-    const std::unique_ptr<cairo_t, ContextDeleter> context(cairo_create(surface.get()));
-    cairo_t* cr = context.get();
-    cairo_set_antialias(cr, CAIRO_ANTIALIAS_BEST);
-
-    const double w = kWidth - 2 * kInset;
-    const double h = kHeight - 2 * kInset;
-    cairo_save(cr);
-    RoundedRect(cr, kInset, kInset, w, h, kCornerRadius);
-    cairo_clip(cr);
-    cairo_translate(cr, kInset, kInset);
-    flag.draw(cr, w, h);
-    Gloss(cr, w, h);
-    cairo_restore(cr);
-    Outline(cr, kInset, kInset, w, h);
-
-    if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
-        return cairo_status_to_string(cairo_status(cr));
-    }
-    cairo_surface_flush(surface.get());
-    const cairo_status_t written = cairo_surface_write_to_png(surface.get(), file.c_str());
-    if (written != CAIRO_STATUS_SUCCESS) {
-        return cairo_status_to_string(written);
-    }
-    return {};
+    return picture::WritePng(kWidth, kHeight, file, [&flag](cairo_t* cr) {
+        cairo_set_antialias(cr, CAIRO_ANTIALIAS_BEST);
+        const double w = kWidth - 2 * kInset;
+        const double h = kHeight - 2 * kInset;
+        cairo_save(cr);
+        RoundedRect(cr, kInset, kInset, w, h, kCornerRadius);
+        cairo_clip(cr);
+        cairo_translate(cr, kInset, kInset);
+        flag.draw(cr, w, h);
+        Gloss(cr, w, h);
+        cairo_restore(cr);
+        Outline(cr, kInset, kInset, w, h);
+    });
 }
 
 } // namespace

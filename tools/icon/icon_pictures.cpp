@@ -3,6 +3,8 @@
 //
 // Usage: icon_pictures OUTDIR NAME SIZE...   -> OUTDIR/hicolor/<SIZE>x<SIZE>/apps/NAME.png
 
+#include "CairoPicture.h"
+
 #include <array>
 #include <cairo.h>
 #include <cstdio>
@@ -18,20 +20,9 @@ namespace {
 constexpr double kMargin = 0.04;
 constexpr double kCorner = 0.18;
 
-struct Rgb {
-    double r;
-    double g;
-    double b;
-};
-
-constexpr Rgb FromHex(unsigned value) {
-    return {static_cast<double>((value >> 16) & 0xFFu) / 255.0,
-            static_cast<double>((value >> 8) & 0xFFu) / 255.0, static_cast<double>(value & 0xFFu) / 255.0};
-}
-
-void SetColour(cairo_t* cr, Rgb c) {
-    cairo_set_source_rgb(cr, c.r, c.g, c.b);
-}
+using picture::FromHex;
+using picture::Rgb;
+using picture::SetColour;
 
 void Polygon(cairo_t* cr, std::initializer_list<std::array<double, 2>> points, Rgb c) {
     bool first = true;
@@ -131,21 +122,10 @@ void DrawIcon(cairo_t* cr) {
 
 // Empty on success, else what went wrong.
 std::string Render(int size, const std::filesystem::path& file) {
-    std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size), &cairo_surface_destroy);
-    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
-        return cairo_status_to_string(cairo_surface_status(surface.get()));
-    }
-    std::unique_ptr<cairo_t, decltype(&cairo_destroy)> context(cairo_create(surface.get()), &cairo_destroy);
-    cairo_t* cr = context.get();
-    cairo_scale(cr, size, size);
-    DrawIcon(cr);
-    if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
-        return cairo_status_to_string(cairo_status(cr));
-    }
-    cairo_surface_flush(surface.get());
-    const cairo_status_t written = cairo_surface_write_to_png(surface.get(), file.c_str());
-    return written == CAIRO_STATUS_SUCCESS ? std::string() : cairo_status_to_string(written);
+    return picture::WritePng(size, size, file, [size](cairo_t* cr) {
+        cairo_scale(cr, size, size);
+        DrawIcon(cr);
+    });
 }
 
 } // namespace

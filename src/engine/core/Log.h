@@ -29,7 +29,8 @@ public:
 
     void SetEcho(bool echoToStderr) { _echo = echoToStderr; }
 
-    static constexpr std::size_t MaxKeptLines = 20000;
+    // A level logs a line or two; a long run keeps the recent ones (every line still goes to stderr).
+    static constexpr std::size_t MaxKeptLines = 2000;
 
 private:
     std::vector<LogLine> _lines;
