@@ -2,6 +2,8 @@
 //
 //   mesh_gen box TRIANGLES OUT.obj      a unit cube, each face a fine grid
 //   mesh_gen sphere TRIANGLES OUT.obj   a unit sphere of rings and slices
+//   mesh_gen torus TRIANGLES OUT.obj    a ring of radius 1 and tube 0.35, in two sub-meshes
+//                                       (every other ring of quads), not convex
 //
 // The counts come as close to TRIANGLES as the grids allow.
 #include "ObjFile.h"
@@ -9,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <glm/vec3.hpp>
 #include <numbers>
 #include <string>
 
@@ -87,19 +90,60 @@ meshkit::TriangleMesh Sphere(int slices, int stacks) {
     return mesh;
 }
 
+// rings x segments quads around the ring and the tube; the seams reuse the first ring's and
+// segment's positions, so the surface is closed. Rings alternate between the two sub-meshes.
+meshkit::TriangleMesh Torus(int rings, int segments) {
+    constexpr double Ring = 1.0;
+    constexpr double Tube = 0.35;
+    constexpr double Pi = std::numbers::pi;
+    meshkit::TriangleMesh mesh;
+    mesh.triangles.resize(2);
+    for (int i = 0; i < rings; ++i) {
+        const double a = 2.0 * Pi * static_cast<double>(i) / static_cast<double>(rings);
+        for (int j = 0; j < segments; ++j) {
+            const double b = 2.0 * Pi * static_cast<double>(j) / static_cast<double>(segments);
+            const glm::dvec3 normal(std::cos(b) * std::cos(a), std::sin(b), std::cos(b) * std::sin(a));
+            const glm::dvec3 centre(Ring * std::cos(a), 0.0, Ring * std::sin(a));
+            mesh.vertices.push_back(glm::vec3(centre + normal * Tube));
+            mesh.normals.push_back(glm::vec3(normal));
+            mesh.uv.emplace_back(static_cast<float>(i) / static_cast<float>(rings),
+                                 static_cast<float>(j) / static_cast<float>(segments));
+        }
+    }
+    const auto index = [rings, segments](int i, int j) {
+        return static_cast<std::int32_t>((i % rings) * segments + j % segments);
+    };
+    for (int i = 0; i < rings; ++i) {
+        auto& list = mesh.triangles[static_cast<std::size_t>(i % 2)];
+        for (int j = 0; j < segments; ++j) {
+            const std::int32_t p = index(i, j);
+            const std::int32_t q = index(i + 1, j);
+            const std::int32_t r = index(i + 1, j + 1);
+            const std::int32_t s = index(i, j + 1);
+            list.insert(list.end(), {p, s, r, p, r, q});
+        }
+    }
+    return mesh;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     const long triangles = argc == 4 ? std::strtol(argv[2], nullptr, 10) : 0;
     const std::string kind = argc == 4 ? argv[1] : "";
-    if ((kind != "box" && kind != "sphere") || triangles < 12) {
-        std::fprintf(stderr, "usage: mesh_gen box|sphere TRIANGLES OUT.obj\n");
+    if ((kind != "box" && kind != "sphere" && kind != "torus") || triangles < 12) {
+        std::fprintf(stderr, "usage: mesh_gen box|sphere|torus TRIANGLES OUT.obj\n");
         return 2;
     }
     meshkit::TriangleMesh mesh;
     if (kind == "box") {
         mesh =
             Box(std::max(1, static_cast<int>(std::lround(std::sqrt(static_cast<double>(triangles) / 12.0)))));
+    } else if (kind == "torus") {
+        // 2 x rings x segments triangles, five rings to every four segments.
+        const int segments =
+            std::max(3, static_cast<int>(std::lround(std::sqrt(static_cast<double>(triangles) / 2.5))));
+        mesh = Torus(std::max(3, static_cast<int>(std::lround(segments * 1.25))), segments);
     } else {
         // 2 x slices x (stacks - 1) triangles, with as many slices as stacks.
         const int n =
