@@ -65,6 +65,27 @@ TEST_F(PhysicsFixture, AShelfThatMovesAfterStandingStillWakesTheBallAsleepOnIt) 
     EXPECT_LT(ball.Object().Position().y, resting - 1.0f);
 }
 
+// Scenery is woken when something on it leaves or when it moves; once still again it must sleep,
+// or whatever rests on it is simulated for good.
+TEST_F(PhysicsFixture, BodiesOnSceneryThatWasWokenOrMovedFallAsleepAgain) {
+    Floor();
+    Ball("Stays", {0.0f, 0.5f, 0.0f});
+    RigidBody& leaves = Ball("Leaves", {3.0f, 0.5f, 0.0f});
+    RigidBody& shelf = Box("Shelf", {-4.0f, 1.0f, 0.0f}, {2.0f, 0.2f, 2.0f}, true);
+    Ball("OnShelf", {-4.0f, 1.6f, 0.0f});
+    Run(3.0f);
+    ASSERT_EQ(world.AwakeBodyCount(), 0);
+
+    Scene().Destroy(leaves.Object());
+    for (int frame = 1; frame <= 10; ++frame) {
+        shelf.Object().SetPosition({-4.0f, 1.0f + 0.01f * static_cast<float>(frame), 0.0f});
+        engine.Frame(Frame);
+    }
+    EXPECT_EQ(world.AwakeBodyCount(), 2);
+    Run(3.0f);
+    EXPECT_EQ(world.AwakeBodyCount(), 0);
+}
+
 TEST_F(PhysicsFixture, SwitchingKinematicAtRunTimeHandsTheBodyToPhysicsAndBack) {
     RigidBody& body = Ball("Body", {0.0f, 5.0f, 0.0f}, true);
     Run(0.5f);

@@ -355,9 +355,12 @@ struct BulletWorld::Impl {
         btRigidBody& rigid = *entry.rigid;
         int flags = rigid.getCollisionFlags();
         if (kinematic) {
-            rigid.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
             // Awake while it moves (see Step), asleep once it has stood still a while: a still
-            // kinematic body costs no step, and bodies resting on it can sleep too.
+            // kinematic body costs no step, and bodies resting on it can sleep too. Without a mass
+            // Bullet marks it static as well, and a static body is never put to sleep again once
+            // woken: it would keep whatever touches it awake for good.
+            rigid.setCollisionFlags((flags & ~btCollisionObject::CF_STATIC_OBJECT) |
+                                    btCollisionObject::CF_KINEMATIC_OBJECT);
             rigid.forceActivationState(ACTIVE_TAG);
             rigid.setDeactivationTime(0.0f);
             rigid.setLinearVelocity(btVector3(0, 0, 0));
@@ -691,6 +694,12 @@ std::uint64_t BulletWorld::StepCount() const {
 int BulletWorld::SimulatedBodyCount() const {
     return static_cast<int>(std::count_if(_impl->entries.begin(), _impl->entries.end(),
                                           [](const auto& e) { return e->body != nullptr && e->inWorld; }));
+}
+
+int BulletWorld::AwakeBodyCount() const {
+    return static_cast<int>(std::count_if(_impl->entries.begin(), _impl->entries.end(), [](const auto& e) {
+        return e->inWorld && e->Dynamic() && e->rigid->isActive();
+    }));
 }
 
 int BulletWorld::SimulatedJointCount() const {

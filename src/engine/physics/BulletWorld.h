@@ -36,6 +36,8 @@ public:
     std::uint64_t StepCount() const;
     // Bodies and joints taking part in the simulation now.
     int SimulatedBodyCount() const;
+    // Dynamic bodies that are not asleep: those each step moves.
+    int AwakeBodyCount() const;
     int SimulatedJointCount() const;
 
 private:
