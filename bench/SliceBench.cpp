@@ -5,10 +5,12 @@
 // Reads a closed triangle mesh (untimed), warms up, then times repeated cuts of the unchanged
 // input into the two parts, caps included, and writes them as PREFIX_a.obj (the side
 // n·p + d <= 0) and PREFIX_b.obj. The anchor, timed in the same run, reads every input triangle
-// and writes it out once into arrays made ready beforehand. Prints
-//   RESULT median_ms=... min_ms=... runs=... tris=... pieces_tris=A,B
-// then the anchor and the checks of the two parts (closed, and their volumes against the input's)
-// and of the copy.
+// and writes it out once into arrays made ready beforehand. The cut timed is the game's, both
+// sides in one pass; plain_ms is the median of the same cut as two one-sided GenerateMesh calls,
+// timed after the anchor. Prints
+//   RESULT median_ms=... min_ms=... runs=... tris=... pieces_tris=A,B plain_ms=...
+// then the anchor and the checks of the two parts (closed, and their volumes against the input's),
+// of the copy, and that the one-sided calls gave the very same parts.
 //
 // Each cut makes its parts anew, as the game does, while the copy writes into arrays it keeps.
 // glibc would hand what one cut frees back to the system and the next cut would fault it in
@@ -213,8 +215,23 @@ int main(int argc, char** argv) {
     }
     const Timing copy = Time([&] { Copy(input, target); });
 
-    std::printf("RESULT median_ms=%.3f min_ms=%.3f runs=%d tris=%zu pieces_tris=%zu,%zu\n", cut.median,
-                cut.min, cut.runs, inputTriangles, Triangles(behind), Triangles(front));
+    Part plainBehind;
+    Part plainFront;
+    const Timing plain = Time([&] {
+        plainFront = {};
+        plainBehind = {};
+        plainFront = MeshSliceAccess::GenerateMesh(slicer, input, plane, true);
+        plainBehind = MeshSliceAccess::GenerateMesh(slicer, input, plane, false);
+    });
+    const auto same = [](const Part& x, const Part& y) {
+        return x.Vertices == y.Vertices && x.Normals == y.Normals && x.UV == y.UV &&
+               x.Triangles == y.Triangles && x.Bounds() == y.Bounds();
+    };
+    const bool plainSame = same(front, plainFront) && same(behind, plainBehind);
+
+    std::printf("RESULT median_ms=%.3f min_ms=%.3f runs=%d tris=%zu pieces_tris=%zu,%zu plain_ms=%.3f\n",
+                cut.median, cut.min, cut.runs, inputTriangles, Triangles(behind), Triangles(front),
+                plain.median);
     std::printf("ANCHOR copy_median_ms=%.3f copy_min_ms=%.3f runs=%d cut_over_copy=%.2f\n", copy.median,
                 copy.min, copy.runs, cut.median / copy.median);
 
@@ -227,9 +244,9 @@ int main(int argc, char** argv) {
     const double vb = meshkit::SignedVolume(front.Vertices, front.Triangles);
     const double relative = std::abs(va + vb - whole) / std::max(std::abs(whole), 1e-300);
     std::printf("CHECK input_closed=%s a_closed=%s b_closed=%s volume=%.9g volumes=%.9g,%.9g "
-                "volume_rel_error=%.3g copy_complete=%s\n",
+                "volume_rel_error=%.3g copy_complete=%s plain_same=%s\n",
                 inputClosure.Closed() ? "yes" : "no", a.Closed() ? "yes" : "no", b.Closed() ? "yes" : "no",
-                whole, va, vb, relative, CopyMatches(input, target) ? "yes" : "no");
+                whole, va, vb, relative, CopyMatches(input, target) ? "yes" : "no", plainSame ? "yes" : "no");
 
     for (const auto& [suffix, part] : {std::pair{"_a.obj", &behind}, std::pair{"_b.obj", &front}}) {
         if (!meshkit::WriteObj(prefix + suffix, MeshOf(*part), error)) {

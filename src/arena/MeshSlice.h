@@ -52,20 +52,27 @@ protected:
 
 private:
     friend class PartMesh;
-    // Lets tests and the cut benchmark run GenerateMesh on its own, without a scene.
+    // Lets tests and the cut benchmark run the cut on its own, without a scene.
     friend struct MeshSliceAccess;
 
     void DestroyMesh();
     // What of part lies on the positive side of plane (left) or on the plane and behind it
     // (!left), with the cut face capped facing out.
     PartMesh GenerateMesh(const PartMesh& part, const engine::Plane& plane, bool left);
-    // Both results of one plane, from one pass over the part: (positive side, the rest).
+    // One segment of the cut face into the cap, a fan from the first cut point of the call; its
+    // triangle goes to sub-mesh subMesh, with all three normals normal. surfaceForward: the part's
+    // own surface runs the segment from vertex1 to vertex2 (else back); the cap runs it the other
+    // way, so the part is closed and the cap faces out, flat triangles included.
+    void AddEdge(int subMesh, PartMesh& partMesh, glm::vec3 normal, glm::vec3 vertex1, glm::vec3 vertex2,
+                 glm::vec2 uv1, glm::vec2 uv2, bool surfaceForward);
+    // Exactly what GenerateMesh(part, plane, true) and then (part, plane, false) give, in one pass.
     std::pair<PartMesh, PartMesh> GenerateMeshes(const PartMesh& part, const engine::Plane& plane);
 
     // The cut's working lists, kept from call to call so that their memory is allocated once:
-    // which vertices of the part lie on the positive side; for each side, the vertex every corner
-    // copies (k >= 0: vertex k of the part, k < 0: made vertex ~k) and where each sub-mesh's
-    // corners end; the made vertices (cut points and cap corners).
+    // which vertices of the part are kept (by GenerateMesh: on its side; by GenerateMeshes: on
+    // the positive side); for each side of GenerateMeshes, the vertex every corner copies
+    // (k >= 0: vertex k of the part, k < 0: made vertex ~k) and where each sub-mesh's corners
+    // end; the made vertices (cut points and cap corners).
     std::vector<std::uint8_t> _kept;
     std::vector<std::int32_t> _corners[2];
     std::vector<std::size_t> _subMeshEnds[2];

@@ -6,8 +6,35 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 
+#include <algorithm>
 #include <glm/common.hpp>
 #include <string>
+
+void MeshSlice::PartMesh::FillArrays() {
+    Vertices = std::move(_Verticies);
+    Normals = std::move(_Normals);
+    UV = std::move(_UVs);
+    Triangles = std::move(_Triangles);
+    _Verticies.clear();
+    _Normals.clear();
+    _UVs.clear();
+    _Triangles.clear();
+}
+
+void MeshSlice::PartMesh::Reserve(std::size_t vertices, const std::vector<std::size_t>& indicesPerSubMesh) {
+    _Verticies.reserve(vertices);
+    _Normals.reserve(vertices);
+    _UVs.reserve(vertices);
+    // Trailing sub-meshes that receive nothing get no list, as AddTriangle would leave them.
+    std::size_t used = indicesPerSubMesh.size();
+    while (used > 0 && indicesPerSubMesh[used - 1] == 0) {
+        --used;
+    }
+    _Triangles.resize(std::max(_Triangles.size(), used));
+    for (std::size_t k = 0; k < used; ++k) {
+        _Triangles[k].reserve(indicesPerSubMesh[k]);
+    }
+}
 
 void MeshSlice::PartMesh::GrowBoundsFromOrigin() {
     // Grown as min(min(box, v0), min(v1, v2)) per triangle, box first. Since the box starts at

@@ -13,8 +13,6 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 
-#include <algorithm>
-#include <array>
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
@@ -171,6 +169,32 @@ TEST(MeshSliceCut, CutPointsCarryAttributesInterpolatedAlongTheirEdges) {
     EXPECT_EQ(front.Bounds().Max(), glm::vec3(1.0f, 0.5f, 0.0f));
 }
 
+TEST(MeshSliceCut, AddTriangleAppendsToItsSubMeshAndGrowsTheBoxFromTheOrigin) {
+    Part part;
+    const glm::vec3 n1(1, 0, 0), n2(0, 1, 0), n3(0, 0, 1);
+    const glm::vec2 uv1(0, 0), uv2(1, 0), uv3(0, 1);
+    part.AddTriangle(2, {1, 2, 3}, {4, 5, 6}, {2, 1, 3}, n1, n2, n3, uv1, uv2, uv3);
+    part.AddTriangle(0, {-1, 2, 1}, {0, 3, 1}, {1, 2, 2}, n3, n2, n1, uv3, uv2, uv1);
+    // Sub-meshes below the one named are made empty; indices count the vertices so far.
+    EXPECT_EQ(part._Triangles, (std::vector<std::vector<std::int32_t>>{{3, 4, 5}, {}, {0, 1, 2}}));
+    EXPECT_EQ(part._Verticies.size(), 6u);
+    EXPECT_EQ(part._Verticies[3], glm::vec3(-1, 2, 1));
+    EXPECT_EQ(part._Normals[1], n2);
+    EXPECT_EQ(part._UVs[3], uv3);
+    // The zero box at the origin, grown: it holds the origin though no triangle comes near it.
+    EXPECT_EQ(part.Bounds().Min(), glm::vec3(-1, 0, 0));
+    EXPECT_EQ(part.Bounds().Max(), glm::vec3(4, 5, 6));
+
+    part.FillArrays();
+    EXPECT_EQ(part.Triangles, (std::vector<std::vector<std::int32_t>>{{3, 4, 5}, {}, {0, 1, 2}}));
+    EXPECT_EQ(part.Vertices.size(), 6u);
+    EXPECT_EQ(part.Vertices[4], glm::vec3(0, 3, 1));
+    EXPECT_EQ(part.Normals[5], n1);
+    EXPECT_EQ(part.UV[2], uv3);
+    EXPECT_TRUE(part._Verticies.empty() && part._Triangles.empty() && part._Normals.empty() &&
+                part._UVs.empty());
+}
+
 // Convex meshes of one and of two sub-meshes, off the origin.
 engine::Mesh Shifted(engine::MeshPtr mesh, glm::vec3 by) {
     std::vector<glm::vec3> v = mesh->Vertices();
@@ -280,96 +304,6 @@ INSTANTIATE_TEST_SUITE_P(
                                  Interleaved(Shifted(engine::MakeSphere(1.0f, 14, 9), {0.5f, 0.0f, 0.0f}))}),
     [](const auto& param) { return std::string(param.param.name); });
 
-// The cut written plainly, one side and one triangle at a time, appending as it goes: what the
-// slicer's planned, gathered cut must give exactly, down to the last bit and the box.
-struct PlainCut {
-    Part part;
-    glm::vec3 low{0.0f};
-    glm::vec3 high{0.0f};
-};
-
-PlainCut CutPlainly(const Part& source, const Plane& plane, bool left) {
-    PlainCut out;
-    Part& r = out.part;
-    const auto add = [&](std::size_t sub, std::array<glm::vec3, 3> v, std::array<glm::vec3, 3> n,
-                         std::array<glm::vec2, 3> uv) {
-        if (r.Triangles.size() <= sub) {
-            r.Triangles.resize(sub + 1);
-        }
-        for (std::size_t i = 0; i < 3; ++i) {
-            r.Triangles[sub].push_back(static_cast<std::int32_t>(r.Vertices.size()));
-            r.Vertices.push_back(v[i]);
-            r.Normals.push_back(n[i]);
-            r.UV.push_back(uv[i]);
-        }
-        out.low = glm::min(glm::min(out.low, v[0]), glm::min(v[1], v[2]));
-        out.high = glm::max(glm::max(out.high, v[0]), glm::max(v[1], v[2]));
-    };
-    struct Point {
-        glm::vec3 p, n;
-        glm::vec2 uv;
-    };
-    const auto cutEdge = [&](std::size_t a, std::size_t b) {
-        const glm::vec3 edge = source.Vertices[b] - source.Vertices[a];
-        const glm::vec3 u = Plane::Normalized(edge);
-        const float along = glm::dot(plane.normal, u);
-        const float e =
-            along != 0.0f ? (-glm::dot(plane.normal, source.Vertices[a]) - plane.distance) / along : 0.0f;
-        const float length = glm::length(edge);
-        const float t = length > 0.0f ? std::clamp(e / length, 0.0f, 1.0f) : 0.0f;
-        return Point{source.Vertices[a] + u * e,
-                     source.Normals[a] + (source.Normals[b] - source.Normals[a]) * t,
-                     source.UV[a] + (source.UV[b] - source.UV[a]) * t};
-    };
-    const glm::vec3 cap = left ? -plane.normal : plane.normal;
-    bool anchored = false;
-    Point anchor{};
-    for (std::size_t sub = 0; sub < source.Triangles.size(); ++sub) {
-        const std::vector<std::int32_t>& list = source.Triangles[sub];
-        for (std::size_t t = 0; t + 2 < list.size(); t += 3) {
-            std::size_t c[3];
-            bool kept[3];
-            int count = 0;
-            for (std::size_t i = 0; i < 3; ++i) {
-                c[i] = static_cast<std::size_t>(list[t + i]);
-                kept[i] = plane.GetSide(source.Vertices[c[i]]) == left;
-                count += kept[i] ? 1 : 0;
-            }
-            const auto& P = source.Vertices;
-            const auto& N = source.Normals;
-            const auto& U = source.UV;
-            if (count == 3) {
-                add(sub, {P[c[0]], P[c[1]], P[c[2]]}, {N[c[0]], N[c[1]], N[c[2]]},
-                    {U[c[0]], U[c[1]], U[c[2]]});
-            }
-            if (count == 0 || count == 3) {
-                continue;
-            }
-            const std::size_t s = kept[1] == kept[2] ? 0 : (kept[0] == kept[2] ? 1 : 2);
-            const std::size_t a = c[s];
-            const std::size_t b = c[(s + 1) % 3];
-            const std::size_t d = c[(s + 2) % 3];
-            const Point pA = cutEdge(a, b);
-            const Point pB = cutEdge(a, d);
-            if (!anchored) {
-                anchored = true;
-                anchor = pA;
-            } else if (count == 1) {
-                add(sub, {anchor.p, pB.p, pA.p}, {cap, cap, cap}, {anchor.uv, pB.uv, pA.uv});
-            } else {
-                add(sub, {anchor.p, pA.p, pB.p}, {cap, cap, cap}, {anchor.uv, pA.uv, pB.uv});
-            }
-            if (count == 1) {
-                add(sub, {P[a], pA.p, pB.p}, {N[a], pA.n, pB.n}, {U[a], pA.uv, pB.uv});
-            } else {
-                add(sub, {pA.p, P[b], P[d]}, {pA.n, N[b], N[d]}, {pA.uv, U[b], U[d]});
-                add(sub, {pA.p, P[d], pB.p}, {pA.n, N[d], pB.n}, {pA.uv, U[d], pB.uv});
-            }
-        }
-    }
-    return out;
-}
-
 // Sub-meshes with nothing in them, first, between and last, and a stray index past the last
 // whole triangle.
 engine::Mesh WithGaps(engine::Mesh mesh) {
@@ -405,7 +339,9 @@ Part CombAcrossX(int teeth) {
     return part;
 }
 
-TEST(MeshSliceCut, GivesExactlyWhatThePlainCutGives) {
+// The two-sided cut the game uses must give what the one-sided cut, triangle by triangle, gives:
+// down to the last bit, the order of the triangles, the sub-mesh lists and the box.
+TEST(MeshSliceCut, BothSidesInOnePassGiveExactlyWhatGenerateMeshGives) {
     const Part sphere = PartOf(Interleaved(Shifted(engine::MakeSphere(1.0f, 24, 16), {0.5f, 0.0f, 0.0f})));
     const Part gaps = PartOf(WithGaps(Shifted(engine::MakeSphere(1.0f, 14, 9), {0.0f, 0.0f, 0.0f})));
     const Part box = PartOf(Shifted(engine::MakeBox({2.0f, 1.0f, 3.0f}), {3.0f, 0.5f, -1.0f}));
@@ -437,15 +373,22 @@ TEST(MeshSliceCut, GivesExactlyWhatThePlainCutGives) {
         // A new slicer each time, so its working lists grow from nothing on every case.
         MeshSlice slicer;
         const std::pair<Part, Part> both = MeshSliceAccess::GenerateMeshes(slicer, *part, plane);
+        EXPECT_GE(TriangleCount(both.first) + TriangleCount(both.second), TriangleCount(*part))
+            << "case " << i;
+        MeshSlice plain;
         for (const auto& [made, left] : {std::pair{&both.first, true}, std::pair{&both.second, false}}) {
-            const PlainCut plain = CutPlainly(*part, plane, left);
-            EXPECT_EQ(made->Vertices, plain.part.Vertices) << "case " << i << (left ? " front" : " back");
-            EXPECT_EQ(made->Normals, plain.part.Normals) << "case " << i;
-            EXPECT_EQ(made->UV, plain.part.UV) << "case " << i;
-            EXPECT_EQ(made->Triangles, plain.part.Triangles) << "case " << i;
-            EXPECT_EQ(made->Bounds(),
-                      (engine::Bounds{(plain.low + plain.high) * 0.5f, (plain.high - plain.low) * 0.5f}))
-                << "case " << i;
+            const Part one = MeshSliceAccess::GenerateMesh(plain, *part, plane, left);
+            EXPECT_EQ(made->Vertices, one.Vertices) << "case " << i << (left ? " front" : " back");
+            EXPECT_EQ(made->Normals, one.Normals) << "case " << i;
+            EXPECT_EQ(made->UV, one.UV) << "case " << i;
+            EXPECT_EQ(made->Triangles, one.Triangles) << "case " << i;
+            EXPECT_EQ(made->Bounds(), one.Bounds()) << "case " << i;
+        }
+        // And leave the cap builder with the same anchor.
+        EXPECT_EQ(slicer.edgeSet, plain.edgeSet) << "case " << i;
+        if (plain.edgeSet) {
+            EXPECT_EQ(slicer.edgeVertex, plain.edgeVertex) << "case " << i;
+            EXPECT_EQ(slicer.edgeUV, plain.edgeUV) << "case " << i;
         }
     }
 }
