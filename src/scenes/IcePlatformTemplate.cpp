@@ -3,6 +3,7 @@
 #include "arena/BrokenIceBuilder.h"
 #include "arena/IcePlatform.h"
 #include "arena/MeshSlice.h"
+#include "arena/ShardSinker.h"
 #include "engine/core/Engine.h"
 #include "engine/core/EulerAngles.h"
 #include "engine/physics/Collider.h"
@@ -132,6 +133,7 @@ engine::SceneObject& BuildIcePlatform(engine::Scene& scene) {
     engine::SceneObject& broken = scene.CreateObject("BrokenIce", &root);
     broken.SetActive(false);
     platform._brokenIcePlatform = broken;
+    broken.AddComponent<ShardSinker>()._waterLevel = IceWaterLevel;
 
     // The slab is cut here, in an active folder, so that every generation is cut in the load
     // frame; the builder then moves the last generation under the broken ice as dynamic shards.

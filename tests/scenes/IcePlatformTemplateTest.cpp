@@ -4,6 +4,7 @@
 #include "arena/BrokenIceBuilder.h"
 #include "arena/IcePlatform.h"
 #include "arena/MeshSlice.h"
+#include "arena/ShardSinker.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/BulletWorld.h"
 #include "engine/physics/Collider.h"
@@ -112,6 +113,63 @@ TEST_F(IcePlatformTemplateTest, SpringingThrowsTheShardsUpAndOutAndRemovesThemAt
     EXPECT_TRUE(shards);
     engine.RunFrames(45, Frame);
     EXPECT_FALSE(shards);
+}
+
+// The highest point of a shard's mesh as it lies now.
+float TopOf(const engine::SceneObject& shard) {
+    float top = -1e9f;
+    for (const glm::vec3& v : shard.GetComponent<engine::MeshFilter>()->SharedMesh()->Vertices()) {
+        top = std::max(top, (shard.LocalToWorld() * glm::vec4(v, 1.0f)).y);
+    }
+    return top;
+}
+
+// The water is opaque: a shard wholly under it is out of sight and leaves the scene, while those
+// that land on the shore ice stay until the broken ice goes.
+TEST_F(IcePlatformTemplateTest, ShardsThatSinkUnderTheWaterLeaveAndTheRestStay) {
+    // A channel of water along x, shore ice on both sides with its top level with the slab's.
+    for (const float z : {-1.0f - 11.6f, -1.0f + 11.6f}) {
+        engine::SceneObject& shore = engine.ActiveScene().CreateObject("Shore");
+        shore.SetPosition({3.0f, -3.0f, z});
+        shore.AddComponent<engine::BoxCollider>().SetSize({40.0f, 6.0f, 20.0f});
+    }
+    engine::SceneObject& bottom = engine.ActiveScene().CreateObject("Bottom");
+    bottom.SetPosition({3.0f, -4.5f, 0.0f});
+    bottom.AddComponent<engine::BoxCollider>().SetSize({40.0f, 1.0f, 40.0f});
+    const std::size_t count = Shards().size();
+    platform->ActivatePlatform();
+    engine.RunFrames(3 * 60, Frame);
+
+    std::size_t sunk = 0;
+    for (engine::SceneObject* shard : Shards()) {
+        if (shard->ActiveSelf()) {
+            EXPECT_GT(shard->Position().y, IceWaterLevel)
+                << shard->Name() << " lies in the water yet is simulated";
+        } else {
+            EXPECT_LT(TopOf(*shard), IceWaterLevel) << shard->Name() << " was taken out above the water";
+            ++sunk;
+        }
+    }
+    EXPECT_GT(sunk, count / 3) << "most shards fall into the water";
+    EXPECT_LT(sunk, count) << "some land on the shore";
+}
+
+// The slab's lowest shards start under water; while thrown up they still count.
+TEST(ShardSinkerTest, AShardUnderWaterStaysWhileItRisesAndLeavesOnItsWayDown) {
+    engine::EngineConfig config;
+    config.echoLog = false;
+    engine::Engine engine(config);
+    engine.SetPhysics(std::make_unique<engine::BulletWorld>());
+    engine::SceneObject& broken = engine.ActiveScene().CreateObject("Broken");
+    broken.AddComponent<ShardSinker>()._waterLevel = 0.0f;
+    engine::SceneObject& shard = engine.ActiveScene().CreateObject("Shard", &broken);
+    shard.SetPosition({0.0f, -0.5f, 0.0f});
+    shard.AddComponent<engine::SphereCollider>().SetRadius(0.1f);
+    shard.AddComponent<engine::RigidBody>().SetVelocity({0.0f, 1.0f, 0.0f});
+    engine.RunFrames(5, Frame);
+    EXPECT_TRUE(shard.ActiveSelf()) << "rising";
+    engine.RunFrames(20, Frame);
+    EXPECT_FALSE(shard.ActiveSelf()) << "back down under the water";
 }
 
 } // namespace
