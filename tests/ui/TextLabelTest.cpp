@@ -6,7 +6,9 @@
 #include "engine/render/DrawList2D.h"
 #include "engine/ui/Utf8.h"
 
+#include <cstring>
 #include <filesystem>
+#include <utility>
 
 // The interface with its real text backend: DejaVu Sans on SDL_ttf.
 class TextMeasure : public UiFixture {
@@ -120,6 +122,29 @@ TEST_F(TextMeasure, HighDensityScreensGetSharperTextOfTheSameSize) {
     EXPECT_NEAR(dense.height, single.height, 2.0f);
     EXPECT_NEAR(static_cast<float>(dense.image->Width()), 2.0f * static_cast<float>(single.image->Width()),
                 4.0f);
+}
+
+// The rasteriser keeps one font and resizes it as sizes are asked for: going back and forth must
+// give each size exactly what a rasteriser that only ever drew at that size gives.
+TEST(TextRasteriserFont, SwitchingSizesGivesWhatEachSizeGivesAlone) {
+    engine::Log log;
+    log.SetEcho(false);
+    engine::SdlTextRasteriser shared(log);
+    ASSERT_TRUE(shared.Ready());
+    const std::pair<int, const char*> steps[] = {
+        {40, "Zoë's turn"}, {12, "Zoë's turn"}, {40, "Next"}, {27, "Level 3"}, {12, "4 of 5 left"}};
+    for (const auto& [size, text] : steps) {
+        engine::SdlTextRasteriser alone(log);
+        EXPECT_EQ(shared.LineWidth(text, size), alone.LineWidth(text, size)) << size << " " << text;
+        EXPECT_EQ(shared.LineHeight(size), alone.LineHeight(size)) << size;
+        const engine::ImagePtr drawn = shared.RenderLine(text, size);
+        const engine::ImagePtr expected = alone.RenderLine(text, size);
+        ASSERT_TRUE(drawn && expected);
+        ASSERT_EQ(drawn->Width(), expected->Width()) << size << " " << text;
+        ASSERT_EQ(drawn->Height(), expected->Height());
+        const std::size_t bytes = static_cast<std::size_t>(drawn->Width() * drawn->Height() * 4);
+        EXPECT_EQ(std::memcmp(drawn->Pixels(), expected->Pixels(), bytes), 0) << size << " " << text;
+    }
 }
 
 TEST(TextRasteriserFont, MissingFontIsReportedAndMeasuresNothing) {

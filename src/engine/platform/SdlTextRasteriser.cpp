@@ -39,34 +39,42 @@ SdlTextRasteriser::SdlTextRasteriser(Log& log) : _log(log), _path(FontPath()) {
 }
 
 SdlTextRasteriser::~SdlTextRasteriser() {
-    if (!_ready) {
+    if (!_ready && _font == nullptr) {
         return;
     }
     _lines.clear();
-    for (auto& [size, font] : _fonts) {
-        if (font != nullptr) {
-            TTF_CloseFont(font);
-        }
+    if (_font != nullptr) {
+        TTF_CloseFont(_font);
     }
     TTF_Quit();
 }
 
+// One open font, set to each size as it is asked for: the interface fits its text by trying many
+// sizes (thirty in a level), and a font opened per size would parse the face and its layout
+// tables anew each time (about 150 KB apiece).
 _TTF_Font* SdlTextRasteriser::Font(int pixelSize) {
     if (!_ready) {
         return nullptr;
     }
     pixelSize = std::clamp(pixelSize, 1, 512);
-    auto it = _fonts.find(pixelSize);
-    if (it != _fonts.end()) {
-        return it->second;
+    if (_font == nullptr) {
+        _font = TTF_OpenFont(_path.c_str(), pixelSize);
+        if (_font == nullptr) {
+            _log.Error("Text: cannot open " + _path.string() + ": " + TTF_GetError());
+            _ready = false;
+            TTF_Quit();
+            return nullptr;
+        }
+        _fontSize = pixelSize;
+    } else if (pixelSize != _fontSize) {
+        if (TTF_SetFontSize(_font, pixelSize) != 0) {
+            _log.Error("Text: cannot set the font to " + std::to_string(pixelSize) +
+                       " pixels: " + TTF_GetError());
+            return nullptr;
+        }
+        _fontSize = pixelSize;
     }
-    TTF_Font* font = TTF_OpenFont(_path.c_str(), pixelSize);
-    if (font == nullptr) {
-        _log.Error("Text: cannot open " + _path.string() + ": " + TTF_GetError());
-        _ready = false;
-    }
-    _fonts.emplace(pixelSize, font);
-    return font;
+    return _font;
 }
 
 float SdlTextRasteriser::MeasureLine(std::string_view line, int pixelSize) {

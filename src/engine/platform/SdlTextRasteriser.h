@@ -3,7 +3,6 @@
 #include "engine/ui/TextRasteriser.h"
 
 #include <filesystem>
-#include <map>
 #include <string>
 #include <unordered_map>
 
@@ -39,7 +38,8 @@ private:
     Log& _log;
     bool _ready = false;
     std::filesystem::path _path;
-    std::map<int, _TTF_Font*> _fonts;
+    _TTF_Font* _font = nullptr;
+    int _fontSize = 0;
     std::unordered_map<std::string, ImagePtr> _lines;
     std::size_t _cachedBytes = 0;
 };
