@@ -19,6 +19,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/mat3x3.hpp>
+#include <optional>
 #include <unordered_map>
 
 namespace engine {
@@ -89,6 +90,69 @@ OpaqueCore FindOpaqueCore(const Image& image) {
         }
     }
     return core;
+}
+
+// The one colour of the part of an image a quad shows, when that part (with the texels its
+// filtering reaches across the edges) is all one colour: a nine-sliced panel's middle is. Such a
+// quad is drawn as a plain rectangle of that colour, which looks the same and fetches nothing.
+struct UniformPatch {
+    std::weak_ptr<const Image> image;
+    std::uint64_t version = 0;
+    bool uniform = false;
+    Colour colour;
+};
+
+struct PatchKey {
+    const Image* image;
+    float u0, v0, u1, v1;
+    bool operator==(const PatchKey&) const = default;
+};
+
+struct PatchKeyHash {
+    std::size_t operator()(const PatchKey& key) const {
+        std::size_t h = std::hash<const void*>()(key.image);
+        for (const float f : {key.u0, key.v0, key.u1, key.v1}) {
+            h = h * 1000003u ^ std::hash<float>()(f);
+        }
+        return h;
+    }
+};
+
+UniformPatch FindUniformPatch(const Image& image, const PatchKey& key) {
+    UniformPatch patch;
+    const int w = image.Width();
+    const int h = image.Height();
+    if (w <= 0 || h <= 0) {
+        return patch;
+    }
+    // Bilinear filtering reaches half a texel past the quad's uv on every side.
+    const auto first = [](float t, int size) {
+        return std::clamp(static_cast<int>(std::floor(t * static_cast<float>(size) - 0.5f)), 0, size - 1);
+    };
+    const auto last = [](float t, int size) {
+        return std::clamp(static_cast<int>(std::floor(t * static_cast<float>(size) + 0.5f)), 0, size - 1);
+    };
+    const int x0 = first(std::min(key.u0, key.u1), w);
+    const int x1 = last(std::max(key.u0, key.u1), w);
+    const int y0 = first(std::min(key.v0, key.v1), h);
+    const int y1 = last(std::max(key.v0, key.v1), h);
+    const std::uint8_t* pixels = image.Pixels();
+    const auto at = [&](int x, int y) {
+        return pixels +
+               (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;
+    };
+    const std::uint8_t* reference = at(x0, y0);
+    for (int y = y0; y <= y1; ++y) {
+        for (int x = x0; x <= x1; ++x) {
+            if (std::memcmp(at(x, y), reference, 4) != 0) {
+                return patch;
+            }
+        }
+    }
+    patch.uniform = true;
+    patch.colour = {reference[0] / 255.0f, reference[1] / 255.0f, reference[2] / 255.0f,
+                    reference[3] / 255.0f};
+    return patch;
 }
 
 struct QuadVertex {
@@ -365,6 +429,7 @@ struct GlRenderer::Impl {
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     std::unordered_map<const Image*, GpuTexture> textures;
     std::unordered_map<const Image*, OpaqueCore> opaqueCores;
+    std::unordered_map<PatchKey, UniformPatch, PatchKeyHash> uniformPatches;
     std::unordered_map<std::string, std::shared_ptr<Image>> pictures;
     std::shared_ptr<Image> white;
     std::shared_ptr<Image> dot;
@@ -521,6 +586,24 @@ struct GlRenderer::Impl {
             }
         }
         std::erase_if(opaqueCores, [](const auto& entry) { return entry.second.image.expired(); });
+        std::erase_if(uniformPatches, [](const auto& entry) { return entry.second.image.expired(); });
+    }
+
+    // The colour a quad's picture shows it in everywhere, if it is one colour there.
+    std::optional<Colour> UniformColourOf(const Quad2D& quad) {
+        const PatchKey key{quad.image.get(), quad.u0, quad.v0, quad.u1, quad.v1};
+        UniformPatch& patch = uniformPatches[key];
+        if (patch.image.expired() || patch.version != quad.image->Version() ||
+            patch.image.lock() != quad.image) {
+            patch = FindUniformPatch(*quad.image, key);
+            patch.image = quad.image;
+            patch.version = quad.image->Version();
+        }
+        if (!patch.uniform) {
+            return std::nullopt;
+        }
+        return Colour{quad.colour.r * patch.colour.r, quad.colour.g * patch.colour.g,
+                      quad.colour.b * patch.colour.b, quad.colour.a * patch.colour.a};
     }
 
     const OpaqueCore& CoreOf(const ImagePtr& image) {
@@ -1078,15 +1161,31 @@ void GlRenderer::DrawInterface(const View& view, const DrawList2D& interface, Co
     };
     std::vector<Batch> batches;
     r.vertices.clear();
-    const auto addQuad = [&](const Quad2D& q) {
+    const auto addQuad = [&](const Quad2D& original) {
+        // Drawn at well under its own size (a flag on a name plate): mipmapped. The texels the quad
+        // shows against the pixels it covers: a nine-sliced panel's middle shows two texels over
+        // hundreds of pixels.
+        const bool minified = original.image && std::abs(original.width) * scale * 1.5f <
+                                                    std::abs(original.u1 - original.u0) *
+                                                        static_cast<float>(original.image->Width());
+        std::optional<Colour> uniform;
+        if (original.image && !minified) {
+            uniform = r.UniformColourOf(original);
+        }
+        Quad2D plain;
+        if (uniform) {
+            plain = original;
+            plain.image = nullptr;
+            plain.colour = *uniform;
+        }
+        const Quad2D& q = uniform ? plain : original;
         if (batches.empty() || batches.back().image != q.image) {
             batches.push_back({q.image, r.vertices.size(), 0, false});
         }
-        // Drawn at well under its own size somewhere (a flag on a name plate): mipmapped.
-        if (q.image &&
-            std::abs(q.width * (q.u1 - q.u0)) * scale * 1.5f < static_cast<float>(q.image->Width())) {
+        if (minified) {
             batches.back().minified = true;
         }
+        _stats.texturedQuads2D += q.image ? 1 : 0;
         const float cx = q.x + q.width * 0.5f;
         const float cy = q.y + q.height * 0.5f;
         const float angle = glm::radians(q.rotationDegrees);

@@ -26,6 +26,7 @@ struct RenderStats {
     int shadowCasters = 0; // drawn into the shadow map this frame (0 when the map was kept)
     int particles = 0;
     int quads2D = 0;
+    int texturedQuads2D = 0; // of those, drawn with a texture fetch
     // Milliseconds each pass took, when pass timings are on (SetPassTimings).
     double passMilliseconds[static_cast<int>(RenderPass::Count)] = {};
 };

@@ -257,6 +257,49 @@ TEST_F(RendererTest, TheSceneShowsThroughTheSeeThroughPartsOfAnOpaqueLookingPane
     EXPECT_LT(corner.g, 40);
 }
 
+// A quad stretched over a part of its picture that is all one colour is drawn as a plain
+// rectangle of that colour; one whose filtering reaches a different texel across its edge is not,
+// and shows the blend.
+TEST_F(RendererTest, AQuadOverAOneColouredPartOfItsPictureLooksTheSameDrawnPlain) {
+    // 40 x 40: a red ring around a white middle of four texels (18 to 21), as a nine-sliced
+    // rounded shape is: its middle two texels wide, stretched over the whole panel.
+    constexpr int Size = 40;
+    auto picture = std::make_shared<engine::Image>(Size, Size);
+    for (int y = 0; y < Size; ++y) {
+        for (int x = 0; x < Size; ++x) {
+            const bool middle = x >= 18 && x <= 21 && y >= 18 && y <= 21;
+            std::uint8_t* p = picture->Pixels() + (y * Size + x) * 4;
+            p[0] = 255;
+            p[1] = p[2] = middle ? 255 : 0;
+            p[3] = 255;
+        }
+    }
+    auto& own = scene->CreateObject("Quads").AddComponent<OwnQuads>();
+    engine::Quad2D inner; // texels 19 and 20, its filter reaching 18 and 21: all white
+    inner.width = 100.0f;
+    inner.height = 300.0f;
+    inner.image = picture;
+    inner.u0 = inner.v0 = 19.0f / Size;
+    inner.u1 = inner.v1 = 21.0f / Size;
+    inner.colour = {0.5f, 1.0f, 1.0f, 1.0f};
+    engine::Quad2D wider = inner; // texels 18 to 21, its filter reaching into the red
+    wider.x = 100.0f;
+    wider.u0 = wider.v0 = 18.0f / Size;
+    wider.u1 = wider.v1 = 22.0f / Size;
+    own.quads = {inner, wider};
+    const engine::Image shot = Frame();
+    EXPECT_EQ(renderer->Stats().texturedQuads2D, 1);
+    for (const float fy : {0.0f, 0.5f, 1.0f}) {
+        for (const float fx : {0.0f, 0.25f, 0.49f}) {
+            const Pixel p = At(shot, fx, fy);
+            EXPECT_EQ(p.r, 128) << fx << ", " << fy;
+            EXPECT_EQ(p.g, 255) << fx << ", " << fy;
+        }
+    }
+    EXPECT_EQ(At(shot, 0.75f, 0.5f).g, 255) << "white in the middle";
+    EXPECT_LT(At(shot, 0.999f, 0.5f).g, 200) << "the red ring blends in at the edge";
+}
+
 // Meshes off screen are left out; one that reaches into the view from outside it is drawn.
 TEST_F(RendererTest, AMeshReachingIntoViewFromOffScreenIsDrawnAndOneWhollyOffScreenIsNot) {
     // Centred well left of the view, a long bar whose right end crosses the middle.
