@@ -10,11 +10,18 @@
 
 namespace {
 
+// Parts smaller than this across (the eyes) are drawn with fewer faces.
+constexpr float SmallPart = 0.15f;
+
 engine::MeshPtr MeshFor(const PartLook& look) {
     switch (look.shape) {
     case PartShape::Box:
         return engine::MakeBox(look.size);
     case PartShape::Sphere:
+        // The eyes are a few pixels across: a coarse ball looks the same there.
+        if (look.size.x < SmallPart) {
+            return engine::MakeSphere(look.size.x * 0.5f, 8, 6);
+        }
         return engine::MakeSphere(look.size.x * 0.5f, 20, 14);
     case PartShape::Capsule:
         return engine::MakeCapsule(look.size.x * 0.5f, look.size.y, 18, 6);
