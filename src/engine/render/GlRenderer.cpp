@@ -155,6 +155,94 @@ UniformPatch FindUniformPatch(const Image& image, const PatchKey& key) {
     return patch;
 }
 
+// The next smaller mipmap level: each texel the average of the part of the level above it covers,
+// texels cut by its edges counting for the share inside (a 2 x 2 average where the size halves
+// evenly; a single bilinear sample, as a driver's mipmap blit takes, would alias odd sizes).
+Image HalveForMipmap(const Image& above) {
+    const int w = std::max(1, above.Width() / 2);
+    const int h = std::max(1, above.Height() / 2);
+    // Each output texel's source texels and their weights, along one axis.
+    struct Tap {
+        int first = 0;
+        std::vector<float> weights;
+    };
+    const auto taps = [](int from, int to) {
+        std::vector<Tap> result(static_cast<std::size_t>(to));
+        const float step = static_cast<float>(from) / static_cast<float>(to);
+        for (int i = 0; i < to; ++i) {
+            const float begin = static_cast<float>(i) * step;
+            const float end = begin + step;
+            Tap& tap = result[static_cast<std::size_t>(i)];
+            tap.first = static_cast<int>(std::floor(begin));
+            for (int k = tap.first; k < from && static_cast<float>(k) < end; ++k) {
+                const float inside =
+                    std::min(end, static_cast<float>(k + 1)) - std::max(begin, static_cast<float>(k));
+                tap.weights.push_back(inside / step);
+            }
+        }
+        return result;
+    };
+    const std::vector<Tap> across = taps(above.Width(), w);
+    const std::vector<Tap> down = taps(above.Height(), h);
+    // Across first, into floats, then down.
+    std::vector<float> rows(static_cast<std::size_t>(above.Height()) * static_cast<std::size_t>(w) * 4, 0.0f);
+    for (int y = 0; y < above.Height(); ++y) {
+        const std::uint8_t* row =
+            above.Pixels() + static_cast<std::size_t>(y) * static_cast<std::size_t>(above.Width()) * 4;
+        for (int x = 0; x < w; ++x) {
+            const Tap& tap = across[static_cast<std::size_t>(x)];
+            float* out =
+                rows.data() +
+                (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;
+            for (std::size_t t = 0; t < tap.weights.size(); ++t) {
+                const std::uint8_t* in = row + (static_cast<std::size_t>(tap.first) + t) * 4;
+                for (int k = 0; k < 4; ++k) {
+                    out[k] += tap.weights[t] * static_cast<float>(in[k]);
+                }
+            }
+        }
+    }
+    Image level(w, h);
+    for (int y = 0; y < h; ++y) {
+        const Tap& tap = down[static_cast<std::size_t>(y)];
+        for (int x = 0; x < w; ++x) {
+            float sum[4] = {};
+            for (std::size_t t = 0; t < tap.weights.size(); ++t) {
+                const float* in =
+                    rows.data() + ((static_cast<std::size_t>(tap.first) + t) * static_cast<std::size_t>(w) +
+                                   static_cast<std::size_t>(x)) *
+                                      4;
+                for (int k = 0; k < 4; ++k) {
+                    sum[k] += tap.weights[t] * in[k];
+                }
+            }
+            std::uint8_t* out =
+                level.Pixels() +
+                (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;
+            for (int k = 0; k < 4; ++k) {
+                out[k] = static_cast<std::uint8_t>(std::clamp(std::lround(sum[k]), 0l, 255l));
+            }
+        }
+    }
+    return level;
+}
+
+// Every mipmap level below the one bound, made here: the driver's own glGenerateMipmap draws each
+// level through the rasteriser, and its first use compiles the shaders for it (tens of
+// milliseconds on a software rasteriser, in the middle of a level).
+void UploadMipmaps(const Image& image) {
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    Image level = HalveForMipmap(image);
+    for (int index = 1;; ++index) {
+        glTexImage2D(GL_TEXTURE_2D, index, GL_RGBA8, level.Width(), level.Height(), 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, level.Pixels());
+        if (level.Width() == 1 && level.Height() == 1) {
+            break;
+        }
+        level = HalveForMipmap(level);
+    }
+}
+
 struct QuadVertex {
     float x, y, z, w;
     float u, v;
@@ -526,7 +614,7 @@ struct GlRenderer::Impl {
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         }
         if (minified && !gpu.mipmaps) {
-            glGenerateMipmap(GL_TEXTURE_2D);
+            UploadMipmaps(*image);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
             gpu.mipmaps = true;
         }

@@ -300,6 +300,36 @@ TEST_F(RendererTest, AQuadOverAOneColouredPartOfItsPictureLooksTheSameDrawnPlain
     EXPECT_LT(At(shot, 0.999f, 0.5f).g, 200) << "the red ring blends in at the edge";
 }
 
+// A picture drawn well under its size is filtered through its mipmaps: a fine checkerboard
+// shrunk to an eighth reads as even grey, of odd sizes as of even ones (an incomplete chain of
+// levels would draw black, a missing one would alias to black and white).
+TEST_F(RendererTest, APictureDrawnSmallShowsTheAverageOfItsTexels) {
+    auto& own = scene->CreateObject("Quads").AddComponent<OwnQuads>();
+    float x = 0.0f;
+    for (const int size : {160, 157}) {
+        auto checker = std::make_shared<engine::Image>(size, size);
+        for (int y = 0; y < size; ++y) {
+            for (int column = 0; column < size; ++column) {
+                std::uint8_t* p = checker->Pixels() + (y * size + column) * 4;
+                p[0] = p[1] = p[2] = ((column + y) % 2 == 0) ? 255 : 0;
+                p[3] = 255;
+            }
+        }
+        engine::Quad2D quad;
+        quad.x = x;
+        quad.width = quad.height = 20.0f;
+        quad.image = checker;
+        own.quads.push_back(quad);
+        x += 100.0f;
+    }
+    const engine::Image shot = Frame();
+    for (const float fx : {0.02f, 0.06f, 0.52f, 0.56f}) {
+        const Pixel p = At(shot, fx, 0.03f);
+        EXPECT_NEAR(p.r, 128, 24) << fx;
+        EXPECT_EQ(p.r, p.b) << fx;
+    }
+}
+
 // Meshes off screen are left out; one that reaches into the view from outside it is drawn.
 TEST_F(RendererTest, AMeshReachingIntoViewFromOffScreenIsDrawnAndOneWhollyOffScreenIsNot) {
     // Centred well left of the view, a long bar whose right end crosses the middle.
