@@ -136,6 +136,65 @@ TEST_F(LevelBuilderTest, TheTurnBannerCoversNeitherTheChallengersHeadNorItsNameP
     EXPECT_TRUE(top.y < box->y || top.y > box->y + box->height) << "head top at " << top.y;
 }
 
+// The banner slides along the top edge where the level and standing pills sit: while it is held
+// there, a pill it covers is not drawn at all (no sliver beside the box), and once it has gone
+// both pills are back.
+TEST_F(LevelBuilderTest, TheCornerPillsMakeWayForTheTurnBanner) {
+    const LevelDef level{.name = "TestLevel", .trapTemplate = "TestTrap", .mood = TestMood};
+    Load(level);
+    engine::Scene& scene = world.Engine().ActiveScene();
+    struct Drawn {
+        const engine::Quad2D* box = nullptr;
+        std::vector<engine::Quad2D> pills;
+    };
+    std::vector<engine::Quad2D> shapes;
+    auto draw = [&]() {
+        engine::DrawList2D list;
+        world.Engine().Interface().Draw(scene, list);
+        shapes = test_support::DrawnShapes(list);
+        Drawn drawn;
+        for (const engine::Quad2D& quad : shapes) {
+            const bool inkRgb = std::abs(quad.colour.r - 0.16f) < 0.02f &&
+                                std::abs(quad.colour.g - 0.17f) < 0.02f &&
+                                std::abs(quad.colour.b - 0.26f) < 0.02f;
+            if (inkRgb && std::abs(quad.width - 132.0f) < 1.0f && std::abs(quad.height - 36.0f) < 1.0f) {
+                drawn.pills.push_back(quad);
+            }
+            if (std::abs(quad.colour.r - 0.40f) < 0.02f && std::abs(quad.colour.b - 0.92f) < 0.02f &&
+                quad.colour.a > 0.5f) {
+                drawn.box = &quad;
+            }
+        }
+        return drawn;
+    };
+    auto overlap = [](const engine::Quad2D& a, const engine::Quad2D& b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    };
+
+    world.Engine().RunFrames(48, 1.0f / 60.0f); // the banner is held
+    const Drawn held = draw();
+    ASSERT_NE(held.box, nullptr) << "the banner is on show";
+    const engine::Quad2D box = *held.box;
+
+    world.Engine().RunFrames(100, 1.0f / 60.0f); // the banner has gone; no answer, so no next one
+    const Drawn after = draw();
+    EXPECT_EQ(after.box, nullptr);
+    ASSERT_EQ(after.pills.size(), 2u);
+    int covered = 0;
+    for (const engine::Quad2D& pill : after.pills) {
+        EXPECT_NEAR(pill.colour.a, 0.72f, 0.01f) << "pill at x " << pill.x;
+        if (!overlap(pill, box)) {
+            continue;
+        }
+        ++covered;
+        for (const engine::Quad2D& shown : held.pills) {
+            EXPECT_FALSE(overlap(shown, pill) && shown.colour.a > 0.01f)
+                << "a pill under the banner at x " << pill.x;
+        }
+    }
+    EXPECT_GT(covered, 0) << "the banner crosses the top corners";
+}
+
 // Where an element's rect lies on screen (pixels, origin bottom left), as its canvas places it.
 struct ScreenBox {
     glm::vec2 min, max;
