@@ -105,7 +105,8 @@ SceneObject& BuildProgressHud(engine::Scene& scene, engine::TextLabel* wonText) 
         SceneObject& object = kit::Element(scene, root, pill.name, {pill.anchorX, 1.0f}, {0.5f, 0.5f},
                                            {pill.x, -Margin - PillSize.y * 0.5f}, PillSize);
         kit::NoHits(object);
-        kit::Rounded(object, PillSize, PillSize.y * 0.5f, {0.16f, 0.17f, 0.26f, 0.72f});
+        // Nearly opaque: tall scenery (the catapult yard's windmill sails) turns behind the corners.
+        kit::Rounded(object, PillSize, PillSize.y * 0.5f, {0.16f, 0.17f, 0.26f, 0.92f});
         engine::TextLabel& label = Text(scene, object, "Text", "", 20.0f, kit::White, PillSize);
         label.SetWrap(false);
         (pill.anchorX == 0.0f ? hud._levelText : hud._standingText) = label;

@@ -182,7 +182,7 @@ TEST_F(LevelBuilderTest, TheCornerPillsMakeWayForTheTurnBanner) {
     ASSERT_EQ(after.pills.size(), 2u);
     int covered = 0;
     for (const engine::Quad2D& pill : after.pills) {
-        EXPECT_NEAR(pill.colour.a, 0.72f, 0.01f) << "pill at x " << pill.x;
+        EXPECT_GT(pill.colour.a, 0.9f) << "pill at x " << pill.x;
         if (!overlap(pill, box)) {
             continue;
         }
@@ -240,6 +240,42 @@ TEST_F(LevelBuilderTest, AnOpponentsThoughtBubbleKeepsClearOfItsNamePlate) {
         const bool apart = bubble.max.y <= plate.min.y || plate.max.y <= bubble.min.y ||
                            bubble.max.x <= plate.min.x || plate.max.x <= bubble.min.x;
         EXPECT_TRUE(apart) << "bubble top " << bubble.max.y << ", plate bottom " << plate.min.y;
+    }
+}
+
+// Neighbours' plates never run into each other, on any level, even when every contestant has a
+// name long enough to widen its plate all the way.
+TEST_F(LevelBuilderTest, NeighboursNamePlatesStayApartAtTheirWidest) {
+    const std::string longest(40, 'x');
+    world.Preferences().SetString("PlayerName", longest);
+    for (const LevelDef& row : Levels()) {
+        SCOPED_TRACE(row.name);
+        const LevelDef level{
+            .name = row.name, .trapTemplate = "TestTrap", .mood = row.mood, .camera = row.camera};
+        const std::vector<Character*> challengers = Load(level);
+        world.Engine().RunFrames(2, 1.0f / 60.0f);
+        for (Character* character : challengers) {
+            character->CharacterName = longest;
+            character->GetCharacterInfoUI()->SetCharacter(*character);
+        }
+        world.Engine().RunFrames(2, 1.0f / 60.0f);
+        engine::Scene& scene = world.Engine().ActiveScene();
+        world.Engine().Interface().Layout(scene, {540, 960});
+        std::vector<ScreenBox> plates;
+        for (Character* character : challengers) {
+            plates.push_back(OnScreen(*character->GetCharacterInfoUI()->Object().FindChild("PlateEdge")));
+        }
+        ASSERT_EQ(plates.size(), 5u);
+        // A plate is 236 x 60 units with a 3-unit rim: the height gives the units' size on screen.
+        const float unit = (plates[0].max.y - plates[0].min.y) / 66.0f;
+        EXPECT_GT(plates[0].max.x - plates[0].min.x, 1.5f * 242.0f * unit) << "the plates have grown";
+        for (std::size_t i = 1; i < plates.size(); ++i) {
+            const ScreenBox& a = plates[i - 1];
+            const ScreenBox& b = plates[i];
+            const bool apart = a.max.x <= b.min.x || a.max.y <= b.min.y || b.max.y <= a.min.y;
+            EXPECT_TRUE(apart) << "plates " << i - 1 << " and " << i << ": " << a.max.x << " against "
+                               << b.min.x;
+        }
     }
 }
 
