@@ -33,6 +33,8 @@ protected:
         Refresh();
         MakeWay();
     }
+    // At creation too: a level that opens behind the pause menu shows its corners filled.
+    void OnCreate() override { Refresh(); }
     void OnFirstFrame() override { Refresh(); }
 
 private:
