@@ -119,6 +119,31 @@ TEST_F(Controls, TapElsewhereUnfocusesAndLimitCountsCodePoints) {
     EXPECT_EQ(ended, "\u00e9\u00e9\u00e9");
 }
 
+// What a paste or an odd keyboard may carry: control characters draw as boxes, direction
+// overrides turn round what follows the name, malformed bytes cannot be saved as text. Marks
+// that combine with a letter, and a joiner, stay.
+TEST_F(Controls, FieldTakesNoControlsOverridesOrMalformedBytes) {
+    Mouse(InputEventType::MouseDown, 270, 820);
+    Mouse(InputEventType::MouseUp, 270, 820);
+    ASSERT_TRUE(field->IsFocused());
+    const struct {
+        const char* typed;
+        const char* kept;
+    } cases[] = {
+        {"a\tb\nc\r\x7f", "abc"},
+        {"x\xc2\x85y", "xy"},               // C1 next line
+        {"l\u202etr\u2067i\u2069", "ltri"}, // override, isolate
+        {"ok\xff\xc3", "ok"},               // malformed, cut short
+        {"\xed\xa0\x80z\xc0\xafz", "zz"},   // surrogate, overlong slash
+        {"Zoe\u0308 \u0928\u094d\u200d", "Zoe\u0308 \u0928\u094d\u200d"},
+    };
+    for (const auto& c : cases) {
+        field->SetText("");
+        Send(InputEvent::Text(InputEventType::TextInput, c.typed));
+        EXPECT_EQ(field->Text(), c.kept) << c.typed;
+    }
+}
+
 TEST(PictureCacheTest, LoadsPngOncePerPathAndReportsMissingOnce) {
     const auto folder = std::filesystem::temp_directory_path() / "brainfall_picture_test";
     std::filesystem::create_directories(folder / "Flags");

@@ -4,6 +4,7 @@
 #include "engine/platform/PlatformEvents.h"
 #include "engine/platform/SdlTextRasteriser.h"
 #include "engine/render/DrawList2D.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Utf8.h"
 
 #include <cstring>
@@ -45,6 +46,25 @@ TEST_F(TextMeasure, NonAsciiTextHasRealGlyphWidths) {
     // The widest line counts.
     EXPECT_NEAR(Width("ab\n\u041f\u0440\u0438\u0432\u0435\u0442"),
                 Width("\u041f\u0440\u0438\u0432\u0435\u0442"), 0.01f);
+}
+
+// A name field keeps only what the font can draw: an emoji or a script it lacks would show as
+// empty boxes on every plate and banner, so it is not taken at all.
+TEST_F(TextMeasure, AFieldTakesOnlyCharactersTheFontDraws) {
+    ASSERT_TRUE(ui.TextOrNull()->Ready());
+    engine::SceneObject& object = Add("Field", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {400, 80});
+    auto& field = object.AddComponent<engine::InputField>();
+    field.textLabel = *label;
+    input.Push(engine::InputEvent::Mouse(engine::InputEventType::MouseDown, 270, 480));
+    engine.Frame(0.1f);
+    input.Push(engine::InputEvent::Mouse(engine::InputEventType::MouseUp, 270, 480));
+    engine.Frame(0.1f);
+    ASSERT_TRUE(field.IsFocused());
+    input.Push(engine::InputEvent::Text(engine::InputEventType::TextInput,
+                                        "Zo\u00eb\U0001F468 \u05e9\u05dc\u05d5\u05dd\u5c0f"));
+    engine.Frame(0.1f);
+    EXPECT_EQ(field.Text(), "Zo\u00eb \u05e9\u05dc\u05d5\u05dd")
+        << "the emoji and the CJK letter are left out";
 }
 
 // Unchanged text is laid out once, not measured again on every frame it is drawn.

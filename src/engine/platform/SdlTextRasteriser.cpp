@@ -95,6 +95,12 @@ int SdlTextRasteriser::LineHeight(int pixelSize) {
     return font == nullptr ? 0 : TTF_FontLineSkip(font);
 }
 
+bool SdlTextRasteriser::CanDraw(char32_t codePoint) {
+    // Any size will do: the font's character map is the same at all of them.
+    TTF_Font* font = Font(_fontSize > 0 ? _fontSize : 24);
+    return font != nullptr && TTF_GlyphIsProvided32(font, static_cast<Uint32>(codePoint)) != 0;
+}
+
 ImagePtr SdlTextRasteriser::RenderLine(std::string_view line, int pixelSize) {
     TTF_Font* font = Font(pixelSize);
     if (font == nullptr || line.empty()) {

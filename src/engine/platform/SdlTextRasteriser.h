@@ -27,6 +27,7 @@ public:
 
     bool Ready() const override { return _ready; }
     int LineHeight(int pixelSize) override;
+    bool CanDraw(char32_t codePoint) override;
     ImagePtr RenderLine(std::string_view line, int pixelSize) override;
 
 protected:

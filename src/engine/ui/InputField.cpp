@@ -34,17 +34,15 @@ void InputField::ApplyInput(const Input& input) {
     bool endEdit = false;
     for (const InputEvent& event : input.FrameEvents()) {
         if (event.type == InputEventType::TextInput) {
+            // Whole code points only, so a limit never cuts a character in half.
             for (std::size_t i = 0; i < event.text.size();) {
-                // Whole code points only, so a limit never cuts a character in half.
-                std::size_t next = i + 1;
-                while (next < event.text.size() &&
-                       (static_cast<unsigned char>(event.text[next]) & 0xC0u) == 0x80u) {
-                    ++next;
+                const Utf8CodePoint next = Utf8Next(std::string_view(event.text).substr(i));
+                const bool full =
+                    characterLimit > 0 && Utf8Length(_text) >= static_cast<std::size_t>(characterLimit);
+                if (!full && Takes(next.value)) {
+                    _text.append(event.text, i, next.bytes);
                 }
-                if (characterLimit <= 0 || Utf8Length(_text) < static_cast<std::size_t>(characterLimit)) {
-                    _text.append(event.text, i, next - i);
-                }
-                i = next;
+                i += next.bytes;
             }
         } else if (event.type == InputEventType::KeyDown && event.key == Key::Backspace) {
             // A composition in progress takes its own backspaces inside the input method.
@@ -63,6 +61,19 @@ void InputField::ApplyInput(const Input& input) {
     if (endEdit) {
         SetFocused(false, _focusTime);
     }
+}
+
+bool InputField::Takes(char32_t c) const {
+    // Controls (a pasted tab or line break, DEL) and C1 controls draw as boxes or not at all.
+    if (c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029) {
+        return false;
+    }
+    // Direction embeddings, overrides and isolates would turn round whatever is shown after the
+    // text ("...'s" in the banner); malformed bytes read as U+FFFD.
+    if ((c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || c == 0xFFFD) {
+        return false;
+    }
+    return !canDraw || canDraw(c);
 }
 
 bool InputField::CaretVisible(double now) const {
