@@ -40,35 +40,85 @@ struct GpuMesh {
     // Per sub-mesh: first index and index count.
     std::vector<std::pair<GLsizei, GLsizei>> ranges;
     bool valid = false;
-    // Its box's top is wholly covered by upward faces (a slab, a plane of ground or water): what
-    // lies under that top, seen from the sun, is in its shadow.
-    bool flatTop = false;
+    // The outline of its top when upward faces at the top of its box cover a convex shape
+    // wholly (a slab, a floe, a plane of ground or water): what lies under it, seen from the sun,
+    // is in its shadow. In its own x and z, counter-clockwise seen from above; empty otherwise.
+    std::vector<glm::vec2> topOutline;
 };
 
-bool HasFlatTop(const Mesh& mesh) {
+// Twice the signed area of the triangle a b c in x and z: positive counter-clockwise seen from
+// above (+y), where x runs right and z runs down the page.
+float TwiceAreaFromAbove(glm::vec2 a, glm::vec2 b, glm::vec2 c) {
+    return (b.y - a.y) * (c.x - a.x) - (b.x - a.x) * (c.y - a.y);
+}
+
+std::vector<glm::vec2> TopOutline(const Mesh& mesh) {
     const Bounds& bounds = mesh.GetBounds();
     const float top = bounds.Max().y;
-    const float footprint = 4.0f * bounds.extents.x * bounds.extents.z;
-    if (footprint <= 0.0f) {
-        return false;
-    }
     const float near = 1e-4f * std::max(1.0f, bounds.extents.y);
     float covered = 0.0f;
-    const auto& points = mesh.Vertices();
+    std::vector<glm::vec2> points;
+    const auto& vertices = mesh.Vertices();
     for (const auto& list : mesh.AllTriangles()) {
         for (std::size_t i = 0; i + 2 < list.size(); i += 3) {
-            const glm::vec3& a = points[static_cast<std::size_t>(list[i])];
-            const glm::vec3& b = points[static_cast<std::size_t>(list[i + 1])];
-            const glm::vec3& c = points[static_cast<std::size_t>(list[i + 2])];
+            const glm::vec3& a = vertices[static_cast<std::size_t>(list[i])];
+            const glm::vec3& b = vertices[static_cast<std::size_t>(list[i + 1])];
+            const glm::vec3& c = vertices[static_cast<std::size_t>(list[i + 2])];
             if (top - a.y > near || top - b.y > near || top - c.y > near) {
                 continue;
             }
-            // Counter-clockwise seen from above: facing up (the front faces wind that way).
-            const float twiceArea = (b.z - a.z) * (c.x - a.x) - (b.x - a.x) * (c.z - a.z);
+            // Front faces wind counter-clockwise as seen from their front: from above, facing up.
+            const float twiceArea = TwiceAreaFromAbove({a.x, a.z}, {b.x, b.z}, {c.x, c.z});
+            if (twiceArea <= 0.0f) {
+                continue;
+            }
             covered += twiceArea * 0.5f;
+            points.insert(points.end(), {{a.x, a.z}, {b.x, b.z}, {c.x, c.z}});
         }
     }
-    return std::abs(covered) >= footprint * 0.999f && std::abs(covered) <= footprint * 1.001f;
+    if (points.size() < 3) {
+        return {};
+    }
+    // The convex hull of the top's corners (monotone chain), counter-clockwise from above.
+    std::sort(points.begin(), points.end(),
+              [](glm::vec2 p, glm::vec2 q) { return p.x < q.x || (p.x == q.x && p.y < q.y); });
+    std::vector<glm::vec2> hull(points.size() * 2);
+    std::size_t k = 0;
+    for (int pass = 0; pass < 2; ++pass) {
+        const std::size_t start = k;
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const glm::vec2 p = pass == 0 ? points[i] : points[points.size() - 1 - i];
+            while (k >= start + 2 && TwiceAreaFromAbove(hull[k - 2], hull[k - 1], p) <= 0.0f) {
+                --k;
+            }
+            hull[k++] = p;
+        }
+        --k; // each chain's last point starts the other
+    }
+    hull.resize(k);
+    float hullArea = 0.0f;
+    for (std::size_t i = 1; i + 1 < hull.size(); ++i) {
+        hullArea += TwiceAreaFromAbove(hull[0], hull[i], hull[i + 1]) * 0.5f;
+    }
+    // The faces cover the hull when their areas add up to its own (faces do not overlap).
+    if (hull.size() < 3 || hullArea <= 0.0f || std::abs(covered - hullArea) > hullArea * 1e-3f) {
+        return {};
+    }
+    return hull;
+}
+
+// Whether a point (in the outline's plane) lies inside a convex outline, at least margin from
+// each edge.
+bool InsideOutline(const std::vector<glm::vec2>& outline, glm::vec2 p, float margin) {
+    for (std::size_t i = 0; i < outline.size(); ++i) {
+        const glm::vec2 a = outline[i];
+        const glm::vec2 b = outline[(i + 1) % outline.size()];
+        const float length = glm::length(b - a);
+        if (length <= 0.0f || TwiceAreaFromAbove(a, b, p) / length < margin) {
+            return false;
+        }
+    }
+    return true;
 }
 
 struct GpuTexture {
@@ -609,10 +659,11 @@ struct GlRenderer::Item {
     const GpuMesh* gpu = nullptr;
     const Bounds* bounds = nullptr;
     glm::mat4 model{1.0f};
-    std::uint64_t stamp = 0; // its object's world stamp: where it stands
-    float distance = 0.0f;   // from the camera to its centre
-    PixelRect screen;        // what it covers of the target, when in view
-    float lowestY = 0.0f;    // the bottom of its box in the world
+    std::uint64_t stamp = 0;  // its object's world stamp: where it stands
+    float distance = 0.0f;    // from the camera to its centre
+    PixelRect screen;         // what it covers of the target, when in view
+    glm::vec3 worldLow{0.0f}; // its box in the world, when in view
+    glm::vec3 worldHigh{0.0f};
 };
 
 // What every pass of one frame shares: the target, the camera's and the sun's matrices and the
@@ -715,7 +766,7 @@ struct GlRenderer::Impl {
             engine->GetLog().Error("A mesh with mismatched arrays or bad indices is not drawn");
             return nullptr;
         }
-        gpu.flatTop = HasFlatTop(*mesh);
+        gpu.topOutline = TopOutline(*mesh);
         const std::size_t count = mesh->Vertices().size();
         std::vector<float> interleaved;
         interleaved.reserve(count * 8);
@@ -1003,7 +1054,7 @@ PixelRect GlRenderer::FindChangedArea(const View& view, Scene& scene, const Draw
     float lowestY = std::numeric_limits<float>::max();
     for (const std::vector<Item>* items : {&view.opaque, &view.transparent}) {
         for (const Item& item : *items) {
-            lowestY = std::min(lowestY, item.lowestY);
+            lowestY = std::min(lowestY, item.worldLow.y);
             key.clear();
             AddToKey(key, item.model);
             AddToKey(key, item.gpu);
@@ -1038,7 +1089,7 @@ PixelRect GlRenderer::FindChangedArea(const View& view, Scene& scene, const Draw
     struct Floor {
         const Item* item;
         glm::mat4 inverse;
-        glm::vec3 margin;
+        float margin; // the soft edge, in the floor's own units
         float top;
     };
     std::vector<Floor> floors;
@@ -1047,7 +1098,7 @@ PixelRect GlRenderer::FindChangedArea(const View& view, Scene& scene, const Draw
             const glm::mat4& m = item.model;
             const bool upright = std::abs(m[0].y) < 1e-5f && std::abs(m[2].y) < 1e-5f &&
                                  std::abs(m[1].x) < 1e-5f && std::abs(m[1].z) < 1e-5f && m[1].y > 0.0f;
-            if (!item.gpu->flatTop || !item.renderer->castShadows || !upright ||
+            if (item.gpu->topOutline.empty() || !item.renderer->castShadows || !upright ||
                 OutsideClip(view.lightViewProjection * m, *item.bounds) ||
                 std::any_of(r.movingCasters.begin(), r.movingCasters.end(),
                             [&item](const Item* moving) { return moving->renderer == item.renderer; })) {
@@ -1055,7 +1106,7 @@ PixelRect GlRenderer::FindChangedArea(const View& view, Scene& scene, const Draw
             }
             const float scale =
                 std::max(1e-6f, std::min(glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[2]))));
-            floors.push_back({&item, glm::inverse(m), glm::vec3(edge / scale, 0.0f, edge / scale),
+            floors.push_back({&item, glm::inverse(m), edge / scale,
                               (m * glm::vec4(0.0f, item.bounds->Max().y, 0.0f, 1.0f)).y});
         }
     }
@@ -1085,27 +1136,47 @@ PixelRect GlRenderer::FindChangedArea(const View& view, Scene& scene, const Draw
                     continue;
                 }
                 const bool covered = std::all_of(world.begin(), world.end(), [&](const glm::vec3& corner) {
-                    const glm::vec3 local =
-                        glm::vec3(floor.inverse * glm::vec4(along(corner, floor.top), 1.0f));
-                    const glm::vec3 low = floor.item->bounds->Min() + floor.margin;
-                    const glm::vec3 high = floor.item->bounds->Max() - floor.margin;
-                    return local.x >= low.x && local.x <= high.x && local.z >= low.z && local.z <= high.z;
+                    const glm::vec4 local = floor.inverse * glm::vec4(along(corner, floor.top), 1.0f);
+                    return InsideOutline(floor.item->gpu->topOutline, {local.x, local.z}, floor.margin);
                 });
                 if (covered) {
                     bottom = floor.top - 0.2f;
                 }
             }
+            // The caster's box in the world, grown by the soft edge and the lookup's offset, and
+            // where its corners' rays end: the prism's screen rectangle is theirs.
             glm::vec3 low = world[0];
             glm::vec3 high = world[0];
             for (const glm::vec3& corner : world) {
-                const glm::vec3 foot = along(corner, bottom);
-                low = glm::min(low, glm::min(corner, foot));
-                high = glm::max(high, glm::max(corner, foot));
+                low = glm::min(low, corner);
+                high = glm::max(high, corner);
             }
-            // Grown on every side by the soft edge and the lookup's offset.
-            const Bounds box{(low + high) * 0.5f, (high - low) * 0.5f + glm::vec3(edge)};
-            const std::array<glm::vec3, 8> grown = Corners(box);
-            rect = ScreenRect(view.viewProjection, grown.data(), 8, target);
+            const std::array<glm::vec3, 8> grown =
+                Corners({(low + high) * 0.5f, (high - low) * 0.5f + glm::vec3(edge)});
+            // Nor do they go past the lowest thing in view they pass through.
+            glm::vec3 columnLow = low - glm::vec3(edge);
+            glm::vec3 columnHigh = high + glm::vec3(edge);
+            for (const glm::vec3& corner : grown) {
+                const glm::vec3 foot = along(corner, bottom - edge);
+                columnLow = glm::min(columnLow, foot);
+                columnHigh = glm::max(columnHigh, foot);
+            }
+            float reached = low.y;
+            for (const std::vector<Item>* items : {&view.opaque, &view.transparent}) {
+                for (const Item& item : *items) {
+                    if (glm::all(glm::lessThanEqual(item.worldLow, columnHigh)) &&
+                        glm::all(glm::lessThanEqual(columnLow, item.worldHigh))) {
+                        reached = std::min(reached, item.worldLow.y);
+                    }
+                }
+            }
+            bottom = std::max(bottom, reached);
+            std::array<glm::vec3, 16> prism;
+            for (std::size_t i = 0; i < 8; ++i) {
+                prism[i] = grown[i];
+                prism[i + 8] = along(grown[i], bottom - edge);
+            }
+            rect = ScreenRect(view.viewProjection, prism.data(), 16, target);
         }
         if (ChangedArea::Holds* holds = changed.Track(caster->renderer, 1, key, rect)) {
             holds->push_back(caster->gpu->mesh.lock());
@@ -1152,7 +1223,8 @@ PixelRect GlRenderer::FindChangedArea(const View& view, Scene& scene, const Draw
     for (const Quad2D& quad : interface.quads) {
         r.lastQuadVersions.push_back(quad.image ? quad.image->Version() : 0);
     }
-    return changed.End();
+    const PixelRect endArea = changed.End();
+    return endArea;
 }
 
 GlRenderer::View GlRenderer::PrepareView(const RenderTarget& target, Scene& scene) {
@@ -1232,9 +1304,12 @@ GlRenderer::View GlRenderer::PrepareView(const RenderTarget& target, Scene& scen
         }
         const std::array<glm::vec3, 8> corners = Corners(*item.bounds);
         item.screen = ScreenRect(objectToClip, corners.data(), 8, view.target);
-        item.lowestY = std::numeric_limits<float>::max();
+        item.worldLow = glm::vec3(std::numeric_limits<float>::max());
+        item.worldHigh = -item.worldLow;
         for (const glm::vec3& corner : corners) {
-            item.lowestY = std::min(item.lowestY, (item.model * glm::vec4(corner, 1.0f)).y);
+            const glm::vec3 world = glm::vec3(item.model * glm::vec4(corner, 1.0f));
+            item.worldLow = glm::min(item.worldLow, world);
+            item.worldHigh = glm::max(item.worldHigh, world);
         }
         (transparent ? view.transparent : view.opaque).push_back(item);
     }
