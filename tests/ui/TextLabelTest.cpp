@@ -67,6 +67,26 @@ TEST_F(TextMeasure, AFieldTakesOnlyCharactersTheFontDraws) {
         << "the emoji and the CJK letter are left out";
 }
 
+// The font draws left to right: a Hebrew or Arabic name must reach it turned round (Arabic in its
+// joined letter forms), inside a line that still reads left to right around it.
+TEST(VisualOrder, RightToLeftRunsAreTurnedRoundInALeftToRightLine) {
+    const struct {
+        const char* logical;
+        const char* drawn;
+    } cases[] = {
+        {"Bob's", "Bob's"},
+        {"\u05d0\u05d1\u05d2", "\u05d2\u05d1\u05d0"},
+        {"\u05d0\u05d1's", "\u05d1\u05d0's"},
+        {"ab \u05d0\u05d1 cd", "ab \u05d1\u05d0 cd"},
+        {"\u05d0 12", "12 \u05d0"},
+        // Seen, lam and meem join: initial, medial, final forms, drawn last to first.
+        {"\u0633\u0644\u0645", "\ufee2\ufee0\ufeb3"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(engine::SdlTextRasteriser::VisualOrder(c.logical), c.drawn) << c.logical;
+    }
+}
+
 // Unchanged text is laid out once, not measured again on every frame it is drawn.
 TEST_F(TextMeasure, UnchangedTextIsMeasuredOncePerChange) {
     ASSERT_TRUE(ui.TextOrNull()->Ready());

@@ -2,12 +2,15 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/SurfaceImage.h"
+#include "engine/ui/Utf8.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <fribidi.h>
+#include <vector>
 
 namespace engine {
 
@@ -15,7 +18,40 @@ namespace {
 // Typed text makes a new line image per keystroke; the cache is dropped whole past either size.
 constexpr std::size_t MaxCachedLines = 512;
 constexpr std::size_t MaxCachedBytes = 16u << 20;
+
+// Hebrew, Arabic and the other scripts written right to left, and the right-to-left mark.
+bool RightToLeft(char32_t c) {
+    return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF) ||
+           (c >= 0x10800 && c <= 0x10FFF) || (c >= 0x1E800 && c <= 0x1EFFF) || c == 0x200F;
+}
+
 } // namespace
+
+std::string SdlTextRasteriser::VisualOrder(std::string_view line) {
+    bool any = false;
+    for (std::size_t i = 0; i < line.size() && !any;) {
+        const Utf8CodePoint next = Utf8Next(line.substr(i));
+        any = RightToLeft(next.value);
+        i += next.bytes;
+    }
+    if (!any) {
+        return std::string(line);
+    }
+    std::vector<FriBidiChar> logical(line.size() + 1);
+    const FriBidiStrIndex length = fribidi_charset_to_unicode(
+        FRIBIDI_CHAR_SET_UTF8, line.data(), static_cast<FriBidiStrIndex>(line.size()), logical.data());
+    std::vector<FriBidiChar> visual(static_cast<std::size_t>(length) + 1);
+    FriBidiParType base = FRIBIDI_PAR_LTR;
+    if (length <= 0 ||
+        fribidi_log2vis(logical.data(), length, &base, visual.data(), nullptr, nullptr, nullptr) == 0) {
+        return std::string(line);
+    }
+    std::string out(static_cast<std::size_t>(length) * 4 + 1, '\0');
+    const FriBidiStrIndex bytes =
+        fribidi_unicode_to_charset(FRIBIDI_CHAR_SET_UTF8, visual.data(), length, out.data());
+    out.resize(static_cast<std::size_t>(std::max<FriBidiStrIndex>(bytes, 0)));
+    return out;
+}
 
 std::filesystem::path SdlTextRasteriser::FontPath() {
     if (const char* custom = std::getenv("BRAINFALL_FONT"); custom != nullptr && *custom != '\0') {
@@ -83,7 +119,7 @@ float SdlTextRasteriser::MeasureLine(std::string_view line, int pixelSize) {
         return 0.0f;
     }
     int w = 0, h = 0;
-    const std::string text(line);
+    const std::string text = VisualOrder(line);
     if (TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) {
         return 0.0f;
     }
@@ -112,7 +148,7 @@ ImagePtr SdlTextRasteriser::RenderLine(std::string_view line, int pixelSize) {
     if (auto it = _lines.find(key); it != _lines.end()) {
         return it->second;
     }
-    const std::string text(line);
+    const std::string text = VisualOrder(line);
     SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
     if (rendered == nullptr) {
         return nullptr;

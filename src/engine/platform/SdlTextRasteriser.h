@@ -22,6 +22,12 @@ public:
     SdlTextRasteriser(const SdlTextRasteriser&) = delete;
     SdlTextRasteriser& operator=(const SdlTextRasteriser&) = delete;
 
+    // The line in the order it is drawn: the font draws left to right, so a right-to-left run (a
+    // Hebrew or Arabic name) is turned round and its Arabic letters take their joined forms,
+    // within a line read left to right like the rest of the interface ("...'s" stays after the
+    // name). A line without such letters comes back as it is.
+    static std::string VisualOrder(std::string_view line);
+
     // BRAINFALL_FONT if set, else DejaVu Sans where Debian installs it.
     static std::filesystem::path FontPath();
 
