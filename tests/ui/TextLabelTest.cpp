@@ -1,6 +1,7 @@
 #include "engine/ui/TextLabel.h"
 
 #include "UiFixture.h"
+#include "engine/core/Log.h"
 #include "engine/platform/PlatformEvents.h"
 #include "engine/platform/SdlTextRasteriser.h"
 #include "engine/render/DrawList2D.h"
@@ -9,6 +10,8 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <unistd.h>
 #include <utility>
 
 // The interface with its real text backend: DejaVu Sans on SDL_ttf.
@@ -85,6 +88,34 @@ TEST(VisualOrder, RightToLeftRunsAreTurnedRoundInALeftToRightLine) {
     for (const auto& c : cases) {
         EXPECT_EQ(engine::SdlTextRasteriser::VisualOrder(c.logical), c.drawn) << c.logical;
     }
+}
+
+// A font named by BRAINFALL_FONT that is missing, cut short or a folder is reported, and the
+// text is drawn with the system's DejaVu Sans rather than not at all.
+TEST(FontFallback, ABrokenFontGivesWayToTheSystemOne) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("brainfall-font-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "cut.ttf") << "\x00\x01\x00\x00 not a whole font";
+    const struct {
+        std::filesystem::path font;
+        const char* logged;
+    } cases[] = {
+        {folder / "missing.ttf", "no font at"}, {folder / "cut.ttf", "cannot open"}, {folder, "no font at"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.font.string());
+        setenv("BRAINFALL_FONT", c.font.c_str(), 1);
+        engine::Log log;
+        log.SetEcho(false);
+        engine::SdlTextRasteriser text(log);
+        EXPECT_TRUE(log.Contains(c.logged));
+        EXPECT_TRUE(log.Contains("instead"));
+        EXPECT_TRUE(text.Ready());
+        EXPECT_GT(text.LineWidth("Brainfall", 24), 50.0f);
+        EXPECT_NE(text.RenderLine("Brainfall", 24), nullptr);
+    }
+    unsetenv("BRAINFALL_FONT");
+    std::filesystem::remove_all(folder);
 }
 
 // Unchanged text is laid out once, not measured again on every frame it is drawn.
@@ -192,7 +223,8 @@ TEST(TextRasteriserFont, MissingFontIsReportedAndMeasuresNothing) {
     engine::Log log;
     log.SetEcho(false);
     {
-        engine::SdlTextRasteriser text(log);
+        // No font to fall back on either.
+        engine::SdlTextRasteriser text(log, {});
         EXPECT_FALSE(text.Ready());
         EXPECT_EQ(text.LineWidth("abc", 20), 0.0f);
         EXPECT_EQ(text.RenderLine("abc", 20), nullptr);

@@ -60,18 +60,51 @@ std::filesystem::path SdlTextRasteriser::FontPath() {
     return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 }
 
-SdlTextRasteriser::SdlTextRasteriser(Log& log) : _log(log), _path(FontPath()) {
+std::vector<std::filesystem::path> SdlTextRasteriser::FallbackFonts() {
+    return {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "/usr/share/fonts/TTF/DejaVuSans.ttf",
+            "/usr/share/fonts/dejavu/DejaVuSans.ttf",
+            "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf",
+            "/usr/share/fonts/truetype/freefont/FreeSans.ttf"};
+}
+
+SdlTextRasteriser::SdlTextRasteriser(Log& log, std::vector<std::filesystem::path> fallbackFonts)
+    : _log(log), _path(FontPath()) {
     if (TTF_Init() != 0) {
         _log.Error(std::string("Text: cannot start SDL_ttf: ") + TTF_GetError());
         return;
     }
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(_path, error)) {
-        _log.Error("Text: no font at " + _path.string() + " (set BRAINFALL_FONT to a .ttf file)");
-        TTF_Quit();
+    // Without a font no question can be read: a broken or missing one gives way to the others.
+    std::vector<std::filesystem::path> candidates{_path};
+    for (std::filesystem::path& path : fallbackFonts) {
+        if (std::find(candidates.begin(), candidates.end(), path) == candidates.end()) {
+            candidates.push_back(std::move(path));
+        }
+    }
+    for (const std::filesystem::path& candidate : candidates) {
+        std::error_code error;
+        const bool first = candidate == candidates.front();
+        if (!std::filesystem::is_regular_file(candidate, error)) {
+            if (first) {
+                _log.Error("Text: no font at " + candidate.string() + " (set BRAINFALL_FONT to a .ttf file)");
+            }
+            continue;
+        }
+        constexpr int FirstSize = 24;
+        _font = TTF_OpenFont(candidate.c_str(), FirstSize);
+        if (_font == nullptr) {
+            _log.Error("Text: cannot open " + candidate.string() + ": " + TTF_GetError());
+            continue;
+        }
+        if (!first) {
+            _log.Warning("Text: drawing with " + candidate.string() + " instead");
+        }
+        _path = candidate;
+        _fontSize = FirstSize;
+        _ready = true;
         return;
     }
-    _ready = true;
+    _log.Error("Text: no font could be opened; nothing will be written on screen");
+    TTF_Quit();
 }
 
 SdlTextRasteriser::~SdlTextRasteriser() {
@@ -93,16 +126,7 @@ _TTF_Font* SdlTextRasteriser::Font(int pixelSize) {
         return nullptr;
     }
     pixelSize = std::clamp(pixelSize, 1, 512);
-    if (_font == nullptr) {
-        _font = TTF_OpenFont(_path.c_str(), pixelSize);
-        if (_font == nullptr) {
-            _log.Error("Text: cannot open " + _path.string() + ": " + TTF_GetError());
-            _ready = false;
-            TTF_Quit();
-            return nullptr;
-        }
-        _fontSize = pixelSize;
-    } else if (pixelSize != _fontSize) {
+    if (pixelSize != _fontSize) {
         if (TTF_SetFontSize(_font, pixelSize) != 0) {
             _log.Error("Text: cannot set the font to " + std::to_string(pixelSize) +
                        " pixels: " + TTF_GetError());

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 struct _TTF_Font;
 
@@ -13,11 +14,12 @@ namespace engine {
 class Log;
 
 // The interface's text backend on SDL_ttf and DejaVu Sans. Rasterised lines are cached by size
-// and text. A missing font is logged once; then every width is 0 and nothing draws.
+// and text. A missing or broken font is logged and another common one taken; with none at all,
+// every width is 0 and nothing draws.
 class SdlTextRasteriser final : public TextRasteriser {
 public:
-    // log must outlive the rasteriser.
-    explicit SdlTextRasteriser(Log& log);
+    // log must outlive the rasteriser. The fonts tried, in order, when FontPath() cannot be opened.
+    explicit SdlTextRasteriser(Log& log, std::vector<std::filesystem::path> fallbackFonts = FallbackFonts());
     ~SdlTextRasteriser() override;
     SdlTextRasteriser(const SdlTextRasteriser&) = delete;
     SdlTextRasteriser& operator=(const SdlTextRasteriser&) = delete;
@@ -30,6 +32,8 @@ public:
 
     // BRAINFALL_FONT if set, else DejaVu Sans where Debian installs it.
     static std::filesystem::path FontPath();
+    // DejaVu Sans where Debian and other systems keep it, then other common sans faces.
+    static std::vector<std::filesystem::path> FallbackFonts();
 
     bool Ready() const override { return _ready; }
     int LineHeight(int pixelSize) override;
