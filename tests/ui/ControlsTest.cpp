@@ -144,6 +144,34 @@ TEST_F(Controls, FieldTakesNoControlsOverridesOrMalformedBytes) {
     }
 }
 
+// At the limit a letter is taken with all its marks or not at all: "e" with a circumflex and a
+// tilde must not come out as a plain "e" or an "e" with a circumflex. A character the font
+// cannot draw takes its marks and joiners with it.
+TEST_F(Controls, ALetterComesWithItsMarksOrNotAtAll) {
+    Mouse(InputEventType::MouseDown, 270, 820);
+    Mouse(InputEventType::MouseUp, 270, 820);
+    ASSERT_TRUE(field->IsFocused());
+    field->canDraw = [](char32_t c) { return c < 0x1F000; };
+    const struct {
+        int limit;
+        const char* typed;
+        const char* kept;
+    } cases[] = {
+        {4, "abce\u0302\u0303", "abc"},
+        {6, "abce\u0302\u0303", "abce\u0302\u0303"},
+        {6, "abce\u0302\u0303x", "abce\u0302\u0303"},
+        {3, "\u05e9\u05c1\u05dc\u05d5", "\u05e9\u05c1\u05dc"}, // shin with its dot
+        {0, "a\U0001F468\u200d\U0001F469\u0301b", "ab"},
+        {0, "\u0301x", "\u0301x"}, // a mark with no letter before it is still a character
+    };
+    for (const auto& c : cases) {
+        field->characterLimit = c.limit;
+        field->SetText("");
+        Send(InputEvent::Text(InputEventType::TextInput, c.typed));
+        EXPECT_EQ(field->Text(), c.kept) << c.typed << " under a limit of " << c.limit;
+    }
+}
+
 TEST(PictureCacheTest, LoadsPngOncePerPathAndReportsMissingOnce) {
     const auto folder = std::filesystem::temp_directory_path() / "brainfall_picture_test";
     std::filesystem::create_directories(folder / "Flags");

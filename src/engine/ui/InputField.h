@@ -22,7 +22,7 @@ class InputField : public Component {
 public:
     WeakRef<TextLabel> textLabel;
     WeakRef<TextLabel> placeholder;
-    int characterLimit = 0; // code points; 0: no limit
+    int characterLimit = 0; // code points (a letter and its marks fit whole or not at all); 0: none
     // Whether the font can draw a code point (set by the interface from its text backend); a
     // character it cannot draw is not taken, rather than shown as an empty box. Null: all can.
     std::function<bool(char32_t)> canDraw;
@@ -44,6 +44,7 @@ public:
 
 private:
     bool Takes(char32_t codePoint) const;
+    void TakeTyped(std::string_view typed);
 
     std::string _text;
     std::string _composition;
