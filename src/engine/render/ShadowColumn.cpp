@@ -34,7 +34,8 @@ std::array<glm::vec3, 8> Grown(const std::array<glm::vec3, 8>& corners, float ed
     high += glm::vec3(edge);
     std::array<glm::vec3, 8> grown;
     for (std::size_t i = 0; i < 8; ++i) {
-        grown[i] = {(i & 1) != 0 ? high.x : low.x, (i & 2) != 0 ? high.y : low.y, (i & 4) != 0 ? high.z : low.z};
+        grown[i] = {(i & 1) != 0 ? high.x : low.x, (i & 2) != 0 ? high.y : low.y,
+                    (i & 4) != 0 ? high.z : low.z};
     }
     return grown;
 }
@@ -186,7 +187,8 @@ std::vector<glm::vec2> CapOutline(const Mesh& mesh, float y, bool up) {
                 continue;
             }
             // Front faces wind counter-clockwise seen from their front: from above, facing up.
-            const float twiceArea = TwiceAreaFromAbove({a.x, a.z}, {b.x, b.z}, {c.x, c.z}) * (up ? 1.0f : -1.0f);
+            const float twiceArea =
+                TwiceAreaFromAbove({a.x, a.z}, {b.x, b.z}, {c.x, c.z}) * (up ? 1.0f : -1.0f);
             if (twiceArea <= 0.0f) {
                 continue;
             }
@@ -216,7 +218,8 @@ FloorShape MeshFloorShape(const Mesh& mesh) {
     }
     // A slab: the same outline closes it underneath, so what lies within it is hidden.
     const std::vector<glm::vec2> under = CapOutline(mesh, bounds.Min().y, false);
-    if (under.size() == shape.outline.size() && std::abs(Area(under) - Area(shape.outline)) <= Area(shape.outline) * 1e-3f) {
+    if (under.size() == shape.outline.size() &&
+        std::abs(Area(under) - Area(shape.outline)) <= Area(shape.outline) * 1e-3f) {
         shape.bottom = bounds.Min().y;
     }
     return shape;

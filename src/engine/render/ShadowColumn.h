@@ -30,8 +30,8 @@ FloorShape MeshFloorShape(const Mesh& mesh);
 // A still, opaque mesh with a floor shape, standing upright, as this frame has it.
 struct ShadowFloor {
     const std::vector<glm::vec2>* outline = nullptr; // see FloorShape
-    glm::mat4 floorToWorld{1.0f};                     // upright: y stays y; the outline is at y 0
-    float top = 0.0f;                                 // heights in the world
+    glm::mat4 floorToWorld{1.0f};                    // upright: y stays y; the outline is at y 0
+    float top = 0.0f;                                // heights in the world
     float bottom = 0.0f;
     // In the shadow map: what its top (and slab) holds back from the sun is in its shadow.
     bool casts = true;

@@ -1,6 +1,7 @@
+#include "engine/render/ShadowColumn.h"
+
 #include "engine/render/Mesh.h"
 #include "engine/render/Primitives.h"
-#include "engine/render/ShadowColumn.h"
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -35,7 +36,8 @@ engine::MeshPtr FlatL() {
     std::vector<std::int32_t> triangles;
     for (const glm::vec2 at : {glm::vec2(0, 0), glm::vec2(1, 0), glm::vec2(0, 1)}) {
         const auto first = static_cast<std::int32_t>(points.size());
-        points.insert(points.end(), {{at.x, 0, at.y}, {at.x, 0, at.y + 1}, {at.x + 1, 0, at.y + 1}, {at.x + 1, 0, at.y}});
+        points.insert(points.end(),
+                      {{at.x, 0, at.y}, {at.x, 0, at.y + 1}, {at.x + 1, 0, at.y + 1}, {at.x + 1, 0, at.y}});
         // Counter-clockwise seen from above: facing up.
         triangles.insert(triangles.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
     }
@@ -60,7 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
 std::array<glm::vec3, 8> Caster(glm::vec3 at = glm::vec3(0.0f)) {
     std::array<glm::vec3, 8> corners;
     for (std::size_t i = 0; i < 8; ++i) {
-        corners[i] = at + glm::vec3((i & 1) != 0 ? 0.2f : -0.2f, (i & 2) != 0 ? 2.0f : 1.0f, (i & 4) != 0 ? 0.2f : -0.2f);
+        corners[i] = at + glm::vec3((i & 1) != 0 ? 0.2f : -0.2f, (i & 2) != 0 ? 2.0f : 1.0f,
+                                    (i & 4) != 0 ? 0.2f : -0.2f);
     }
     return corners;
 }
@@ -105,8 +108,8 @@ TEST(ShadowColumn, GoesOnPastASlabTheRaysOverreach) {
     const Slab narrow = BoxSlab({2, 0.2f, 2}, 0.5f);
     const Slab ground = BoxSlab({40, 1, 40}, -1.0f);
     const std::vector<engine::ShadowFloor> floors = {FloorOf(narrow), FloorOf(ground)};
-    const std::vector<engine::ShadowReceiver> deep = {{{-1, 0.3f, -1}, {1, 0.5f, 1}}, {{-20, -2, -20}, {20, -1, 20}},
-                                                      {{-50, -30, -50}, {50, -2, 50}}};
+    const std::vector<engine::ShadowReceiver> deep = {
+        {{-1, 0.3f, -1}, {1, 0.5f, 1}}, {{-20, -2, -20}, {20, -1, 20}}, {{-50, -30, -50}, {50, -2, 50}}};
     EXPECT_NEAR(engine::ShadowColumnBottom(Caster(), Overhead, Edge, floors, deep, -30.0f), 0.3f, 1e-4f);
     EXPECT_NEAR(engine::ShadowColumnBottom(Caster(), Slanted, Edge, floors, deep, -30.0f), -1.2f, 1e-4f);
 }
@@ -121,8 +124,8 @@ TEST(ShadowColumn, TwoSlabsSideBySideCoverTheRaysTogether) {
     // With the sun the other way and the caster over the lower one, the rays that miss the
     // shelf's top go into its side.
     const glm::vec3 back = glm::normalize(glm::vec3(-1.0f, -1.0f, 0.0f));
-    EXPECT_NEAR(engine::ShadowColumnBottom(Caster({1.5f, 0.0f, 0.0f}), back, Edge, floors, deep, -30.0f), -0.5f,
-                1e-4f);
+    EXPECT_NEAR(engine::ShadowColumnBottom(Caster({1.5f, 0.0f, 0.0f}), back, Edge, floors, deep, -30.0f),
+                -0.5f, 1e-4f);
     // A gap between them lets the rays through to whatever lies below.
     const Slab apart = BoxSlab({10, 1, 10}, -0.3f, 6.0f);
     const std::vector<engine::ShadowFloor> gapped = {FloorOf(high), FloorOf(apart)};
@@ -141,7 +144,8 @@ TEST(ShadowColumn, AFloorThatCastsNoShadowStopsTheRaysOnlyWhereTheEyeLooksDownOn
 TEST(ShadowColumn, WithoutFloorsReachesTheLowestThingItPassesThrough) {
     const std::vector<engine::ShadowFloor> none;
     // One box under the caster, one far off and deeper.
-    const std::vector<engine::ShadowReceiver> boxes = {{{-1, -2, -1}, {1, 0, 1}}, {{20, -9, 20}, {22, 0, 22}}};
+    const std::vector<engine::ShadowReceiver> boxes = {{{-1, -2, -1}, {1, 0, 1}},
+                                                       {{20, -9, 20}, {22, 0, 22}}};
     EXPECT_NEAR(engine::ShadowColumnBottom(Caster(), Overhead, Edge, none, boxes, -9.0f), -2.0f, 1e-4f);
     // Nothing below at all: the column is the caster's own box.
     EXPECT_NEAR(engine::ShadowColumnBottom(Caster(), Overhead, Edge, none, {}, -9.0f), 1.0f - Edge, 1e-4f);
