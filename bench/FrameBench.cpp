@@ -120,9 +120,15 @@ engine::EngineConfig QuietConfig(const std::filesystem::path& data) {
 // Milliseconds of each renderer pass, frame by frame, when they are timed.
 using PassTimes = std::array<std::vector<double>, static_cast<std::size_t>(engine::RenderPass::Count)>;
 
+// The share of the target each frame drew again (the renderer keeps what did not change).
+struct Redrawn {
+    std::vector<double> shares;
+};
+
 // Wall time of each frame, drawing and glFinish included, as --bench-frames times them.
 std::vector<double> TimeFrames(engine::Engine& engine, int warmup, int frames,
-                               const engine::GlRenderer* renderer = nullptr, PassTimes* passes = nullptr) {
+                               const engine::GlRenderer* renderer = nullptr, PassTimes* passes = nullptr,
+                               Redrawn* redrawn = nullptr) {
     engine.RunFrames(warmup, Step);
     std::vector<double> ms;
     ms.reserve(static_cast<std::size_t>(frames));
@@ -130,6 +136,9 @@ std::vector<double> TimeFrames(engine::Engine& engine, int warmup, int frames,
         const auto start = Clock::now();
         engine.Frame(Step);
         ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        if (renderer != nullptr && redrawn != nullptr) {
+            redrawn->shares.push_back(static_cast<double>(renderer->Stats().redrawnPixels) / (540.0 * 960.0));
+        }
         if (renderer != nullptr && passes != nullptr) {
             for (std::size_t pass = 0; pass < passes->size(); ++pass) {
                 (*passes)[pass].push_back(renderer->Stats().passMilliseconds[pass]);
@@ -154,7 +163,7 @@ std::optional<std::vector<double>> EmptyFrames() {
 }
 
 // The scene as the game plays it: its backends, the bot in the player's seat, every frame drawn.
-std::optional<std::vector<double>> SceneFrames(const SceneRun& run, PassTimes* passes) {
+std::optional<std::vector<double>> SceneFrames(const SceneRun& run, PassTimes* passes, Redrawn& redrawn) {
     DataFolder data(true);
     LaunchOptions options;
     options.headless = true;
@@ -174,7 +183,7 @@ std::optional<std::vector<double>> SceneFrames(const SceneRun& run, PassTimes* p
     if (!engine.LoadSceneNow(run.scene)) {
         return std::nullopt;
     }
-    return TimeFrames(engine, run.warmupFrames, run.frames, backends.renderer, passes);
+    return TimeFrames(engine, run.warmupFrames, run.frames, backends.renderer, passes, &redrawn);
 }
 
 const char* ThreadsLabel() {
@@ -199,7 +208,9 @@ int Frames(const std::vector<std::string>& only, bool timePasses) {
             continue;
         }
         PassTimes passes;
-        const std::optional<std::vector<double>> frames = SceneFrames(run, timePasses ? &passes : nullptr);
+        Redrawn redrawn;
+        const std::optional<std::vector<double>> frames =
+            SceneFrames(run, timePasses ? &passes : nullptr, redrawn);
         const std::optional<std::vector<double>> after = EmptyFrames();
         if (!frames || !after) {
             return 1;
@@ -208,6 +219,15 @@ int Frames(const std::vector<std::string>& only, bool timePasses) {
         const Figures figures = Summarise(*frames);
         std::printf("  %-13s %10.3f %10.3f %11.1fx %11.1fx\n", run.scene, figures.median, figures.p99,
                     figures.median / anchor, figures.p99 / anchor);
+        const auto whole = std::count_if(redrawn.shares.begin(), redrawn.shares.end(),
+                                         [](double share) { return share >= 1.0; });
+        const auto none = std::count(redrawn.shares.begin(), redrawn.shares.end(), 0.0);
+        std::printf("    redrawn: median %.0f %% of the frame; %.0f %% of frames whole, %.0f %% kept whole\n",
+                    Median(redrawn.shares) * 100.0,
+                    100.0 * static_cast<double>(whole) /
+                        static_cast<double>(std::max<std::size_t>(1, redrawn.shares.size())),
+                    100.0 * static_cast<double>(none) /
+                        static_cast<double>(std::max<std::size_t>(1, redrawn.shares.size())));
         if (timePasses) {
             std::printf("    passes, median ms:");
             for (std::size_t pass = 0; pass < passes.size(); ++pass) {
