@@ -818,6 +818,7 @@ struct GlRenderer::Impl {
     MeshProgram plainMesh;
     MeshProgram texturedClear;
     MeshProgram plainClear;
+    bool transparentFailed = false;
     GLuint depthProgram = 0;
     GLint depthModel = -1;
     GLint depthViewProjection = -1;
@@ -1008,6 +1009,20 @@ struct GlRenderer::Impl {
         std::erase_if(uniformPatches, [](const auto& entry) { return entry.second.image.expired(); });
     }
 
+    // The see-through surfaces' programs, built when the first is drawn: no level has any, and
+    // each linked program holds most of a megabyte of the driver's memory.
+    bool TransparentPrograms(bool gles) {
+        if (texturedClear.id == 0 && !transparentFailed) {
+            std::string error;
+            if (!texturedClear.Build(gles, "#define TEXTURED\n", error) ||
+                !plainClear.Build(gles, "", error)) {
+                transparentFailed = true;
+                engine->GetLog().Error("See-through surfaces are not drawn: " + error);
+            }
+        }
+        return !transparentFailed;
+    }
+
     // The colour a quad's picture shows it in everywhere, if it is one colour there.
     std::optional<Colour> UniformColourOf(const Quad2D& quad) {
         const PatchKey key{quad.image.get(), quad.u0, quad.v0, quad.u1, quad.v1};
@@ -1043,7 +1058,6 @@ GlRenderer::GlRenderer(Engine& engine, Window& window) : _impl(std::make_unique<
     r.depthProgram = Link(detail::DepthVertexShader, detail::DepthFragmentShader, gles, "", _error);
     if (!r.texturedMesh.Build(gles, "#define TEXTURED\n#define VERTEX_LIGHT\n", _error) ||
         !r.plainMesh.Build(gles, "#define VERTEX_LIGHT\n", _error) ||
-        !r.texturedClear.Build(gles, "#define TEXTURED\n", _error) || !r.plainClear.Build(gles, "", _error) ||
         !r.texturedQuads.Build(gles, "#define TEXTURED\n", _error) || !r.plainQuads.Build(gles, "", _error) ||
         r.depthProgram == 0) {
         return;
@@ -1746,7 +1760,7 @@ void GlRenderer::DrawSky(const View& view) {
 
 // Transparent surfaces: back to front, both sides, over what is already drawn.
 void GlRenderer::DrawTransparent(const View& view) {
-    if (view.camera == nullptr || view.transparent.empty()) {
+    if (view.camera == nullptr || view.transparent.empty() || !_impl->TransparentPrograms(_window.IsGles())) {
         return;
     }
     glEnable(GL_DEPTH_TEST);

@@ -112,6 +112,18 @@ TEST_F(RendererTest, RedBoxInFrontShowsRedAtTheCentreAndTheClearColourAtACorner)
     }
 }
 
+// See-through surfaces have programs of their own, made when the first is drawn: a half-clear
+// green box in front of a red one shows both.
+TEST_F(RendererTest, ASeeThroughBoxInFrontBlendsWithWhatIsBehindIt) {
+    Shape(engine::MakeBox(), {engine::MakeMaterial({1.0f, 0.0f, 0.0f, 1.0f})}, {0.0f, 0.0f, -4.0f});
+    Shape(engine::MakeBox({0.6f, 0.6f, 0.6f}), {engine::MakeMaterial({0.0f, 1.0f, 0.0f, 0.5f}, true)},
+          {0.0f, 0.0f, -2.5f});
+    const Pixel centre = At(Frame(), 0.5f, 0.5f);
+    EXPECT_GT(centre.r, 40);
+    EXPECT_GT(centre.g, 40);
+    EXPECT_LT(centre.b, 40);
+}
+
 TEST_F(RendererTest, SwitchedOffRendererAndInactiveObjectAreNotDrawn) {
     engine::SceneObject& box =
         Shape(engine::MakeBox(), {engine::MakeMaterial({1.0f, 0.0f, 0.0f, 1.0f})}, {0.0f, 0.0f, -3.0f});
