@@ -9,6 +9,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/Shaders.h"
+#include "engine/render/ShadowColumn.h"
 #include "engine/render/ShelfPacker.h"
 #include "engine/render/SunLight.h"
 
@@ -44,83 +45,8 @@ struct GpuMesh {
     // The outline of its top when upward faces at the top of its box cover a convex shape
     // wholly (a slab, a floe, a plane of ground or water): what lies under it, seen from the sun,
     // is in its shadow. In its own x and z, counter-clockwise seen from above; empty otherwise.
-    std::vector<glm::vec2> topOutline;
+    FloorShape floorShape;
 };
-
-// Twice the signed area of the triangle a b c in x and z: positive counter-clockwise seen from
-// above (+y), where x runs right and z runs down the page.
-float TwiceAreaFromAbove(glm::vec2 a, glm::vec2 b, glm::vec2 c) {
-    return (b.y - a.y) * (c.x - a.x) - (b.x - a.x) * (c.y - a.y);
-}
-
-std::vector<glm::vec2> TopOutline(const Mesh& mesh) {
-    const Bounds& bounds = mesh.GetBounds();
-    const float top = bounds.Max().y;
-    const float near = 1e-4f * std::max(1.0f, bounds.extents.y);
-    float covered = 0.0f;
-    std::vector<glm::vec2> points;
-    const auto& vertices = mesh.Vertices();
-    for (const auto& list : mesh.AllTriangles()) {
-        for (std::size_t i = 0; i + 2 < list.size(); i += 3) {
-            const glm::vec3& a = vertices[static_cast<std::size_t>(list[i])];
-            const glm::vec3& b = vertices[static_cast<std::size_t>(list[i + 1])];
-            const glm::vec3& c = vertices[static_cast<std::size_t>(list[i + 2])];
-            if (top - a.y > near || top - b.y > near || top - c.y > near) {
-                continue;
-            }
-            // Front faces wind counter-clockwise as seen from their front: from above, facing up.
-            const float twiceArea = TwiceAreaFromAbove({a.x, a.z}, {b.x, b.z}, {c.x, c.z});
-            if (twiceArea <= 0.0f) {
-                continue;
-            }
-            covered += twiceArea * 0.5f;
-            points.insert(points.end(), {{a.x, a.z}, {b.x, b.z}, {c.x, c.z}});
-        }
-    }
-    if (points.size() < 3) {
-        return {};
-    }
-    // The convex hull of the top's corners (monotone chain), counter-clockwise from above.
-    std::sort(points.begin(), points.end(),
-              [](glm::vec2 p, glm::vec2 q) { return p.x < q.x || (p.x == q.x && p.y < q.y); });
-    std::vector<glm::vec2> hull(points.size() * 2);
-    std::size_t k = 0;
-    for (int pass = 0; pass < 2; ++pass) {
-        const std::size_t start = k;
-        for (std::size_t i = 0; i < points.size(); ++i) {
-            const glm::vec2 p = pass == 0 ? points[i] : points[points.size() - 1 - i];
-            while (k >= start + 2 && TwiceAreaFromAbove(hull[k - 2], hull[k - 1], p) <= 0.0f) {
-                --k;
-            }
-            hull[k++] = p;
-        }
-        --k; // each chain's last point starts the other
-    }
-    hull.resize(k);
-    float hullArea = 0.0f;
-    for (std::size_t i = 1; i + 1 < hull.size(); ++i) {
-        hullArea += TwiceAreaFromAbove(hull[0], hull[i], hull[i + 1]) * 0.5f;
-    }
-    // The faces cover the hull when their areas add up to its own (faces do not overlap).
-    if (hull.size() < 3 || hullArea <= 0.0f || std::abs(covered - hullArea) > hullArea * 1e-3f) {
-        return {};
-    }
-    return hull;
-}
-
-// Whether a point (in the outline's plane) lies inside a convex outline, at least margin from
-// each edge.
-bool InsideOutline(const std::vector<glm::vec2>& outline, glm::vec2 p, float margin) {
-    for (std::size_t i = 0; i < outline.size(); ++i) {
-        const glm::vec2 a = outline[i];
-        const glm::vec2 b = outline[(i + 1) % outline.size()];
-        const float length = glm::length(b - a);
-        if (length <= 0.0f || TwiceAreaFromAbove(a, b, p) / length < margin) {
-            return false;
-        }
-    }
-    return true;
-}
 
 struct GpuTexture {
     std::weak_ptr<const Image> image;
@@ -864,6 +790,8 @@ struct GlRenderer::Impl {
     ChangedArea changed;
     ChangedArea::Key keyScratch;
     ChangedArea::Key viewKey;
+    std::vector<ShadowFloor> floors;
+    std::vector<ShadowReceiver> receivers;
     std::vector<Quad2D> lastQuads;
     std::vector<std::uint64_t> lastQuadVersions;
     PixelRect lastParticles;
@@ -886,7 +814,7 @@ struct GlRenderer::Impl {
             engine->GetLog().Error("A mesh with mismatched arrays or bad indices is not drawn");
             return nullptr;
         }
-        gpu.topOutline = TopOutline(*mesh);
+        gpu.floorShape = MeshFloorShape(*mesh);
         const std::size_t count = mesh->Vertices().size();
         std::vector<float> interleaved;
         interleaved.reserve(count * 8);
@@ -1217,101 +1145,70 @@ PixelRect GlRenderer::FindChangedArea(const View& view, Scene& scene, const Draw
         }
     }
 
-    // A moving caster's shadow falls somewhere along the sun's rays from its box down to the lowest
-    // thing in view: the prism between them, grown by the soft edge and the lookup's offset.
+    // A moving caster's shadow falls within the column of sun rays from its box (see
+    // ShadowColumn), grown by the soft edge and the lookups' offset.
     const float edge = 4.0f * 2.0f * view.shadowRange / ShadowMapSize + 0.1f;
-    // Still, shadow-casting, opaque meshes in view whose top is a flat cover, standing upright.
-    struct Floor {
-        const Item* item;
-        glm::mat4 inverse;
-        float margin; // the soft edge, in the floor's own units
-        float top;
-    };
-    std::vector<Floor> floors;
+    // Still, shadow-casting, opaque meshes in view whose top is a flat cover, standing upright,
+    // and the boxes of everything in view.
+    std::vector<ShadowFloor>& floors = r.floors;
+    std::vector<ShadowReceiver>& receivers = r.receivers;
+    floors.clear();
+    receivers.clear();
     if (!r.movingCasters.empty()) {
         for (const Item& item : view.opaque) {
             const glm::mat4& m = item.model;
             const bool upright = std::abs(m[0].y) < 1e-5f && std::abs(m[2].y) < 1e-5f &&
                                  std::abs(m[1].x) < 1e-5f && std::abs(m[1].z) < 1e-5f && m[1].y > 0.0f;
-            if (item.gpu->topOutline.empty() || !item.renderer->castShadows || !upright ||
-                OutsideClip(view.lightViewProjection * m, *item.bounds) ||
+            const FloorShape& shape = item.gpu->floorShape;
+            if (shape.outline.empty() || !upright ||
                 std::any_of(r.movingCasters.begin(), r.movingCasters.end(),
                             [&item](const Item* moving) { return moving->renderer == item.renderer; })) {
                 continue;
             }
-            const float scale =
-                std::max(1e-6f, std::min(glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[2]))));
-            floors.push_back({&item, glm::inverse(m), edge / scale,
-                              (m * glm::vec4(0.0f, item.bounds->Max().y, 0.0f, 1.0f)).y});
+            ShadowFloor floor;
+            floor.outline = &shape.outline;
+            // The outline's corners land at the top when placed at y 0 of a matrix raised to it.
+            floor.floorToWorld = m;
+            floor.floorToWorld[3] += m[1] * shape.top;
+            floor.top = (m * glm::vec4(0.0f, shape.top, 0.0f, 1.0f)).y;
+            floor.bottom = (m * glm::vec4(0.0f, shape.bottom, 0.0f, 1.0f)).y;
+            floor.casts =
+                item.renderer->castShadows && !OutsideClip(view.lightViewProjection * m, *item.bounds);
+            const glm::vec4 eye = glm::inverse(floor.floorToWorld) * glm::vec4(view.cameraPosition, 1.0f);
+            floor.hides =
+                view.cameraPosition.y > floor.top && InsideOutline(shape.outline, {eye.x, eye.z}, 0.0f);
+            if (floor.casts || floor.hides) {
+                floors.push_back(floor);
+            }
+        }
+        for (const std::vector<Item>* items : {&view.opaque, &view.transparent}) {
+            for (const Item& item : *items) {
+                receivers.push_back({item.worldLow, item.worldHigh});
+            }
         }
     }
+    const bool shadowsLit = view.lightDirection.y < -0.05f && lowestY < std::numeric_limits<float>::max();
     for (const Item* caster : r.movingCasters) {
         key.clear();
         AddToKey(key, caster->model);
         AddToKey(key, caster->gpu);
         AddToKey(key, caster->gpu->version);
+        // Where it stood last frame, in the same view: its column is the one worked out then.
+        if (!changed.IsWhole() && changed.Keep(caster->renderer, 1, key)) {
+            continue;
+        }
         PixelRect rect{0, 0, target.width, target.height};
-        if (view.lightDirection.y < -0.05f && lowestY < std::numeric_limits<float>::max()) {
-            const std::array<glm::vec3, 8> corners = Corners(*caster->bounds);
-            std::array<glm::vec3, 8> world;
-            float casterTop = -std::numeric_limits<float>::max();
+        if (shadowsLit) {
+            const std::array<glm::vec3, 8> local = Corners(*caster->bounds);
+            std::array<glm::vec3, 8> corners;
             for (std::size_t i = 0; i < 8; ++i) {
-                world[i] = glm::vec3(caster->model * glm::vec4(corners[i], 1.0f));
-                casterTop = std::max(casterTop, world[i].y);
+                corners[i] = glm::vec3(caster->model * glm::vec4(local[i], 1.0f));
             }
-            // The rays stop at the highest still floor whose top covers them with the soft edge
-            // to spare: under it, everything is in the floor's own shadow already.
-            const auto along = [&](const glm::vec3& from, float y) {
-                return from + view.lightDirection * (std::max(0.0f, from.y - y) / -view.lightDirection.y);
-            };
-            float bottom = lowestY;
-            for (const Floor& floor : floors) {
-                if (floor.top <= bottom || floor.top > casterTop ||
-                    floor.item->renderer == caster->renderer) {
-                    continue;
-                }
-                const bool covered = std::all_of(world.begin(), world.end(), [&](const glm::vec3& corner) {
-                    const glm::vec4 local = floor.inverse * glm::vec4(along(corner, floor.top), 1.0f);
-                    return InsideOutline(floor.item->gpu->topOutline, {local.x, local.z}, floor.margin);
-                });
-                if (covered) {
-                    bottom = floor.top - 0.2f;
-                }
-            }
-            // The caster's box in the world, grown by the soft edge and the lookup's offset, and
-            // where its corners' rays end: the prism's screen rectangle is theirs.
-            glm::vec3 low = world[0];
-            glm::vec3 high = world[0];
-            for (const glm::vec3& corner : world) {
-                low = glm::min(low, corner);
-                high = glm::max(high, corner);
-            }
-            const std::array<glm::vec3, 8> grown =
-                Corners({(low + high) * 0.5f, (high - low) * 0.5f + glm::vec3(edge)});
-            // Nor do they go past the lowest thing in view they pass through.
-            glm::vec3 columnLow = low - glm::vec3(edge);
-            glm::vec3 columnHigh = high + glm::vec3(edge);
-            for (const glm::vec3& corner : grown) {
-                const glm::vec3 foot = along(corner, bottom - edge);
-                columnLow = glm::min(columnLow, foot);
-                columnHigh = glm::max(columnHigh, foot);
-            }
-            float reached = low.y;
-            for (const std::vector<Item>* items : {&view.opaque, &view.transparent}) {
-                for (const Item& item : *items) {
-                    if (glm::all(glm::lessThanEqual(item.worldLow, columnHigh)) &&
-                        glm::all(glm::lessThanEqual(columnLow, item.worldHigh))) {
-                        reached = std::min(reached, item.worldLow.y);
-                    }
-                }
-            }
-            bottom = std::max(bottom, reached);
-            std::array<glm::vec3, 16> prism;
-            for (std::size_t i = 0; i < 8; ++i) {
-                prism[i] = grown[i];
-                prism[i + 8] = along(grown[i], bottom - edge);
-            }
-            rect = ScreenRect(view.viewProjection, prism.data(), 16, target);
+            const float bottom =
+                ShadowColumnBottom(corners, view.lightDirection, edge, floors, receivers, lowestY);
+            const std::array<glm::vec3, 16> column =
+                ShadowColumnCorners(corners, view.lightDirection, edge, bottom);
+            rect = ScreenRect(view.viewProjection, column.data(), 16, target);
         }
         if (ChangedArea::Holds* holds = changed.Track(caster->renderer, 1, key, rect)) {
             holds->push_back(caster->gpu->mesh.lock());
@@ -1358,8 +1255,7 @@ PixelRect GlRenderer::FindChangedArea(const View& view, Scene& scene, const Draw
     for (const Quad2D& quad : interface.quads) {
         r.lastQuadVersions.push_back(quad.image ? quad.image->Version() : 0);
     }
-    const PixelRect endArea = changed.End();
-    return endArea;
+    return changed.End();
 }
 
 GlRenderer::View GlRenderer::PrepareView(const RenderTarget& target, Scene& scene) {
