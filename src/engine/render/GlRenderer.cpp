@@ -10,6 +10,7 @@
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/Shaders.h"
 #include "engine/render/ShadowColumn.h"
+#include "engine/render/ShelfPacker.h"
 #include "engine/render/SunLight.h"
 
 #include <algorithm>
@@ -249,6 +250,122 @@ void UploadMipmaps(const Image& image) {
         level = HalveForMipmap(level);
     }
 }
+
+// The interface's pictures drawn at their size or larger, packed into one texture with a white
+// patch for small plain quads: most of the interface draws with one program and one texture. On
+// llvmpipe every switch of program or texture inside a frame stores a new fragment state (tens of
+// KB) in the frame's bins; the interface switched about 130 times a frame.
+struct InterfaceAtlas {
+    // Big enough for a level's labels and icons, each with its border, several times over.
+    static constexpr int Size = 512;
+    // Each picture is ringed with a copy of its edge texels, so filtering at its edge reads
+    // what clamping to its own edge would.
+    static constexpr int Border = 1;
+    // A white square whose middle samples pure white however it is filtered.
+    static constexpr int WhiteSize = 4;
+
+    struct Entry {
+        std::weak_ptr<const Image> image;
+        std::uint64_t version = 0;
+        PackedRect rect;
+    };
+
+    GLuint texture = 0;
+    ShelfPacker packer{Size, Size};
+    std::unordered_map<const Image*, Entry> entries;
+    std::vector<std::uint8_t> scratch;
+
+    void Create() {
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, Size, Size, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        Reset();
+    }
+    void Destroy() { glDeleteTextures(1, &texture); }
+
+    // Starts over with only the white patch (at the origin, the first place the packer gives).
+    void Reset() {
+        packer.Clear();
+        entries.clear();
+        packer.Place(WhiteSize, WhiteSize);
+        scratch.assign(static_cast<std::size_t>(WhiteSize * WhiteSize) * 4, 255);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, WhiteSize, WhiteSize, GL_RGBA, GL_UNSIGNED_BYTE,
+                        scratch.data());
+    }
+
+    static bool Fits(const Image& image) {
+        return image.Width() + 2 * Border <= Size && image.Height() + 2 * Border <= Size / 4;
+    }
+
+    // The entry of a picture already in the atlas at its current version, or null.
+    const Entry* Find(const ImagePtr& image) const {
+        const auto it = entries.find(image.get());
+        if (it == entries.end() || it->second.version != image->Version() ||
+            it->second.image.lock() != image) {
+            return nullptr;
+        }
+        return &it->second;
+    }
+
+    // Puts a picture in (its pixels copied with their border); false when there is no room.
+    bool Add(const ImagePtr& image) {
+        const int w = image->Width();
+        const int h = image->Height();
+        const auto rect = packer.Place(w + 2 * Border, h + 2 * Border);
+        if (!rect) {
+            return false;
+        }
+        const int pw = w + 2 * Border;
+        const int ph = h + 2 * Border;
+        scratch.resize(static_cast<std::size_t>(pw * ph) * 4);
+        for (int y = 0; y < ph; ++y) {
+            const int sy = std::clamp(y - Border, 0, h - 1);
+            for (int x = 0; x < pw; ++x) {
+                const int sx = std::clamp(x - Border, 0, w - 1);
+                std::memcpy(&scratch[static_cast<std::size_t>(y * pw + x) * 4],
+                            image->Pixels() + static_cast<std::size_t>(sy * w + sx) * 4, 4);
+            }
+        }
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, rect->x, rect->y, pw, ph, GL_RGBA, GL_UNSIGNED_BYTE,
+                        scratch.data());
+        entries[image.get()] = Entry{image, image->Version(), *rect};
+        return true;
+    }
+
+    // Makes sure every picture of a frame is in, starting over once if the leftover room is too
+    // little; those that still do not fit are left out (drawn from textures of their own).
+    void Hold(const std::vector<ImagePtr>& images) {
+        bool missing = false;
+        for (const ImagePtr& image : images) {
+            if (Find(image) == nullptr && !Add(image)) {
+                missing = true;
+                break;
+            }
+        }
+        if (!missing) {
+            return;
+        }
+        Reset();
+        for (const ImagePtr& image : images) {
+            Add(image);
+        }
+    }
+
+    // A picture's texture coordinates in the atlas.
+    glm::vec2 Map(const Entry& entry, float u, float v, const Image& image) const {
+        return {(static_cast<float>(entry.rect.x + Border) + u * static_cast<float>(image.Width())) / Size,
+                (static_cast<float>(entry.rect.y + Border) + v * static_cast<float>(image.Height())) / Size};
+    }
+    static glm::vec2 White() { return glm::vec2(static_cast<float>(WhiteSize) * 0.5f / Size); }
+};
 
 struct QuadVertex {
     float x, y, z, w;
@@ -627,6 +744,7 @@ struct GlRenderer::Impl {
     MeshProgram plainMesh;
     MeshProgram texturedClear;
     MeshProgram plainClear;
+    bool transparentFailed = false;
     GLuint depthProgram = 0;
     GLint depthModel = -1;
     GLint depthViewProjection = -1;
@@ -640,6 +758,8 @@ struct GlRenderer::Impl {
     QuadStream skyStream;
     QuadStream particleStream;
     QuadStream interfaceStream;
+    InterfaceAtlas atlas;
+    std::vector<ImagePtr> atlasImages;
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     std::unordered_map<const Image*, GpuTexture> textures;
     std::unordered_map<const Image*, OpaqueCore> opaqueCores;
@@ -817,6 +937,20 @@ struct GlRenderer::Impl {
         std::erase_if(uniformPatches, [](const auto& entry) { return entry.second.image.expired(); });
     }
 
+    // The see-through surfaces' programs, built when the first is drawn: no level has any, and
+    // each linked program holds most of a megabyte of the driver's memory.
+    bool TransparentPrograms(bool gles) {
+        if (texturedClear.id == 0 && !transparentFailed) {
+            std::string error;
+            if (!texturedClear.Build(gles, "#define TEXTURED\n", error) ||
+                !plainClear.Build(gles, "", error)) {
+                transparentFailed = true;
+                engine->GetLog().Error("See-through surfaces are not drawn: " + error);
+            }
+        }
+        return !transparentFailed;
+    }
+
     // The colour a quad's picture shows it in everywhere, if it is one colour there.
     std::optional<Colour> UniformColourOf(const Quad2D& quad) {
         const PatchKey key{quad.image.get(), quad.u0, quad.v0, quad.u1, quad.v1};
@@ -852,7 +986,6 @@ GlRenderer::GlRenderer(Engine& engine, Window& window) : _impl(std::make_unique<
     r.depthProgram = Link(detail::DepthVertexShader, detail::DepthFragmentShader, gles, "", _error);
     if (!r.texturedMesh.Build(gles, "#define TEXTURED\n#define VERTEX_LIGHT\n", _error) ||
         !r.plainMesh.Build(gles, "#define VERTEX_LIGHT\n", _error) ||
-        !r.texturedClear.Build(gles, "#define TEXTURED\n", _error) || !r.plainClear.Build(gles, "", _error) ||
         !r.texturedQuads.Build(gles, "#define TEXTURED\n", _error) || !r.plainQuads.Build(gles, "", _error) ||
         r.depthProgram == 0) {
         return;
@@ -869,6 +1002,7 @@ GlRenderer::GlRenderer(Engine& engine, Window& window) : _impl(std::make_unique<
     r.skyStream.Create();
     r.particleStream.Create();
     r.interfaceStream.Create();
+    r.atlas.Create();
 
     auto white = std::make_shared<Image>(1, 1);
     std::memset(white->Pixels(), 255, 4);
@@ -893,6 +1027,7 @@ GlRenderer::~GlRenderer() {
     r.skyStream.Destroy();
     r.particleStream.Destroy();
     r.interfaceStream.Destroy();
+    r.atlas.Destroy();
     for (GLuint program : {r.texturedMesh.id, r.plainMesh.id, r.texturedClear.id, r.plainClear.id,
                            r.depthProgram, r.texturedQuads.id, r.plainQuads.id}) {
         glDeleteProgram(program);
@@ -1388,6 +1523,10 @@ void GlRenderer::DrawMeshes(const View& view, const std::vector<Item>& items, bo
 // levels of a channel apart).
 constexpr float OccluderAlpha = 0.95f;
 
+// A run of plain interface quads at least this large (in pixels) is drawn without a texture; a
+// smaller one samples the atlas's white patch, sparing the two program switches around it.
+constexpr float UntexturedRunPixels = 20000.0f;
+
 // The target cleared, and the interface's opaque parts (a panel, a card) marked nearest in depth:
 // the scene under them would be hidden, so none of it is shaded there.
 void GlRenderer::DrawOccluders(const View& view, const DrawList2D& interface) {
@@ -1517,7 +1656,7 @@ void GlRenderer::DrawSky(const View& view) {
 
 // Transparent surfaces: back to front, both sides, over what is already drawn.
 void GlRenderer::DrawTransparent(const View& view) {
-    if (view.camera == nullptr || view.transparent.empty()) {
+    if (view.camera == nullptr || view.transparent.empty() || !_impl->TransparentPrograms(_window.IsGles())) {
         return;
     }
     glEnable(GL_DEPTH_TEST);
@@ -1598,58 +1737,120 @@ void GlRenderer::DrawInterface(const View& view, const DrawList2D& interface, Co
     const float scale = view.target.pixelScale > 0.0f ? view.target.pixelScale : 1.0f;
     const float width = static_cast<float>(view.target.width) / scale;
     const float height = static_cast<float>(view.target.height) / scale;
+    // How each quad is drawn: from the atlas (its picture, or the white patch for a plain colour),
+    // or from a texture of its own (pictures drawn shrunk, which need mipmaps, and big ones).
+    struct Look {
+        ImagePtr own;
+        std::optional<Colour> uniform;
+        bool minified = false;
+        // Drawn by the program without a texture: a run of plain quads large enough that a
+        // texture fetch over its pixels would cost more than the program switches around it.
+        bool untextured = false;
+    };
+    // Only the quads over the part of the target drawn again.
+    std::vector<const Quad2D*> drawn;
+    drawn.reserve(interface.quads.size());
+    for (const Quad2D& quad : interface.quads) {
+        if (view.whole || QuadRect(quad, view.target).Overlaps(view.area)) {
+            drawn.push_back(&quad);
+        }
+    }
+    std::vector<Look> looks;
+    looks.reserve(drawn.size());
+    r.atlasImages.clear();
+    const auto lookOf = [&](const Quad2D& quad) {
+        Look look;
+        // Drawn at well under its own size (a flag on a name plate): mipmapped. The texels the quad
+        // shows against the pixels it covers: a nine-sliced panel's middle shows two texels over
+        // hundreds of pixels.
+        look.minified =
+            quad.image && std::abs(quad.width) * scale * 1.5f <
+                              std::abs(quad.u1 - quad.u0) * static_cast<float>(quad.image->Width());
+        if (quad.image && !look.minified) {
+            look.uniform = r.UniformColourOf(quad);
+        }
+        if (quad.image && !look.uniform) {
+            if (look.minified || !InterfaceAtlas::Fits(*quad.image)) {
+                look.own = quad.image;
+            } else {
+                r.atlasImages.push_back(quad.image);
+            }
+        }
+        return look;
+    };
+    for (const Quad2D* quad : drawn) {
+        looks.push_back(lookOf(*quad));
+    }
+    const auto plain = [&](std::size_t i) { return !drawn[i]->image || looks[i].uniform.has_value(); };
+    for (std::size_t first = 0; first < looks.size();) {
+        if (!plain(first)) {
+            ++first;
+            continue;
+        }
+        std::size_t end = first;
+        float pixels = 0.0f;
+        for (; end < looks.size() && plain(end); ++end) {
+            pixels += std::abs(drawn[end]->width * drawn[end]->height) * scale * scale;
+        }
+        for (std::size_t i = first; i < end; ++i) {
+            looks[i].untextured = pixels >= UntexturedRunPixels;
+        }
+        first = end;
+    }
+    std::sort(r.atlasImages.begin(), r.atlasImages.end());
+    r.atlasImages.erase(std::unique(r.atlasImages.begin(), r.atlasImages.end()), r.atlasImages.end());
+    r.atlas.Hold(r.atlasImages);
+
     struct Batch {
-        ImagePtr image;
+        ImagePtr own;
+        bool untextured;
         std::size_t first;
         std::size_t count;
         bool minified;
     };
     std::vector<Batch> batches;
     r.vertices.clear();
-    const auto addQuad = [&](const Quad2D& original) {
-        // Drawn at well under its own size (a flag on a name plate): mipmapped. The texels the quad
-        // shows against the pixels it covers: a nine-sliced panel's middle shows two texels over
-        // hundreds of pixels.
-        const bool minified = original.image && std::abs(original.width) * scale * 1.5f <
-                                                    std::abs(original.u1 - original.u0) *
-                                                        static_cast<float>(original.image->Width());
-        std::optional<Colour> uniform;
-        if (original.image && !minified) {
-            uniform = r.UniformColourOf(original);
+    const auto addQuad = [&](const Quad2D& q, Look look) {
+        const InterfaceAtlas::Entry* entry = nullptr;
+        if (q.image && !look.uniform && !look.own) {
+            entry = r.atlas.Find(q.image);
+            if (entry == nullptr) {
+                look.own = q.image;
+            }
         }
-        Quad2D plain;
-        if (uniform) {
-            plain = original;
-            plain.image = nullptr;
-            plain.colour = *uniform;
+        if (batches.empty() || batches.back().own != look.own ||
+            batches.back().untextured != look.untextured) {
+            batches.push_back({look.own, look.untextured, r.vertices.size(), 0, false});
         }
-        const Quad2D& q = uniform ? plain : original;
-        if (batches.empty() || batches.back().image != q.image) {
-            batches.push_back({q.image, r.vertices.size(), 0, false});
-        }
-        if (minified) {
+        if (look.minified) {
             batches.back().minified = true;
         }
-        _stats.texturedQuads2D += q.image ? 1 : 0;
+        _stats.texturedQuads2D += q.image && !look.uniform ? 1 : 0;
+        const Colour colour = look.uniform ? *look.uniform : q.colour;
         const float cx = q.x + q.width * 0.5f;
         const float cy = q.y + q.height * 0.5f;
         const float angle = glm::radians(q.rotationDegrees);
         const float cs = std::cos(angle);
         const float sn = std::sin(angle);
         const glm::vec2 offsets[4] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
-        const glm::vec2 uvs[4] = {{q.u0, q.v0}, {q.u1, q.v0}, {q.u1, q.v1}, {q.u0, q.v1}};
+        glm::vec2 uvs[4] = {{q.u0, q.v0}, {q.u1, q.v0}, {q.u1, q.v1}, {q.u0, q.v1}};
+        for (glm::vec2& uv : uvs) {
+            if (entry != nullptr) {
+                uv = r.atlas.Map(*entry, uv.x, uv.y, *q.image);
+            } else if (!look.own) {
+                uv = InterfaceAtlas::White();
+            }
+        }
         for (int index : {0, 1, 2, 0, 2, 3}) {
             const float ox = offsets[index].x * q.width;
             const float oy = offsets[index].y * q.height;
             r.vertices.push_back({cx + ox * cs - oy * sn, cy + ox * sn + oy * cs, 0.0f, 1.0f, uvs[index].x,
-                                  uvs[index].y, q.colour.r, q.colour.g, q.colour.b, q.colour.a});
+                                  uvs[index].y, colour.r, colour.g, colour.b, colour.a});
         }
         batches.back().count += 6;
     };
-    for (const Quad2D& quad : interface.quads) {
-        if (view.whole || QuadRect(quad, view.target).Overlaps(view.area)) {
-            addQuad(quad);
-        }
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+        addQuad(*drawn[i], looks[i]);
     }
     if (cover.a > 0.0f) {
         Quad2D full;
@@ -1658,7 +1859,9 @@ void GlRenderer::DrawInterface(const View& view, const DrawList2D& interface, Co
         full.width = width + 2.0f;
         full.height = height + 2.0f;
         full.colour = cover;
-        addQuad(full);
+        Look look;
+        look.untextured = true;
+        addQuad(full, look);
     }
     _stats.quads2D = static_cast<int>(r.vertices.size() / 6);
     if (batches.empty()) {
@@ -1677,13 +1880,15 @@ void GlRenderer::DrawInterface(const View& view, const DrawList2D& interface, Co
     glActiveTexture(GL_TEXTURE0);
     GLuint current = 0;
     for (const Batch& batch : batches) {
-        const QuadProgram& program = batch.image ? r.texturedQuads : r.plainQuads;
+        const QuadProgram& program = batch.untextured ? r.plainQuads : r.texturedQuads;
         if (program.id != current) {
             glUseProgram(program.id);
             current = program.id;
         }
-        if (batch.image) {
-            r.Texture(batch.image, batch.minified);
+        if (batch.own) {
+            r.Texture(batch.own, batch.minified);
+        } else if (!batch.untextured) {
+            glBindTexture(GL_TEXTURE_2D, r.atlas.texture);
         }
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.first), static_cast<GLsizei>(batch.count));
     }
