@@ -272,6 +272,8 @@ struct InterfaceAtlas {
 
     GLuint texture = 0;
     ShelfPacker packer{Size, Size};
+    // Times it started over: every picture in it may have moved.
+    std::uint64_t resets = 0;
     std::unordered_map<const Image*, Entry> entries;
     std::vector<std::uint8_t> scratch;
 
@@ -289,6 +291,7 @@ struct InterfaceAtlas {
 
     // Starts over with only the white patch (at the origin, the first place the packer gives).
     void Reset() {
+        ++resets;
         packer.Clear();
         entries.clear();
         packer.Place(WhiteSize, WhiteSize);
@@ -787,6 +790,7 @@ struct GlRenderer::Impl {
     bool stillRedrawn = false;
     SceneTarget sceneTarget;
     bool targetFailed = false;
+    bool wholeNext = false;
     ChangedArea changed;
     ChangedArea::Key keyScratch;
     ChangedArea::Key viewKey;
@@ -1108,7 +1112,8 @@ PixelRect GlRenderer::FindChangedArea(const View& view, Scene& scene, const Draw
     AddToKey(key, view.camera != nullptr ? view.camera->farPlane : 0.0f);
     AddToKey(key, target.pixelScale);
     AddToKey(key, cover);
-    if (key != r.viewKey || r.stillRedrawn || _redrawWhole || r.sceneTarget.framebuffer == 0) {
+    if (key != r.viewKey || r.stillRedrawn || _redrawWhole || r.sceneTarget.framebuffer == 0 || r.wholeNext) {
+        r.wholeNext = false;
         changed.Whole();
         r.viewKey = key;
     }
@@ -1747,13 +1752,13 @@ void GlRenderer::DrawInterface(const View& view, const DrawList2D& interface, Co
         // texture fetch over its pixels would cost more than the program switches around it.
         bool untextured = false;
     };
-    // Only the quads over the part of the target drawn again.
+    // Every quad's look is chosen as in a frame drawn whole (a plain quad's program depends on the
+    // run it is in, and the atlas keeps what is on screen); only the quads over the part of the
+    // target drawn again are sent.
     std::vector<const Quad2D*> drawn;
     drawn.reserve(interface.quads.size());
     for (const Quad2D& quad : interface.quads) {
-        if (view.whole || QuadRect(quad, view.target).Overlaps(view.area)) {
-            drawn.push_back(&quad);
-        }
+        drawn.push_back(&quad);
     }
     std::vector<Look> looks;
     looks.reserve(drawn.size());
@@ -1799,7 +1804,13 @@ void GlRenderer::DrawInterface(const View& view, const DrawList2D& interface, Co
     }
     std::sort(r.atlasImages.begin(), r.atlasImages.end());
     r.atlasImages.erase(std::unique(r.atlasImages.begin(), r.atlasImages.end()), r.atlasImages.end());
+    const std::uint64_t resets = r.atlas.resets;
     r.atlas.Hold(r.atlasImages);
+    // Pictures that moved in the atlas are drawn a level apart here and there: the parts of the
+    // picture not drawn again this frame are, the next.
+    if (r.atlas.resets != resets && !view.whole) {
+        r.wholeNext = true;
+    }
 
     struct Batch {
         ImagePtr own;
@@ -1850,7 +1861,9 @@ void GlRenderer::DrawInterface(const View& view, const DrawList2D& interface, Co
         batches.back().count += 6;
     };
     for (std::size_t i = 0; i < drawn.size(); ++i) {
-        addQuad(*drawn[i], looks[i]);
+        if (view.whole || QuadRect(*drawn[i], view.target).Overlaps(view.area)) {
+            addQuad(*drawn[i], looks[i]);
+        }
     }
     if (cover.a > 0.0f) {
         Quad2D full;
