@@ -272,8 +272,6 @@ struct InterfaceAtlas {
 
     GLuint texture = 0;
     ShelfPacker packer{Size, Size};
-    // Times it started over: every picture in it may have moved.
-    std::uint64_t resets = 0;
     std::unordered_map<const Image*, Entry> entries;
     std::vector<std::uint8_t> scratch;
 
@@ -291,7 +289,6 @@ struct InterfaceAtlas {
 
     // Starts over with only the white patch (at the origin, the first place the packer gives).
     void Reset() {
-        ++resets;
         packer.Clear();
         entries.clear();
         packer.Place(WhiteSize, WhiteSize);
@@ -790,7 +787,6 @@ struct GlRenderer::Impl {
     bool stillRedrawn = false;
     SceneTarget sceneTarget;
     bool targetFailed = false;
-    bool wholeNext = false;
     ChangedArea changed;
     ChangedArea::Key keyScratch;
     ChangedArea::Key viewKey;
@@ -1112,8 +1108,7 @@ PixelRect GlRenderer::FindChangedArea(const View& view, Scene& scene, const Draw
     AddToKey(key, view.camera != nullptr ? view.camera->farPlane : 0.0f);
     AddToKey(key, target.pixelScale);
     AddToKey(key, cover);
-    if (key != r.viewKey || r.stillRedrawn || _redrawWhole || r.sceneTarget.framebuffer == 0 || r.wholeNext) {
-        r.wholeNext = false;
+    if (key != r.viewKey || r.stillRedrawn || _redrawWhole || r.sceneTarget.framebuffer == 0) {
         changed.Whole();
         r.viewKey = key;
     }
@@ -1804,13 +1799,10 @@ void GlRenderer::DrawInterface(const View& view, const DrawList2D& interface, Co
     }
     std::sort(r.atlasImages.begin(), r.atlasImages.end());
     r.atlasImages.erase(std::unique(r.atlasImages.begin(), r.atlasImages.end()), r.atlasImages.end());
-    const std::uint64_t resets = r.atlas.resets;
+    // When the atlas starts over its pictures move, and a picture drawn from its new place can
+    // differ by a level of a channel at a few pixels (rounding): those not drawn again this frame
+    // keep the old level until they are, which looks the same and spares a whole frame.
     r.atlas.Hold(r.atlasImages);
-    // Pictures that moved in the atlas are drawn a level apart here and there: the parts of the
-    // picture not drawn again this frame are, the next.
-    if (r.atlas.resets != resets && !view.whole) {
-        r.wholeNext = true;
-    }
 
     struct Batch {
         ImagePtr own;
