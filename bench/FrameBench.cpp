@@ -11,7 +11,8 @@
 //                               the frames alone (what the two-thread child runs), of the named
 //                               scenes only if any are named; --passes also times each pass of
 //                               the renderer (waiting for the GPU after each, so they add up to
-//                               a little more than the frame)
+//                               a little more than the frame); --spikes lists the frames over
+//                               twice the scene's median with what the renderer did in them
 //   frame_bench --empty-window  opens the window, draws one empty frame and exits (the anchor of
 //                               the launch and memory figures)
 
@@ -120,9 +121,13 @@ engine::EngineConfig QuietConfig(const std::filesystem::path& data) {
 // Milliseconds of each renderer pass, frame by frame, when they are timed.
 using PassTimes = std::array<std::vector<double>, static_cast<std::size_t>(engine::RenderPass::Count)>;
 
+// What the renderer did in each frame, beside its time, for --spikes.
+using FrameStats = std::vector<engine::RenderStats>;
+
 // Wall time of each frame, drawing and glFinish included, as --bench-frames times them.
 std::vector<double> TimeFrames(engine::Engine& engine, int warmup, int frames,
-                               const engine::GlRenderer* renderer = nullptr, PassTimes* passes = nullptr) {
+                               const engine::GlRenderer* renderer = nullptr, PassTimes* passes = nullptr,
+                               FrameStats* stats = nullptr) {
     engine.RunFrames(warmup, Step);
     std::vector<double> ms;
     ms.reserve(static_cast<std::size_t>(frames));
@@ -135,8 +140,41 @@ std::vector<double> TimeFrames(engine::Engine& engine, int warmup, int frames,
                 (*passes)[pass].push_back(renderer->Stats().passMilliseconds[pass]);
             }
         }
+        if (renderer != nullptr && stats != nullptr) {
+            stats->push_back(renderer->Stats());
+        }
     }
     return ms;
+}
+
+// The frames over twice the median, each with its time outside the renderer (the game, the
+// interface, text rasterising) and what the renderer did that most frames do not.
+void PrintSpikes(const std::vector<double>& ms, const FrameStats& stats) {
+    const double median = Median(ms);
+    int count = 0;
+    for (std::size_t i = 0; i < ms.size() && i < stats.size(); ++i) {
+        if (ms[i] <= median * 2.0) {
+            continue;
+        }
+        ++count;
+        const engine::RenderStats& s = stats[i];
+        std::printf(
+            "    frame %3zu %7.2f ms (%4.1fx median): render %6.2f, outside %6.2f;%s textures %d (%ld "
+            "texels), meshes %d, casters %d\n",
+            i, ms[i], ms[i] / median, s.renderMilliseconds, ms[i] - s.renderMilliseconds,
+            s.stillShadowDrawn ? (s.shadowFocusMoved ? " shadow focus moved;" : " still shadows drawn;") : "",
+            s.texturesUploaded, s.texelsUploaded, s.meshesUploaded, s.shadowCasters);
+    }
+    std::printf("    %d of %zu frames over twice the median (%.2f ms)\n", count, ms.size(), median);
+    // The frames by what their shadow map took: kept, moving casters drawn over the still layer,
+    // the still layer drawn again.
+    std::vector<double> kept, moving, redrawn;
+    for (std::size_t i = 0; i < ms.size() && i < stats.size(); ++i) {
+        (stats[i].stillShadowDrawn ? redrawn : stats[i].shadowCasters > 0 ? moving : kept).push_back(ms[i]);
+    }
+    std::printf("    shadow map kept: %zu frames, median %.2f ms; moving casters drawn: %zu, %.2f ms; still "
+                "layer drawn: %zu, %.2f ms\n",
+                kept.size(), Median(kept), moving.size(), Median(moving), redrawn.size(), Median(redrawn));
 }
 
 std::optional<std::vector<double>> EmptyFrames() {
@@ -154,7 +192,7 @@ std::optional<std::vector<double>> EmptyFrames() {
 }
 
 // The scene as the game plays it: its backends, the bot in the player's seat, every frame drawn.
-std::optional<std::vector<double>> SceneFrames(const SceneRun& run, PassTimes* passes) {
+std::optional<std::vector<double>> SceneFrames(const SceneRun& run, PassTimes* passes, FrameStats* stats) {
     DataFolder data(true);
     LaunchOptions options;
     options.headless = true;
@@ -174,7 +212,7 @@ std::optional<std::vector<double>> SceneFrames(const SceneRun& run, PassTimes* p
     if (!engine.LoadSceneNow(run.scene)) {
         return std::nullopt;
     }
-    return TimeFrames(engine, run.warmupFrames, run.frames, backends.renderer, passes);
+    return TimeFrames(engine, run.warmupFrames, run.frames, backends.renderer, passes, stats);
 }
 
 const char* ThreadsLabel() {
@@ -184,7 +222,7 @@ const char* ThreadsLabel() {
 
 // Each scene between two blocks of empty frames; its ratios are to the median of the two blocks
 // around it, so a machine that slows down or speeds up during the run shifts both alike.
-int Frames(const std::vector<std::string>& only, bool timePasses) {
+int Frames(const std::vector<std::string>& only, bool timePasses, bool spikes) {
     std::printf("Frames at 540 x 960, rasteriser threads: %s (ratios to the empty frame's median;\n"
                 "targets: levels at most 6x median and 12x at the 99th percentile)\n",
                 ThreadsLabel());
@@ -199,7 +237,9 @@ int Frames(const std::vector<std::string>& only, bool timePasses) {
             continue;
         }
         PassTimes passes;
-        const std::optional<std::vector<double>> frames = SceneFrames(run, timePasses ? &passes : nullptr);
+        FrameStats stats;
+        const std::optional<std::vector<double>> frames =
+            SceneFrames(run, timePasses ? &passes : nullptr, spikes ? &stats : nullptr);
         const std::optional<std::vector<double>> after = EmptyFrames();
         if (!frames || !after) {
             return 1;
@@ -214,6 +254,9 @@ int Frames(const std::vector<std::string>& only, bool timePasses) {
                 std::printf(" %s %.3f", engine::RenderPassNames[pass], Median(passes[pass]));
             }
             std::printf("\n");
+        }
+        if (spikes) {
+            PrintSpikes(*frames, stats);
         }
         std::fflush(stdout);
         allEmpty.insert(allEmpty.end(), after->begin(), after->end());
@@ -392,14 +435,17 @@ int main(int argc, char** argv) {
     if (mode == "--frames-only") {
         std::vector<std::string> only;
         bool timePasses = false;
+        bool spikes = false;
         for (int i = 2; i < argc; ++i) {
             if (std::string_view(argv[i]) == "--passes") {
                 timePasses = true;
+            } else if (std::string_view(argv[i]) == "--spikes") {
+                spikes = true;
             } else {
                 only.emplace_back(argv[i]);
             }
         }
-        return Frames(only, timePasses);
+        return Frames(only, timePasses, spikes);
     }
     // The frames run in children, so this process stays small: a child's peak memory as the
     // kernel reports it counts the memory of the process that started it.

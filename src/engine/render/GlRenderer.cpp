@@ -537,6 +537,8 @@ struct GlRenderer::Impl {
     std::unordered_map<const MeshRenderer*, CasterHistory> casterHistory;
     std::uint64_t frameNumber = 0;
 
+    RenderStats* stats = nullptr;
+
     GpuMesh* Upload(const MeshPtr& mesh) {
         GpuMesh& gpu = meshes[mesh.get()];
         if (gpu.vao != 0 && !gpu.mesh.expired() && gpu.version == mesh->Version()) {
@@ -551,6 +553,7 @@ struct GlRenderer::Impl {
         gpu.version = mesh->Version();
         gpu.valid = mesh->IsValid();
         gpu.ranges.clear();
+        ++stats->meshesUploaded;
         if (!gpu.valid) {
             engine->GetLog().Error("A mesh with mismatched arrays or bad indices is not drawn");
             return nullptr;
@@ -608,12 +611,15 @@ struct GlRenderer::Impl {
             // Row 0 (the image's top) lands at t = 0: interface v0 = 0 is the top of the picture.
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->Width(), image->Height(), 0, GL_RGBA,
                          GL_UNSIGNED_BYTE, image->Pixels());
+            ++stats->texturesUploaded;
+            stats->texelsUploaded += static_cast<long>(image->Width()) * image->Height();
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         }
         if (minified && !gpu.mipmaps) {
+            stats->texelsUploaded += static_cast<long>(image->Width()) * image->Height() / 3;
             UploadMipmaps(*image);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
             gpu.mipmaps = true;
@@ -709,6 +715,7 @@ GlRenderer::GlRenderer(Engine& engine, Window& window) : _impl(std::make_unique<
     Impl& r = *_impl;
     const bool gles = window.IsGles();
     r.engine = &engine;
+    r.stats = &_stats;
     r.depthProgram = Link(detail::DepthVertexShader, detail::DepthFragmentShader, gles, "", _error);
     if (!r.texturedMesh.Build(gles, "#define TEXTURED\n#define VERTEX_LIGHT\n", _error) ||
         !r.plainMesh.Build(gles, "#define VERTEX_LIGHT\n", _error) ||
@@ -941,6 +948,9 @@ void GlRenderer::DrawShadowMap(const View& view) {
     const bool stillChanged = key != r.stillKey;
     if (stillChanged) {
         std::swap(r.stillKey, r.stillKeyScratch);
+        _stats.stillShadowDrawn = true;
+        _stats.shadowFocusMoved = r.stillKeyScratch.size() < 8 || key.size() < 8 ||
+                                  std::memcmp(r.stillKeyScratch.data(), key.data(), sizeof(glm::mat4)) != 0;
         begin(r.stillShadow);
         glClear(GL_DEPTH_BUFFER_BIT);
         draw(still);
@@ -1360,6 +1370,7 @@ void GlRenderer::RequestCapture(std::function<void(const Image&)> capture) {
 }
 
 void GlRenderer::Render(Scene& scene, const DrawList2D& interface, Colour cover) {
+    const auto start = PassClock::now();
     _drawRequested = false;
     RenderTarget target;
     int windowWidth = 0;
@@ -1381,6 +1392,7 @@ void GlRenderer::Render(Scene& scene, const DrawList2D& interface, Colour cover)
     if (_finishEachFrame) {
         glFinish();
     }
+    _stats.renderMilliseconds = std::chrono::duration<double, std::milli>(PassClock::now() - start).count();
     _framesDrawn++;
 }
 

@@ -22,13 +22,20 @@ inline constexpr const char* RenderPassNames[] = {"shadows",     "opaque",    "s
 
 // What one drawn frame held, for benchmarks and tests.
 struct RenderStats {
-    int meshesDrawn = 0;   // in view, after culling
-    int shadowCasters = 0; // drawn into the shadow map this frame (0 when the map was kept)
+    int meshesDrawn = 0;           // in view, after culling
+    int shadowCasters = 0;         // drawn into the shadow map this frame (0 when the map was kept)
+    bool stillShadowDrawn = false; // the still layer was drawn again (a frame's costliest event)
+    bool shadowFocusMoved = false; // the sun's box moved with the camera
+    int texturesUploaded = 0;      // images sent to the GPU this frame, mipmap levels not counted
+    long texelsUploaded = 0;       // their texels, mipmap levels included
+    int meshesUploaded = 0;
     int particles = 0;
     int quads2D = 0;
     int texturedQuads2D = 0; // of those, drawn with a texture fetch
     // Milliseconds each pass took, when pass timings are on (SetPassTimings).
     double passMilliseconds[static_cast<int>(RenderPass::Count)] = {};
+    // Milliseconds of the whole of Render: drawing, captures, the swap and any finish.
+    double renderMilliseconds = 0.0;
 };
 
 // Where a frame goes: the drawable's size in pixels and how many pixels one window point covers.
