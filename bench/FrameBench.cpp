@@ -11,8 +11,9 @@
 //                               the frames alone (what the two-thread child runs), of the named
 //                               scenes only if any are named; --passes also times each pass of
 //                               the renderer (waiting for the GPU after each, so they add up to
-//                               a little more than the frame); --spikes lists the frames over
-//                               twice the scene's median with what the renderer did in them
+//                               a little more than the frame); --spikes runs each scene three
+//                               times and lists the frames whose least time is over twice the
+//                               median, with what the renderer did in them
 //   frame_bench --empty-window  opens the window, draws one empty frame and exits (the anchor of
 //                               the launch and memory figures)
 
@@ -147,34 +148,54 @@ std::vector<double> TimeFrames(engine::Engine& engine, int warmup, int frames,
     return ms;
 }
 
-// The frames over twice the median, each with its time outside the renderer (the game, the
-// interface, text rasterising) and what the renderer did that most frames do not.
+// The frames over twice the median (or at the 99th percentile and above), each with its time outside the
+// renderer (the game, the interface, text rasterising) and what the renderer did that most frames do not.
 void PrintSpikes(const std::vector<double>& ms, const FrameStats& stats) {
-    const double median = Median(ms);
+    const Figures figures = Summarise(ms);
+    const double median = figures.median;
     int count = 0;
     for (std::size_t i = 0; i < ms.size() && i < stats.size(); ++i) {
-        if (ms[i] <= median * 2.0) {
+        // The 99th percentile too, when it is under twice the median: what sets it.
+        if (ms[i] < std::min(median * 2.0, figures.p99)) {
             continue;
         }
-        ++count;
+        count += ms[i] > median * 2.0 ? 1 : 0;
         const engine::RenderStats& s = stats[i];
-        std::printf(
-            "    frame %3zu %7.2f ms (%4.1fx median): render %6.2f, outside %6.2f;%s textures %d (%ld "
-            "texels), meshes %d, casters %d\n",
-            i, ms[i], ms[i] / median, s.renderMilliseconds, ms[i] - s.renderMilliseconds,
-            s.stillShadowDrawn ? (s.shadowFocusMoved ? " shadow focus moved;" : " still shadows drawn;") : "",
-            s.texturesUploaded, s.texelsUploaded, s.meshesUploaded, s.shadowCasters);
+        std::printf("    frame %3zu %7.2f ms (%4.1fx median): render %6.2f (its thread %5.2f), outside "
+                    "%6.2f;%s shadow texels %ld "
+                    "(%d casters); textures %d (%ld texels), meshes %d\n",
+                    i, ms[i], ms[i] / median, s.renderMilliseconds, s.renderThreadMilliseconds,
+                    ms[i] - s.renderMilliseconds,
+                    s.shadowMapDrawnWhole ? " whole shadow map;"
+                    : s.shadowMapSlid     ? " shadow map slid;"
+                                          : "",
+                    s.shadowTexelsDrawn, s.shadowCasters, s.texturesUploaded, s.texelsUploaded,
+                    s.meshesUploaded);
+        if (s.passMilliseconds[0] + s.passMilliseconds[1] > 0.0) {
+            std::printf("      passes ms:");
+            for (std::size_t pass = 0; pass < static_cast<std::size_t>(engine::RenderPass::Count); ++pass) {
+                std::printf(" %s %.2f", engine::RenderPassNames[pass], s.passMilliseconds[pass]);
+            }
+            std::printf("\n");
+        }
     }
     std::printf("    %d of %zu frames over twice the median (%.2f ms)\n", count, ms.size(), median);
-    // The frames by what their shadow map took: kept, moving casters drawn over the still layer,
-    // the still layer drawn again.
-    std::vector<double> kept, moving, redrawn;
+    // The frames by what their shadow map took: kept, patches drawn again, drawn whole.
+    std::vector<double> kept, patched, whole;
     for (std::size_t i = 0; i < ms.size() && i < stats.size(); ++i) {
-        (stats[i].stillShadowDrawn ? redrawn : stats[i].shadowCasters > 0 ? moving : kept).push_back(ms[i]);
+        (stats[i].shadowMapDrawnWhole     ? whole
+         : stats[i].shadowTexelsDrawn > 0 ? patched
+                                          : kept)
+            .push_back(ms[i]);
     }
-    std::printf("    shadow map kept: %zu frames, median %.2f ms; moving casters drawn: %zu, %.2f ms; still "
-                "layer drawn: %zu, %.2f ms\n",
-                kept.size(), Median(kept), moving.size(), Median(moving), redrawn.size(), Median(redrawn));
+    std::vector<double> thread;
+    for (const engine::RenderStats& frame : stats) {
+        thread.push_back(frame.renderThreadMilliseconds);
+    }
+    std::printf("    render thread's processor time: median %.2f ms\n", Median(thread));
+    std::printf("    shadow map kept: %zu frames, median %.2f ms; patched: %zu, %.2f ms; drawn whole: %zu, "
+                "%.2f ms\n",
+                kept.size(), Median(kept), patched.size(), Median(patched), whole.size(), Median(whole));
 }
 
 std::optional<std::vector<double>> EmptyFrames() {
@@ -256,7 +277,26 @@ int Frames(const std::vector<std::string>& only, bool timePasses, bool spikes) {
             std::printf("\n");
         }
         if (spikes) {
-            PrintSpikes(*frames, stats);
+            // The same seeded frames twice more: each frame's least time of the three leaves out
+            // what the shared machine did to one run, and keeps what the game does every time.
+            std::vector<double> least = *frames;
+            for (int again = 0; again < 2; ++again) {
+                FrameStats moreStats;
+                const std::optional<std::vector<double>> more = SceneFrames(run, nullptr, &moreStats);
+                if (!more) {
+                    return 1;
+                }
+                for (std::size_t i = 0; i < least.size() && i < more->size() && i < moreStats.size(); ++i) {
+                    if ((*more)[i] < least[i]) {
+                        least[i] = (*more)[i];
+                        stats[i] = moreStats[i];
+                    }
+                }
+            }
+            const Figures floor = Summarise(least);
+            std::printf("    each frame's least of 3 runs: median %.3f ms, p99 %.3f ms: %.1fx / %.1fx\n",
+                        floor.median, floor.p99, floor.median / anchor, floor.p99 / anchor);
+            PrintSpikes(least, stats);
         }
         std::fflush(stdout);
         allEmpty.insert(allEmpty.end(), after->begin(), after->end());
