@@ -613,6 +613,9 @@ struct GlRenderer::Impl {
     };
     std::unordered_map<const MeshRenderer*, CasterHistory> casterHistory;
     std::vector<TexelRect> dirty;
+    // The moving layer is the still one but where the moving casters were last drawn into it.
+    bool movingMatchesStill = false;
+    std::vector<TexelRect> movingDrawn;
     std::uint64_t frameNumber = 0;
 
     RenderStats* stats = nullptr;
@@ -1117,14 +1120,29 @@ void GlRenderer::DrawShadowMap(const View& view) {
             draw(*item);
         }
     }
+    const bool stillChanged = whole || _stats.shadowMapSlid || !dirty.empty() || !joining.empty();
     if (moving.empty()) {
         r.sampledShadow = &r.stillShadow;
+        r.movingMatchesStill = r.movingMatchesStill && !stillChanged;
     } else {
-        // The still layer copied, the moving casters drawn over it.
+        // The moving layer is the still one with the moving casters drawn over it. While the
+        // still layer keeps, only where they were drawn last is copied back from it; else all.
         glBindFramebuffer(GL_READ_FRAMEBUFFER, r.stillShadow.framebuffer);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, r.movingShadow.framebuffer);
-        glBlitFramebuffer(0, 0, ShadowMapSize, ShadowMapSize, 0, 0, ShadowMapSize, ShadowMapSize,
-                          GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        if (stillChanged || !r.movingMatchesStill) {
+            r.movingDrawn.assign(1, TexelRect{0, 0, ShadowMapSize, ShadowMapSize});
+        }
+        JoinOverlapping(r.movingDrawn);
+        for (const TexelRect& rect : r.movingDrawn) {
+            _stats.shadowTexelsCopied += rect.Area();
+            glBlitFramebuffer(rect.x0, rect.y0, rect.x1, rect.y1, rect.x0, rect.y0, rect.x1, rect.y1,
+                              GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        }
+        r.movingDrawn.clear();
+        for (const Item* item : moving) {
+            r.movingDrawn.push_back(Footprint(view.lightViewProjection * item->model, *item->bounds));
+        }
+        r.movingMatchesStill = true;
         begin(r.movingShadow);
         glUniformMatrix4fv(r.depthViewProjection, 1, GL_FALSE, glm::value_ptr(view.lightViewProjection));
         for (const Item* item : moving) {

@@ -25,6 +25,7 @@ struct RenderStats {
     int meshesDrawn = 0;              // in view, after culling
     int shadowCasters = 0;            // drawn into the shadow map this frame (0 when it was kept)
     long shadowTexelsDrawn = 0;       // of the shadow map, cleared and drawn again
+    long shadowTexelsCopied = 0;      // of the still layer, copied into the moving one
     bool shadowMapDrawnWhole = false; // the sun's box moved along the light (or the first frame)
     bool shadowMapSlid = false;       // the sun's box slid across the light: the map moved over
     int texturesUploaded = 0;         // images sent to the GPU this frame, mipmap levels not counted

@@ -228,9 +228,9 @@ TEST_F(RendererTest, AShadowFollowsItsCasterWhenItMovesAfterStandingStill) {
 }
 
 // The shadow map is mended in place: a caster that starts moving, comes to rest or goes leaves
-// a patch to be drawn again, and a camera stepping sideways slides the map over and draws the
-// strip it uncovers. After each of these the picture must be the one a renderer drawing
-// everything anew gives. The sun's square is small here, so the camera sees all of it.
+// a patch to be drawn again, a moving one is wiped from where it was, and a camera stepping
+// sideways slides the map over and draws the strip it uncovers. After each of these the picture must be the
+// one a renderer drawing everything anew gives. The sun's square is small here, so the camera sees all of it.
 TEST_F(RendererTest, AMendedShadowMapShowsWhatAWholeRedrawShows) {
     camera->Object().SetLocalPosition({0.0f, 9.0f, 4.0f});
     camera->Object().SetLocalEulerAngles({-65.0f, 0.0f, 0.0f});
@@ -247,7 +247,7 @@ TEST_F(RendererTest, AMendedShadowMapShowsWhatAWholeRedrawShows) {
     engine::SceneObject& left = Shape(engine::MakeBox({0.3f, 2.0f, 0.3f}), {white}, {-0.6f, 1.0f, 0.0f});
     engine::SceneObject& middle = Shape(engine::MakeBox({0.3f, 1.5f, 0.3f}), {white}, {0.2f, 0.75f, 0.5f});
     engine::SceneObject& slab = Shape(engine::MakeBox({1.2f, 0.2f, 1.2f}), {white}, {1.0f, 1.5f, -0.5f});
-    Shape(engine::MakeBox({0.3f, 1.5f, 0.3f}), {white}, {2.6f, 0.75f, 0.0f});
+    engine::SceneObject& edge = Shape(engine::MakeBox({0.3f, 1.5f, 0.3f}), {white}, {2.6f, 0.75f, 0.0f});
 
     const auto differingPixels = [&](const engine::Image& shot) {
         engine::GlRenderer fresh(engine, *window);
@@ -276,7 +276,23 @@ TEST_F(RendererTest, AMendedShadowMapShowsWhatAWholeRedrawShows) {
              left.SetLocalPosition({-0.9f, 1.0f, 0.3f});
          },
          false},
-        {"it comes to rest", settle, false},
+        {"it moves on",
+         [&] {
+             left.SetLocalPosition({-1.1f, 1.0f, 0.0f});
+         },
+         false},
+        {"and on, as another still post starts moving",
+         [&] {
+             left.SetLocalPosition({-0.9f, 1.0f, -0.3f});
+             edge.SetLocalPosition({2.4f, 0.75f, 0.2f});
+         },
+         false},
+        {"and on",
+         [&] {
+             left.SetLocalPosition({-0.9f, 1.0f, 0.3f});
+         },
+         false},
+        {"they come to rest", settle, false},
         {"a still post goes", [&] { middle.SetActive(false); }, false},
         {"the camera steps sideways as a still post starts moving",
          [&] {
