@@ -122,7 +122,8 @@ engine::EngineConfig QuietConfig(const std::filesystem::path& data) {
 // Milliseconds of each renderer pass, frame by frame, when they are timed.
 using PassTimes = std::array<std::vector<double>, static_cast<std::size_t>(engine::RenderPass::Count)>;
 
-// What the renderer did in each frame, beside its time, for --spikes.
+// What the renderer did in each frame, beside its time (the share it drew again; for --spikes
+// the rest).
 using FrameStats = std::vector<engine::RenderStats>;
 
 // Wall time of each frame, drawing and glFinish included, as --bench-frames times them.
@@ -260,7 +261,7 @@ int Frames(const std::vector<std::string>& only, bool timePasses, bool spikes) {
         PassTimes passes;
         FrameStats stats;
         const std::optional<std::vector<double>> frames =
-            SceneFrames(run, timePasses ? &passes : nullptr, spikes ? &stats : nullptr);
+            SceneFrames(run, timePasses ? &passes : nullptr, &stats);
         const std::optional<std::vector<double>> after = EmptyFrames();
         if (!frames || !after) {
             return 1;
@@ -269,6 +270,18 @@ int Frames(const std::vector<std::string>& only, bool timePasses, bool spikes) {
         const Figures figures = Summarise(*frames);
         std::printf("  %-13s %10.3f %10.3f %11.1fx %11.1fx\n", run.scene, figures.median, figures.p99,
                     figures.median / anchor, figures.p99 / anchor);
+        std::vector<double> shares;
+        for (const engine::RenderStats& frame : stats) {
+            shares.push_back(static_cast<double>(frame.redrawnPixels) / (540.0 * 960.0));
+        }
+        const auto whole =
+            std::count_if(shares.begin(), shares.end(), [](double share) { return share >= 1.0; });
+        const auto none = std::count(shares.begin(), shares.end(), 0.0);
+        std::printf(
+            "    redrawn: median %.0f %% of the frame; %.0f %% of frames whole, %.0f %% kept whole\n",
+            Median(shares) * 100.0,
+            100.0 * static_cast<double>(whole) / static_cast<double>(std::max<std::size_t>(1, shares.size())),
+            100.0 * static_cast<double>(none) / static_cast<double>(std::max<std::size_t>(1, shares.size())));
         if (timePasses) {
             std::printf("    passes, median ms:");
             for (std::size_t pass = 0; pass < passes.size(); ++pass) {

@@ -1,6 +1,7 @@
 #include "match/QuestionManager.h"
 
 #include "engine/core/Engine.h"
+#include "engine/ui/UiSystem.h"
 
 #include <algorithm>
 #include <charconv>
@@ -9,6 +10,24 @@ namespace {
 
 std::string StateKey(std::string_view number) {
     return "Q" + std::string(number);
+}
+
+// The first picture of an image question that cannot be shown (missing or damaged), or null.
+// Decoded now rather than a moment later, when the panel shows them; each is decoded once.
+const engine::Picture* UnshowablePicture(engine::Engine& engine, const QuestionObject& question) {
+    const auto* image = dynamic_cast<const ImageQuestion*>(&question);
+    engine::PictureCache& pictures = engine.Interface().Pictures();
+    if (image == nullptr || !pictures.HasReader()) {
+        return nullptr;
+    }
+    for (const engine::Picture* picture :
+         {&image->Question1Image, &image->Question2Image, &image->AnswerImage1, &image->AnswerImage2,
+          &image->AnswerImage3}) {
+        if (pictures.Load(*picture) == nullptr) {
+            return picture;
+        }
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -49,10 +68,15 @@ QuestionPtr QuestionManager::DrawFrom(std::vector<int>& list) {
         const int index = count >= 2 ? _engine.GetRandom().Range(0, count - 1) : 0;
         const int number = list[static_cast<std::size_t>(index)];
         auto loaded = LoadQuestion(_engine.GetResources(), "Questions/" + std::to_string(number));
-        if (loaded) {
+        if (!loaded) {
+            _engine.GetLog().Error("Question left out of this level: " + loaded.Error().Message());
+        } else if (const engine::Picture* broken = UnshowablePicture(_engine, *loaded.Value())) {
+            // A puzzle with a blank answer cannot be answered fairly, and a wrong answer loses.
+            _engine.GetLog().Error("Question left out of this level: Questions/" + std::to_string(number) +
+                                   ": its picture " + broken->path + " cannot be shown");
+        } else {
             return loaded.Value();
         }
-        _engine.GetLog().Error("Question left out of this level: " + loaded.Error().Message());
         list.erase(list.begin() + index);
     }
     return nullptr;

@@ -24,8 +24,9 @@ constexpr float NameWidth = PlateSize.x - NameLeft - 14.0f;
 constexpr float NameFontSize = 30.0f;
 // Smallest name size: about 19 screen pixels at the camera's distance, still easy to read.
 constexpr float NameMinFontSize = 22.0f;
-// Enough for 16 wide letters, or the longest joke name, at the smallest size.
-constexpr float MaxGrowth = 240.0f;
+// Enough for 16 wide letters, or the longest joke name, at the smallest size; no more, so that
+// two neighbours' plates 3 m apart, both at their widest, still leave a gap.
+constexpr float MaxGrowth = 200.0f;
 // A dark rim around the white plate: it reads on snow and bright sky as on grass.
 constexpr float EdgeWidth = 3.0f;
 constexpr engine::Colour EdgeColour{0.16f, 0.17f, 0.26f, 0.85f};

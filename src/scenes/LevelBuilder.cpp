@@ -68,7 +68,8 @@ Character* MakeContestant(engine::Scene& scene, const LevelDef& level, glm::vec3
     copy->SetName(opponent ? "Opponent" + std::to_string(index) : "Player");
     Character* character = copy->GetComponentInChildren<Character>(true);
     if (character != nullptr) {
-        character->_canvasOffsetY = LabelHeight + (level.camera.labelScale - 1.0f) * LabelRisePerScale;
+        character->_canvasOffsetY = LabelHeight + (level.camera.labelScale - 1.0f) * LabelRisePerScale +
+                                    (index % 2 == 1 ? level.camera.labelStaggerY : 0.0f);
     }
     return character;
 }

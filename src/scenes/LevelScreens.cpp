@@ -1,5 +1,6 @@
 #include "scenes/LevelScreens.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -10,6 +11,7 @@
 #include "match/LevelManager.h"
 #include "scenes/TemplateKit.h"
 #include "ui/ProgressHud.h"
+#include "ui/TurnUI.h"
 
 namespace {
 
@@ -103,10 +105,20 @@ SceneObject& BuildProgressHud(engine::Scene& scene, engine::TextLabel* wonText) 
         SceneObject& object = kit::Element(scene, root, pill.name, {pill.anchorX, 1.0f}, {0.5f, 0.5f},
                                            {pill.x, -Margin - PillSize.y * 0.5f}, PillSize);
         kit::NoHits(object);
-        kit::Rounded(object, PillSize, PillSize.y * 0.5f, {0.16f, 0.17f, 0.26f, 0.72f});
+        // Nearly opaque: tall scenery (the catapult yard's windmill sails) turns behind the corners.
+        kit::Rounded(object, PillSize, PillSize.y * 0.5f, {0.16f, 0.17f, 0.26f, 0.92f});
         engine::TextLabel& label = Text(scene, object, "Text", "", 20.0f, kit::White, PillSize);
         label.SetWrap(false);
         (pill.anchorX == 0.0f ? hud._levelText : hud._standingText) = label;
+        hud._pills.emplace_back(*object.GetComponent<engine::UiRect>());
+    }
+    // The turn banner's box slides along the top edge, over both pills.
+    if (const TurnUI* banner = scene.FindComponent<TurnUI>(true)) {
+        if (const engine::Animator* box = banner->_backgroundAnimator.Get()) {
+            if (auto* rect = box->Object().GetComponent<engine::UiRect>()) {
+                hud._makeWayFor = *rect;
+            }
+        }
     }
     if (wonText != nullptr) {
         hud._wonText = *wonText;

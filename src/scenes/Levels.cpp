@@ -38,7 +38,9 @@ constexpr std::array<LevelDef, 3> LevelTable{{
                 .pitchDegrees = -29.0f,
                 .fieldOfViewDegrees = 54.0f,
                 // 15.2 m back against the others' 9.4 m: plates as large on screen as theirs.
-                .labelScale = 1.55f}},
+                .labelScale = 1.55f,
+                // A plate is about 0.66 m high there.
+                .labelStaggerY = 0.8f}},
 }};
 
 } // namespace

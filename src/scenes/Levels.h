@@ -24,6 +24,10 @@ struct LevelCamera {
     // How much larger name plates and bubbles are drawn than their true size, for a camera set
     // further back than the usual 9.4 m.
     float labelScale = 1.0f;
+    // Metres every other contestant's plate stands higher than its neighbours' (from the second
+    // on): plates drawn that large are wider than the gap between contestants, so a long name
+    // would run into its neighbour's on the same line.
+    float labelStaggerY = 0.0f;
 };
 
 // One level: the scene it is loaded as, the object template of the trap under every contestant,

@@ -1,7 +1,24 @@
 #include "scenes/TextFit.h"
 
+#include "engine/ui/Utf8.h"
+
 #include <algorithm>
 #include <cmath>
+
+namespace {
+
+// The first count code points of text, and an ellipsis.
+std::string Cut(const std::string& text, std::size_t count) {
+    std::size_t bytes = 0;
+    for (std::size_t seen = 0; bytes < text.size(); ++bytes) {
+        if ((static_cast<unsigned char>(text[bytes]) & 0xC0u) != 0x80u && seen++ == count) {
+            break;
+        }
+    }
+    return text.substr(0, bytes) + "\u2026";
+}
+
+} // namespace
 
 void TextFit::OnFrame() {
     const engine::TextLabel* label = _label.Get();
@@ -38,5 +55,23 @@ void TextFit::Fit() {
         if (_grow) {
             _grow(growth);
         }
+    }
+    // Longer than anything the game gives (a save edited by hand): cut, so it never runs out of
+    // its box over its neighbours.
+    if (width > _width + growth) {
+        const std::string full = label->Text();
+        std::size_t keep = engine::Utf8Length(full);
+        std::size_t low = 0;
+        while (low < keep) {
+            const std::size_t mid = (low + keep + 1) / 2;
+            label->SetText(Cut(full, mid));
+            if (label->MeasuredWidth() <= _width + growth) {
+                low = mid;
+            } else {
+                keep = mid - 1;
+            }
+        }
+        label->SetText(Cut(full, low));
+        _fitted = label->Text();
     }
 }

@@ -44,6 +44,10 @@ void PauseMenu::OnCreate() {
         menu.GetEngine().GetLog().Info("Quit: leaving the game");
         menu.GetEngine().RequestQuit();
     });
+    // The game was paused as the scene before this one gave way (Escape in that very frame).
+    if (GetEngine().GamePaused()) {
+        Open();
+    }
 }
 
 void PauseMenu::OnFrame() {

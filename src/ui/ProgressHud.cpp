@@ -14,6 +14,21 @@ void SetIfChanged(const engine::WeakRef<engine::TextLabel>& label, const std::st
     }
 }
 
+struct ScreenBox {
+    glm::vec2 min, max;
+};
+
+// Where a screen canvas's element lies, in the canvas's world units (window pixels).
+ScreenBox OnScreen(const engine::UiRect& rect) {
+    const glm::vec2 scale(rect.Object().LossyScale());
+    const glm::vec2 min = glm::vec2(rect.Object().Position()) + rect.RectMin() * scale;
+    return {min, min + rect.RectSize() * scale};
+}
+
+bool Overlap(const ScreenBox& a, const ScreenBox& b) {
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
 } // namespace
 
 std::string ProgressHud::LevelText(int level) {
@@ -41,5 +56,20 @@ void ProgressHud::Refresh() {
         // The list only shrinks: its largest size is how many began.
         _total = std::max(_total, standing);
         SetIfChanged(_standingText, StandingText(standing, _total));
+    }
+}
+
+void ProgressHud::MakeWay() {
+    const engine::UiRect* box = _makeWayFor.Get();
+    // An invisible box (the banner waits off screen, see-through) is no reason to hide.
+    const bool boxShown = box != nullptr && box->alpha > 0.0f && box->Object().ActiveInHierarchy();
+    const float step = _fadeSeconds > 0.0f ? DeltaTime() / _fadeSeconds : 1.0f;
+    for (const auto& pillRef : _pills) {
+        engine::UiRect* pill = pillRef.Get();
+        if (pill == nullptr) {
+            continue;
+        }
+        const bool covered = boxShown && Overlap(OnScreen(*box), OnScreen(*pill));
+        pill->alpha = std::clamp(pill->alpha + (covered ? -step : step), 0.0f, 1.0f);
     }
 }

@@ -1,4 +1,5 @@
 #include "MatchWorld.h"
+#include "engine/ui/UiSystem.h"
 #include "match/QuestionManager.h"
 
 #include <algorithm>
@@ -186,6 +187,46 @@ TEST_F(QuestionBank, ABrokenAssetIsLoggedAndLeftOut) {
     EXPECT_TRUE(log.Contains("Questions/5: no such asset"));
     EXPECT_TRUE(log.Contains("Questions/6: malformed JSON"));
     EXPECT_EQ(bank.IncomplatedQuestions(), (std::vector<int>{7}));
+}
+
+// A picture puzzle with a picture missing or damaged would show a blank answer that may be the
+// right one, and a wrong answer loses the level: it is left out like a broken asset.
+TEST_F(QuestionBank, APuzzleWhosePicturesCannotBeShownIsLeftOut) {
+    StoreStates(world, 1, 53, 9);
+    StoreStates(world, 4, 7, 0);
+    const auto puzzle = [](const char* answer) {
+        return nlohmann::json{{"kind", "ImageQuestion"},
+                              {"level", "Easy"},
+                              {"questionImages", {"Puzzles/one", "Puzzles/two"}},
+                              {"answerImages", {"Puzzles/one", answer, "Puzzles/two"}},
+                              {"rightAnswerNo", 2}};
+    };
+    test_support::WriteQuestion(world.Assets(), 4, puzzle("Puzzles/gone"));
+    test_support::WriteQuestion(world.Assets(), 5, puzzle("Puzzles/torn"));
+    test_support::WriteQuestion(world.Assets(), 6, puzzle("Puzzles/two"));
+    std::filesystem::create_directories(world.Assets() / "Puzzles");
+    for (const char* name : {"one", "two", "torn"}) {
+        std::ofstream(world.Assets() / "Puzzles" / (std::string(name) + ".png")) << name;
+    }
+    // Decodes a file that says "one" or "two"; anything else is damaged.
+    world.Engine().Interface().Pictures().SetReader(
+        [](const std::filesystem::path& file, std::string& error) -> std::shared_ptr<engine::Image> {
+            std::string text;
+            std::ifstream(file) >> text;
+            if (text != "one" && text != "two") {
+                error = "damaged";
+                return nullptr;
+            }
+            return std::make_shared<engine::Image>(1, 1);
+        });
+    QuestionManager bank(world.Engine());
+    bank.Init();
+    // In play 4 to 7, the last out of reach: 4 and 5 fall out, so every draw gives 6.
+    EXPECT_EQ(Draws(bank, 40), (std::set<int>{6}));
+    EXPECT_EQ(bank.IncomplatedQuestions(), (std::vector<int>{6, 7}));
+    const auto& log = world.Engine().GetLog();
+    EXPECT_TRUE(log.Contains("Questions/4: its picture Puzzles/gone cannot be shown"));
+    EXPECT_TRUE(log.Contains("Questions/5: its picture Puzzles/torn cannot be shown"));
 }
 
 TEST_F(QuestionBank, WhenNoAssetLoadsTheCurrentQuestionStays) {

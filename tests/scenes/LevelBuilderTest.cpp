@@ -136,6 +136,65 @@ TEST_F(LevelBuilderTest, TheTurnBannerCoversNeitherTheChallengersHeadNorItsNameP
     EXPECT_TRUE(top.y < box->y || top.y > box->y + box->height) << "head top at " << top.y;
 }
 
+// The banner slides along the top edge where the level and standing pills sit: while it is held
+// there, a pill it covers is not drawn at all (no sliver beside the box), and once it has gone
+// both pills are back.
+TEST_F(LevelBuilderTest, TheCornerPillsMakeWayForTheTurnBanner) {
+    const LevelDef level{.name = "TestLevel", .trapTemplate = "TestTrap", .mood = TestMood};
+    Load(level);
+    engine::Scene& scene = world.Engine().ActiveScene();
+    struct Drawn {
+        const engine::Quad2D* box = nullptr;
+        std::vector<engine::Quad2D> pills;
+    };
+    std::vector<engine::Quad2D> shapes;
+    auto draw = [&]() {
+        engine::DrawList2D list;
+        world.Engine().Interface().Draw(scene, list);
+        shapes = test_support::DrawnShapes(list);
+        Drawn drawn;
+        for (const engine::Quad2D& quad : shapes) {
+            const bool inkRgb = std::abs(quad.colour.r - 0.16f) < 0.02f &&
+                                std::abs(quad.colour.g - 0.17f) < 0.02f &&
+                                std::abs(quad.colour.b - 0.26f) < 0.02f;
+            if (inkRgb && std::abs(quad.width - 132.0f) < 1.0f && std::abs(quad.height - 36.0f) < 1.0f) {
+                drawn.pills.push_back(quad);
+            }
+            if (std::abs(quad.colour.r - 0.40f) < 0.02f && std::abs(quad.colour.b - 0.92f) < 0.02f &&
+                quad.colour.a > 0.5f) {
+                drawn.box = &quad;
+            }
+        }
+        return drawn;
+    };
+    auto overlap = [](const engine::Quad2D& a, const engine::Quad2D& b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    };
+
+    world.Engine().RunFrames(48, 1.0f / 60.0f); // the banner is held
+    const Drawn held = draw();
+    ASSERT_NE(held.box, nullptr) << "the banner is on show";
+    const engine::Quad2D box = *held.box;
+
+    world.Engine().RunFrames(100, 1.0f / 60.0f); // the banner has gone; no answer, so no next one
+    const Drawn after = draw();
+    EXPECT_EQ(after.box, nullptr);
+    ASSERT_EQ(after.pills.size(), 2u);
+    int covered = 0;
+    for (const engine::Quad2D& pill : after.pills) {
+        EXPECT_GT(pill.colour.a, 0.9f) << "pill at x " << pill.x;
+        if (!overlap(pill, box)) {
+            continue;
+        }
+        ++covered;
+        for (const engine::Quad2D& shown : held.pills) {
+            EXPECT_FALSE(overlap(shown, pill) && shown.colour.a > 0.01f)
+                << "a pill under the banner at x " << pill.x;
+        }
+    }
+    EXPECT_GT(covered, 0) << "the banner crosses the top corners";
+}
+
 // Where an element's rect lies on screen (pixels, origin bottom left), as its canvas places it.
 struct ScreenBox {
     glm::vec2 min, max;
@@ -181,6 +240,42 @@ TEST_F(LevelBuilderTest, AnOpponentsThoughtBubbleKeepsClearOfItsNamePlate) {
         const bool apart = bubble.max.y <= plate.min.y || plate.max.y <= bubble.min.y ||
                            bubble.max.x <= plate.min.x || plate.max.x <= bubble.min.x;
         EXPECT_TRUE(apart) << "bubble top " << bubble.max.y << ", plate bottom " << plate.min.y;
+    }
+}
+
+// Neighbours' plates never run into each other, on any level, even when every contestant has a
+// name long enough to widen its plate all the way.
+TEST_F(LevelBuilderTest, NeighboursNamePlatesStayApartAtTheirWidest) {
+    const std::string longest(40, 'x');
+    world.Preferences().SetString("PlayerName", longest);
+    for (const LevelDef& row : Levels()) {
+        SCOPED_TRACE(row.name);
+        const LevelDef level{
+            .name = row.name, .trapTemplate = "TestTrap", .mood = row.mood, .camera = row.camera};
+        const std::vector<Character*> challengers = Load(level);
+        world.Engine().RunFrames(2, 1.0f / 60.0f);
+        for (Character* character : challengers) {
+            character->CharacterName = longest;
+            character->GetCharacterInfoUI()->SetCharacter(*character);
+        }
+        world.Engine().RunFrames(2, 1.0f / 60.0f);
+        engine::Scene& scene = world.Engine().ActiveScene();
+        world.Engine().Interface().Layout(scene, {540, 960});
+        std::vector<ScreenBox> plates;
+        for (Character* character : challengers) {
+            plates.push_back(OnScreen(*character->GetCharacterInfoUI()->Object().FindChild("PlateEdge")));
+        }
+        ASSERT_EQ(plates.size(), 5u);
+        // A plate is 236 x 60 units with a 3-unit rim: the height gives the units' size on screen.
+        const float unit = (plates[0].max.y - plates[0].min.y) / 66.0f;
+        EXPECT_GT(plates[0].max.x - plates[0].min.x, 1.5f * 242.0f * unit) << "the plates have grown";
+        for (std::size_t i = 1; i < plates.size(); ++i) {
+            const ScreenBox& a = plates[i - 1];
+            const ScreenBox& b = plates[i];
+            const bool apart = a.max.x <= b.min.x || a.max.y <= b.min.y || b.max.y <= a.min.y;
+            EXPECT_TRUE(apart) << "plates " << i - 1 << " and " << i << ": " << a.max.x << " against "
+                               << b.min.x;
+        }
     }
 }
 

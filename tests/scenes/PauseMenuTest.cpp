@@ -143,4 +143,33 @@ TEST_F(PauseMenuTest, SwitchesFlipTheSoundSettingsAndQuitLeaves) {
     EXPECT_TRUE(world.Engine().QuitRequested());
 }
 
+// Escape pressed in the very frame a scene gives way to the next: the player asked for the menu,
+// so the next scene opens with its own menu over a paused game; a scene without one plays on.
+TEST_F(PauseMenuTest, EscapeInTheFrameOfASceneSwitchPausesTheNextScene) {
+    world.Engine().Scenes().Register(
+        "NextMenu", [this](engine::Scene& scene) { menu = &BuildPauseMenu(scene, PauseButton::Shown); });
+    world.Engine().Scenes().Register("Bare", [](engine::Scene& scene) { scene.CreateObject("Nothing"); });
+    const struct {
+        const char* scene;
+        bool pausedAfter;
+    } cases[] = {{"NextMenu", true}, {"Bare", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scene);
+        ASSERT_TRUE(world.Engine().LoadSceneNow("Menu"));
+        Step();
+        world.Engine().LoadScene(c.scene);
+        input->Push(InputEvent::KeyEvent(InputEventType::KeyDown, engine::Key::Escape));
+        Step();
+        input->Push(InputEvent::KeyEvent(InputEventType::KeyUp, engine::Key::Escape));
+        Step();
+        ASSERT_EQ(world.Engine().ActiveScene().Name(), c.scene);
+        EXPECT_EQ(world.Engine().GamePaused(), c.pausedAfter);
+        if (c.pausedAfter) {
+            EXPECT_TRUE(Open()) << "the menu shows the pause";
+            Press(engine::Key::Escape);
+            EXPECT_FALSE(world.Engine().GamePaused()) << "and Escape closes it again";
+        }
+    }
+}
+
 } // namespace

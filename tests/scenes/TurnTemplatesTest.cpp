@@ -316,6 +316,36 @@ TEST_F(TurnTemplatesTest, EveryNameFitsTheBannerAndTheLabelAtAReadableSize) {
     EXPECT_FLOAT_EQ(label.NameText()->FontSize(), labelFit->_maxFontSize);
 }
 
+// A name longer than the game lets anyone type (a save edited by hand) is cut with an ellipsis
+// where it would leave its box: on the banner and on the widest plate.
+TEST_F(TurnTemplatesTest, ANameTooLongForAnyBoxIsCutToIt) {
+    auto& banner = *Make(TurnBannerTemplate).GetComponent<TurnUI>();
+    engine::SceneObject& labelRoot = Make(CharacterInfoCanvasTemplate);
+    auto& label = *labelRoot.GetComponent<CharacterInfoUI>();
+    Character& someone = *Make(OpponentContestantTemplate).GetComponent<Character>();
+    auto* bannerFit = banner._text->Object().GetComponent<TextFit>();
+    auto* labelFit = labelRoot.GetComponent<TextFit>();
+    const std::string endless(150, 'W');
+
+    banner._text->SetText(endless + "'s");
+    bannerFit->Fit();
+    ASSERT_GT(banner._text->MeasuredWidth(), 0.0f) << "no font: nothing would be measured";
+    EXPECT_LE(banner._text->MeasuredWidth(), bannerFit->_width);
+    EXPECT_GT(banner._text->MeasuredWidth(), 0.8f * bannerFit->_width) << "cut no shorter than needed";
+    EXPECT_EQ(banner._text->Text().rfind("W\u2026"), banner._text->Text().size() - 4);
+
+    someone.CharacterName = endless;
+    label.SetCharacter(someone);
+    labelFit->Fit();
+    EXPECT_LE(label.NameText()->MeasuredWidth(), labelFit->_width + labelFit->Growth());
+    EXPECT_EQ(labelFit->Growth(), labelFit->_maxGrowth);
+
+    // Fitted once: the next frames leave the cut text alone.
+    const std::string cut = label.NameText()->Text();
+    Run(0.1f);
+    EXPECT_EQ(label.NameText()->Text(), cut);
+}
+
 TEST_F(TurnTemplatesTest, LabelShowsNameAndFlagAndStrikesThroughOnStart) {
     auto& label = *Make(CharacterInfoCanvasTemplate).GetComponent<CharacterInfoUI>();
     ASSERT_TRUE(label._flag);

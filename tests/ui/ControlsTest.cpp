@@ -119,6 +119,59 @@ TEST_F(Controls, TapElsewhereUnfocusesAndLimitCountsCodePoints) {
     EXPECT_EQ(ended, "\u00e9\u00e9\u00e9");
 }
 
+// What a paste or an odd keyboard may carry: control characters draw as boxes, direction
+// overrides turn round what follows the name, malformed bytes cannot be saved as text. Marks
+// that combine with a letter, and a joiner, stay.
+TEST_F(Controls, FieldTakesNoControlsOverridesOrMalformedBytes) {
+    Mouse(InputEventType::MouseDown, 270, 820);
+    Mouse(InputEventType::MouseUp, 270, 820);
+    ASSERT_TRUE(field->IsFocused());
+    const struct {
+        const char* typed;
+        const char* kept;
+    } cases[] = {
+        {"a\tb\nc\r\x7f", "abc"},
+        {"x\xc2\x85y", "xy"},               // C1 next line
+        {"l\u202etr\u2067i\u2069", "ltri"}, // override, isolate
+        {"ok\xff\xc3", "ok"},               // malformed, cut short
+        {"\xed\xa0\x80z\xc0\xafz", "zz"},   // surrogate, overlong slash
+        {"Zoe\u0308 \u0928\u094d\u200d", "Zoe\u0308 \u0928\u094d\u200d"},
+    };
+    for (const auto& c : cases) {
+        field->SetText("");
+        Send(InputEvent::Text(InputEventType::TextInput, c.typed));
+        EXPECT_EQ(field->Text(), c.kept) << c.typed;
+    }
+}
+
+// At the limit a letter is taken with all its marks or not at all: "e" with a circumflex and a
+// tilde must not come out as a plain "e" or an "e" with a circumflex. A character the font
+// cannot draw takes its marks and joiners with it.
+TEST_F(Controls, ALetterComesWithItsMarksOrNotAtAll) {
+    Mouse(InputEventType::MouseDown, 270, 820);
+    Mouse(InputEventType::MouseUp, 270, 820);
+    ASSERT_TRUE(field->IsFocused());
+    field->canDraw = [](char32_t c) { return c < 0x1F000; };
+    const struct {
+        int limit;
+        const char* typed;
+        const char* kept;
+    } cases[] = {
+        {4, "abce\u0302\u0303", "abc"},
+        {6, "abce\u0302\u0303", "abce\u0302\u0303"},
+        {6, "abce\u0302\u0303x", "abce\u0302\u0303"},
+        {3, "\u05e9\u05c1\u05dc\u05d5", "\u05e9\u05c1\u05dc"}, // shin with its dot
+        {0, "a\U0001F468\u200d\U0001F469\u0301b", "ab"},
+        {0, "\u0301x", "\u0301x"}, // a mark with no letter before it is still a character
+    };
+    for (const auto& c : cases) {
+        field->characterLimit = c.limit;
+        field->SetText("");
+        Send(InputEvent::Text(InputEventType::TextInput, c.typed));
+        EXPECT_EQ(field->Text(), c.kept) << c.typed << " under a limit of " << c.limit;
+    }
+}
+
 TEST(PictureCacheTest, LoadsPngOncePerPathAndReportsMissingOnce) {
     const auto folder = std::filesystem::temp_directory_path() / "brainfall_picture_test";
     std::filesystem::create_directories(folder / "Flags");

@@ -1,13 +1,17 @@
 #include "engine/ui/TextLabel.h"
 
 #include "UiFixture.h"
+#include "engine/core/Log.h"
 #include "engine/platform/PlatformEvents.h"
 #include "engine/platform/SdlTextRasteriser.h"
 #include "engine/render/DrawList2D.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Utf8.h"
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <unistd.h>
 #include <utility>
 
 // The interface with its real text backend: DejaVu Sans on SDL_ttf.
@@ -45,6 +49,73 @@ TEST_F(TextMeasure, NonAsciiTextHasRealGlyphWidths) {
     // The widest line counts.
     EXPECT_NEAR(Width("ab\n\u041f\u0440\u0438\u0432\u0435\u0442"),
                 Width("\u041f\u0440\u0438\u0432\u0435\u0442"), 0.01f);
+}
+
+// A name field keeps only what the font can draw: an emoji or a script it lacks would show as
+// empty boxes on every plate and banner, so it is not taken at all.
+TEST_F(TextMeasure, AFieldTakesOnlyCharactersTheFontDraws) {
+    ASSERT_TRUE(ui.TextOrNull()->Ready());
+    engine::SceneObject& object = Add("Field", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {400, 80});
+    auto& field = object.AddComponent<engine::InputField>();
+    field.textLabel = *label;
+    input.Push(engine::InputEvent::Mouse(engine::InputEventType::MouseDown, 270, 480));
+    engine.Frame(0.1f);
+    input.Push(engine::InputEvent::Mouse(engine::InputEventType::MouseUp, 270, 480));
+    engine.Frame(0.1f);
+    ASSERT_TRUE(field.IsFocused());
+    input.Push(engine::InputEvent::Text(engine::InputEventType::TextInput,
+                                        "Zo\u00eb\U0001F468 \u05e9\u05dc\u05d5\u05dd\u5c0f"));
+    engine.Frame(0.1f);
+    EXPECT_EQ(field.Text(), "Zo\u00eb \u05e9\u05dc\u05d5\u05dd")
+        << "the emoji and the CJK letter are left out";
+}
+
+// The font draws left to right: a Hebrew or Arabic name must reach it turned round (Arabic in its
+// joined letter forms), inside a line that still reads left to right around it.
+TEST(VisualOrder, RightToLeftRunsAreTurnedRoundInALeftToRightLine) {
+    const struct {
+        const char* logical;
+        const char* drawn;
+    } cases[] = {
+        {"Bob's", "Bob's"},
+        {"\u05d0\u05d1\u05d2", "\u05d2\u05d1\u05d0"},
+        {"\u05d0\u05d1's", "\u05d1\u05d0's"},
+        {"ab \u05d0\u05d1 cd", "ab \u05d1\u05d0 cd"},
+        {"\u05d0 12", "12 \u05d0"},
+        // Seen, lam and meem join: initial, medial, final forms, drawn last to first.
+        {"\u0633\u0644\u0645", "\ufee2\ufee0\ufeb3"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(engine::SdlTextRasteriser::VisualOrder(c.logical), c.drawn) << c.logical;
+    }
+}
+
+// A font named by BRAINFALL_FONT that is missing, cut short or a folder is reported, and the
+// text is drawn with the system's DejaVu Sans rather than not at all.
+TEST(FontFallback, ABrokenFontGivesWayToTheSystemOne) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("brainfall-font-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "cut.ttf") << "\x00\x01\x00\x00 not a whole font";
+    const struct {
+        std::filesystem::path font;
+        const char* logged;
+    } cases[] = {
+        {folder / "missing.ttf", "no font at"}, {folder / "cut.ttf", "cannot open"}, {folder, "no font at"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.font.string());
+        setenv("BRAINFALL_FONT", c.font.c_str(), 1);
+        engine::Log log;
+        log.SetEcho(false);
+        engine::SdlTextRasteriser text(log);
+        EXPECT_TRUE(log.Contains(c.logged));
+        EXPECT_TRUE(log.Contains("instead"));
+        EXPECT_TRUE(text.Ready());
+        EXPECT_GT(text.LineWidth("Brainfall", 24), 50.0f);
+        EXPECT_NE(text.RenderLine("Brainfall", 24), nullptr);
+    }
+    unsetenv("BRAINFALL_FONT");
+    std::filesystem::remove_all(folder);
 }
 
 // Unchanged text is laid out once, not measured again on every frame it is drawn.
@@ -152,7 +223,8 @@ TEST(TextRasteriserFont, MissingFontIsReportedAndMeasuresNothing) {
     engine::Log log;
     log.SetEcho(false);
     {
-        engine::SdlTextRasteriser text(log);
+        // No font to fall back on either.
+        engine::SdlTextRasteriser text(log, {});
         EXPECT_FALSE(text.Ready());
         EXPECT_EQ(text.LineWidth("abc", 20), 0.0f);
         EXPECT_EQ(text.RenderLine("abc", 20), nullptr);

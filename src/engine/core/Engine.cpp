@@ -48,13 +48,17 @@ bool Engine::LoadSceneNow(const std::string& name) {
         _log.Error("Cannot load scene \"" + name + "\": no scene of that name");
         return false;
     }
-    SetGamePaused(false);
+    // A pause asked for in the switch's own frame (Escape, a lost focus) stays: the new scene's
+    // menu shows it. A scene without a menu could never lift it, so that one runs.
     // The old scene is emptied while it is still the active one, so its destroyed steps see it.
     _scene->Unload();
     _scene = std::make_unique<Scene>(*this, name);
     {
         Scene::Assembly assembly(*_scene);
         (*builder)(*_scene);
+    }
+    if (!_scene->OwnsLeaveKey()) {
+        SetGamePaused(false);
     }
     _trace.Write("scene_loaded", {{"name", name}});
     return true;

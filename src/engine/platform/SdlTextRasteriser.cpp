@@ -2,12 +2,15 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/SurfaceImage.h"
+#include "engine/ui/Utf8.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <fribidi.h>
+#include <vector>
 
 namespace engine {
 
@@ -15,7 +18,40 @@ namespace {
 // Typed text makes a new line image per keystroke; the cache is dropped whole past either size.
 constexpr std::size_t MaxCachedLines = 512;
 constexpr std::size_t MaxCachedBytes = 16u << 20;
+
+// Hebrew, Arabic and the other scripts written right to left, and the right-to-left mark.
+bool RightToLeft(char32_t c) {
+    return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF) ||
+           (c >= 0x10800 && c <= 0x10FFF) || (c >= 0x1E800 && c <= 0x1EFFF) || c == 0x200F;
+}
+
 } // namespace
+
+std::string SdlTextRasteriser::VisualOrder(std::string_view line) {
+    bool any = false;
+    for (std::size_t i = 0; i < line.size() && !any;) {
+        const Utf8CodePoint next = Utf8Next(line.substr(i));
+        any = RightToLeft(next.value);
+        i += next.bytes;
+    }
+    if (!any) {
+        return std::string(line);
+    }
+    std::vector<FriBidiChar> logical(line.size() + 1);
+    const FriBidiStrIndex length = fribidi_charset_to_unicode(
+        FRIBIDI_CHAR_SET_UTF8, line.data(), static_cast<FriBidiStrIndex>(line.size()), logical.data());
+    std::vector<FriBidiChar> visual(static_cast<std::size_t>(length) + 1);
+    FriBidiParType base = FRIBIDI_PAR_LTR;
+    if (length <= 0 ||
+        fribidi_log2vis(logical.data(), length, &base, visual.data(), nullptr, nullptr, nullptr) == 0) {
+        return std::string(line);
+    }
+    std::string out(static_cast<std::size_t>(length) * 4 + 1, '\0');
+    const FriBidiStrIndex bytes =
+        fribidi_unicode_to_charset(FRIBIDI_CHAR_SET_UTF8, visual.data(), length, out.data());
+    out.resize(static_cast<std::size_t>(std::max<FriBidiStrIndex>(bytes, 0)));
+    return out;
+}
 
 std::filesystem::path SdlTextRasteriser::FontPath() {
     if (const char* custom = std::getenv("BRAINFALL_FONT"); custom != nullptr && *custom != '\0') {
@@ -24,18 +60,51 @@ std::filesystem::path SdlTextRasteriser::FontPath() {
     return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 }
 
-SdlTextRasteriser::SdlTextRasteriser(Log& log) : _log(log), _path(FontPath()) {
+std::vector<std::filesystem::path> SdlTextRasteriser::FallbackFonts() {
+    return {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "/usr/share/fonts/TTF/DejaVuSans.ttf",
+            "/usr/share/fonts/dejavu/DejaVuSans.ttf",
+            "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf",
+            "/usr/share/fonts/truetype/freefont/FreeSans.ttf"};
+}
+
+SdlTextRasteriser::SdlTextRasteriser(Log& log, std::vector<std::filesystem::path> fallbackFonts)
+    : _log(log), _path(FontPath()) {
     if (TTF_Init() != 0) {
         _log.Error(std::string("Text: cannot start SDL_ttf: ") + TTF_GetError());
         return;
     }
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(_path, error)) {
-        _log.Error("Text: no font at " + _path.string() + " (set BRAINFALL_FONT to a .ttf file)");
-        TTF_Quit();
+    // Without a font no question can be read: a broken or missing one gives way to the others.
+    std::vector<std::filesystem::path> candidates{_path};
+    for (std::filesystem::path& path : fallbackFonts) {
+        if (std::find(candidates.begin(), candidates.end(), path) == candidates.end()) {
+            candidates.push_back(std::move(path));
+        }
+    }
+    for (const std::filesystem::path& candidate : candidates) {
+        std::error_code error;
+        const bool first = candidate == candidates.front();
+        if (!std::filesystem::is_regular_file(candidate, error)) {
+            if (first) {
+                _log.Error("Text: no font at " + candidate.string() + " (set BRAINFALL_FONT to a .ttf file)");
+            }
+            continue;
+        }
+        constexpr int FirstSize = 24;
+        _font = TTF_OpenFont(candidate.c_str(), FirstSize);
+        if (_font == nullptr) {
+            _log.Error("Text: cannot open " + candidate.string() + ": " + TTF_GetError());
+            continue;
+        }
+        if (!first) {
+            _log.Warning("Text: drawing with " + candidate.string() + " instead");
+        }
+        _path = candidate;
+        _fontSize = FirstSize;
+        _ready = true;
         return;
     }
-    _ready = true;
+    _log.Error("Text: no font could be opened; nothing will be written on screen");
+    TTF_Quit();
 }
 
 SdlTextRasteriser::~SdlTextRasteriser() {
@@ -57,16 +126,7 @@ _TTF_Font* SdlTextRasteriser::Font(int pixelSize) {
         return nullptr;
     }
     pixelSize = std::clamp(pixelSize, 1, 512);
-    if (_font == nullptr) {
-        _font = TTF_OpenFont(_path.c_str(), pixelSize);
-        if (_font == nullptr) {
-            _log.Error("Text: cannot open " + _path.string() + ": " + TTF_GetError());
-            _ready = false;
-            TTF_Quit();
-            return nullptr;
-        }
-        _fontSize = pixelSize;
-    } else if (pixelSize != _fontSize) {
+    if (pixelSize != _fontSize) {
         if (TTF_SetFontSize(_font, pixelSize) != 0) {
             _log.Error("Text: cannot set the font to " + std::to_string(pixelSize) +
                        " pixels: " + TTF_GetError());
@@ -83,7 +143,7 @@ float SdlTextRasteriser::MeasureLine(std::string_view line, int pixelSize) {
         return 0.0f;
     }
     int w = 0, h = 0;
-    const std::string text(line);
+    const std::string text = VisualOrder(line);
     if (TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) {
         return 0.0f;
     }
@@ -93,6 +153,12 @@ float SdlTextRasteriser::MeasureLine(std::string_view line, int pixelSize) {
 int SdlTextRasteriser::LineHeight(int pixelSize) {
     TTF_Font* font = Font(pixelSize);
     return font == nullptr ? 0 : TTF_FontLineSkip(font);
+}
+
+bool SdlTextRasteriser::CanDraw(char32_t codePoint) {
+    // Any size will do: the font's character map is the same at all of them.
+    TTF_Font* font = Font(_fontSize > 0 ? _fontSize : 24);
+    return font != nullptr && TTF_GlyphIsProvided32(font, static_cast<Uint32>(codePoint)) != 0;
 }
 
 ImagePtr SdlTextRasteriser::RenderLine(std::string_view line, int pixelSize) {
@@ -106,7 +172,7 @@ ImagePtr SdlTextRasteriser::RenderLine(std::string_view line, int pixelSize) {
     if (auto it = _lines.find(key); it != _lines.end()) {
         return it->second;
     }
-    const std::string text(line);
+    const std::string text = VisualOrder(line);
     SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
     if (rendered == nullptr) {
         return nullptr;

@@ -124,6 +124,16 @@ void Window::SwapBuffers() {
     SDL_GL_SwapWindow(_impl->window);
 }
 
+namespace {
+
+// Ctrl+V (Cmd+V on a Mac keyboard) and Shift+Insert.
+bool IsPaste(const SDL_Keysym& key) {
+    return (key.sym == SDLK_v && (key.mod & (KMOD_CTRL | KMOD_GUI)) != 0) ||
+           (key.sym == SDLK_INSERT && (key.mod & KMOD_SHIFT) != 0) || key.sym == SDLK_PASTE;
+}
+
+} // namespace
+
 void Window::PumpEvents(PlatformEvents& events) {
     events.Clear();
     SDL_Event e;
@@ -171,6 +181,22 @@ void Window::PumpEvents(PlatformEvents& events) {
             out.repeat = e.key.repeat != 0;
             if (out.type == PlatformEventType::KeyDown && out.key == Key::F11 && !out.repeat) {
                 ToggleFullscreen();
+            }
+            if (out.type == PlatformEventType::KeyDown && SDL_IsTextInputActive() == SDL_TRUE &&
+                IsPaste(e.key.keysym)) {
+                // A desktop's paste arrives as typing, as a phone's keyboard delivers it; the
+                // field keeps what a name may hold of it.
+                events.Push(std::move(out));
+                if (char* clipboard = SDL_GetClipboardText(); clipboard != nullptr) {
+                    out = PlatformEvent{};
+                    out.type = PlatformEventType::TextInput;
+                    out.text = clipboard;
+                    SDL_free(clipboard);
+                    if (!out.text.empty()) {
+                        events.Push(std::move(out));
+                    }
+                }
+                continue;
             }
             break;
         case SDL_APP_WILLENTERBACKGROUND:

@@ -4,6 +4,7 @@
 #include "engine/platform/PngFile.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ChangedArea.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEffect.h"
@@ -20,6 +21,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/mat3x3.hpp>
+#include <limits>
 #include <optional>
 #include <unordered_map>
 
@@ -39,7 +41,86 @@ struct GpuMesh {
     // Per sub-mesh: first index and index count.
     std::vector<std::pair<GLsizei, GLsizei>> ranges;
     bool valid = false;
+    // The outline of its top when upward faces at the top of its box cover a convex shape
+    // wholly (a slab, a floe, a plane of ground or water): what lies under it, seen from the sun,
+    // is in its shadow. In its own x and z, counter-clockwise seen from above; empty otherwise.
+    std::vector<glm::vec2> topOutline;
 };
+
+// Twice the signed area of the triangle a b c in x and z: positive counter-clockwise seen from
+// above (+y), where x runs right and z runs down the page.
+float TwiceAreaFromAbove(glm::vec2 a, glm::vec2 b, glm::vec2 c) {
+    return (b.y - a.y) * (c.x - a.x) - (b.x - a.x) * (c.y - a.y);
+}
+
+std::vector<glm::vec2> TopOutline(const Mesh& mesh) {
+    const Bounds& bounds = mesh.GetBounds();
+    const float top = bounds.Max().y;
+    const float near = 1e-4f * std::max(1.0f, bounds.extents.y);
+    float covered = 0.0f;
+    std::vector<glm::vec2> points;
+    const auto& vertices = mesh.Vertices();
+    for (const auto& list : mesh.AllTriangles()) {
+        for (std::size_t i = 0; i + 2 < list.size(); i += 3) {
+            const glm::vec3& a = vertices[static_cast<std::size_t>(list[i])];
+            const glm::vec3& b = vertices[static_cast<std::size_t>(list[i + 1])];
+            const glm::vec3& c = vertices[static_cast<std::size_t>(list[i + 2])];
+            if (top - a.y > near || top - b.y > near || top - c.y > near) {
+                continue;
+            }
+            // Front faces wind counter-clockwise as seen from their front: from above, facing up.
+            const float twiceArea = TwiceAreaFromAbove({a.x, a.z}, {b.x, b.z}, {c.x, c.z});
+            if (twiceArea <= 0.0f) {
+                continue;
+            }
+            covered += twiceArea * 0.5f;
+            points.insert(points.end(), {{a.x, a.z}, {b.x, b.z}, {c.x, c.z}});
+        }
+    }
+    if (points.size() < 3) {
+        return {};
+    }
+    // The convex hull of the top's corners (monotone chain), counter-clockwise from above.
+    std::sort(points.begin(), points.end(),
+              [](glm::vec2 p, glm::vec2 q) { return p.x < q.x || (p.x == q.x && p.y < q.y); });
+    std::vector<glm::vec2> hull(points.size() * 2);
+    std::size_t k = 0;
+    for (int pass = 0; pass < 2; ++pass) {
+        const std::size_t start = k;
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const glm::vec2 p = pass == 0 ? points[i] : points[points.size() - 1 - i];
+            while (k >= start + 2 && TwiceAreaFromAbove(hull[k - 2], hull[k - 1], p) <= 0.0f) {
+                --k;
+            }
+            hull[k++] = p;
+        }
+        --k; // each chain's last point starts the other
+    }
+    hull.resize(k);
+    float hullArea = 0.0f;
+    for (std::size_t i = 1; i + 1 < hull.size(); ++i) {
+        hullArea += TwiceAreaFromAbove(hull[0], hull[i], hull[i + 1]) * 0.5f;
+    }
+    // The faces cover the hull when their areas add up to its own (faces do not overlap).
+    if (hull.size() < 3 || hullArea <= 0.0f || std::abs(covered - hullArea) > hullArea * 1e-3f) {
+        return {};
+    }
+    return hull;
+}
+
+// Whether a point (in the outline's plane) lies inside a convex outline, at least margin from
+// each edge.
+bool InsideOutline(const std::vector<glm::vec2>& outline, glm::vec2 p, float margin) {
+    for (std::size_t i = 0; i < outline.size(); ++i) {
+        const glm::vec2 a = outline[i];
+        const glm::vec2 b = outline[(i + 1) % outline.size()];
+        const float length = glm::length(b - a);
+        if (length <= 0.0f || TwiceAreaFromAbove(a, b, p) / length < margin) {
+            return false;
+        }
+    }
+    return true;
+}
 
 struct GpuTexture {
     std::weak_ptr<const Image> image;
@@ -319,6 +400,49 @@ struct ShadowLayer {
     }
 };
 
+// The frame as last drawn, kept between frames so the next one draws only what changed, and
+// copied to the window each frame (a window's back buffer is undefined after a swap).
+struct SceneTarget {
+    GLuint framebuffer = 0;
+    GLuint colour = 0;
+    GLuint depth = 0;
+    int width = 0;
+    int height = 0;
+
+    // Made or remade at this size; false when the driver cannot.
+    bool Fit(int w, int h) {
+        if (framebuffer != 0 && w == width && h == height) {
+            return true;
+        }
+        Destroy();
+        width = w;
+        height = h;
+        glGenRenderbuffers(1, &colour);
+        glBindRenderbuffer(GL_RENDERBUFFER, colour);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+        glGenRenderbuffers(1, &depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+        glGenFramebuffers(1, &framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (!complete) {
+            Destroy();
+        }
+        return complete;
+    }
+    void Destroy() {
+        glDeleteFramebuffers(1, &framebuffer);
+        glDeleteRenderbuffers(1, &colour);
+        glDeleteRenderbuffers(1, &depth);
+        framebuffer = colour = depth = 0;
+        width = height = 0;
+    }
+};
+
 // Frames a caster must keep its place before it joins the still layer of the shadow map.
 constexpr std::uint64_t StillAfterFrames = 30;
 
@@ -532,6 +656,75 @@ bool OutsideClip(const glm::mat4& objectToClip, const Bounds& bounds) {
     return std::any_of(outside.begin(), outside.end(), [](int count) { return count == 8; });
 }
 
+// The pixels a box (in its object's space) covers on a target, with a margin for the pixels its
+// edges reach into; all of the target when a corner lies behind the eye, where projecting fails.
+PixelRect ScreenRect(const glm::mat4& objectToClip, const glm::vec3* corners, int count,
+                     const RenderTarget& target) {
+    constexpr int MarginPixels = 2;
+    glm::vec2 low(1e9f);
+    glm::vec2 high(-1e9f);
+    for (int i = 0; i < count; ++i) {
+        const glm::vec4 clip = objectToClip * glm::vec4(corners[i], 1.0f);
+        if (clip.w < 1e-4f) {
+            return {0, 0, target.width, target.height};
+        }
+        const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+        low = glm::min(low, ndc);
+        high = glm::max(high, ndc);
+    }
+    const auto pixel = [](float ndc, int size) {
+        return std::clamp((ndc * 0.5f + 0.5f) * static_cast<float>(size), -1.0f,
+                          static_cast<float>(size) + 1.0f);
+    };
+    return PixelRect{static_cast<int>(std::floor(pixel(low.x, target.width))) - MarginPixels,
+                     static_cast<int>(std::floor(pixel(low.y, target.height))) - MarginPixels,
+                     static_cast<int>(std::ceil(pixel(high.x, target.width))) + MarginPixels,
+                     static_cast<int>(std::ceil(pixel(high.y, target.height))) + MarginPixels}
+        .ClampedTo(target.width, target.height);
+}
+
+std::array<glm::vec3, 8> Corners(const Bounds& bounds) {
+    std::array<glm::vec3, 8> corners;
+    for (int corner = 0; corner < 8; ++corner) {
+        const glm::vec3 sign((corner & 1) != 0 ? 1.0f : -1.0f, (corner & 2) != 0 ? 1.0f : -1.0f,
+                             (corner & 4) != 0 ? 1.0f : -1.0f);
+        corners[static_cast<std::size_t>(corner)] = bounds.center + bounds.extents * sign;
+    }
+    return corners;
+}
+
+// The pixels an interface quad covers (in window points, y down), turned or not.
+PixelRect QuadRect(const Quad2D& q, const RenderTarget& target) {
+    const float scale = target.pixelScale > 0.0f ? target.pixelScale : 1.0f;
+    const float cx = (q.x + q.width * 0.5f) * scale;
+    const float cy = static_cast<float>(target.height) - (q.y + q.height * 0.5f) * scale;
+    float halfX = std::abs(q.width) * 0.5f * scale;
+    float halfY = std::abs(q.height) * 0.5f * scale;
+    if (q.rotationDegrees != 0.0f) {
+        halfX = halfY = std::sqrt(halfX * halfX + halfY * halfY);
+    }
+    constexpr float MarginPixels = 2.0f;
+    const auto round = [](float v) { return static_cast<int>(std::clamp(v, -1e6f, 1e6f)); };
+    return PixelRect{round(std::floor(cx - halfX - MarginPixels)),
+                     round(std::floor(cy - halfY - MarginPixels)),
+                     round(std::ceil(cx + halfX + MarginPixels)), round(std::ceil(cy + halfY + MarginPixels))}
+        .ClampedTo(target.width, target.height);
+}
+
+bool SameQuad(const Quad2D& a, std::uint64_t aVersion, const Quad2D& b) {
+    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height && a.image == b.image &&
+           (!b.image || aVersion == b.image->Version()) && a.u0 == b.u0 && a.v0 == b.v0 && a.u1 == b.u1 &&
+           a.v1 == b.v1 && a.colour.r == b.colour.r && a.colour.g == b.colour.g && a.colour.b == b.colour.b &&
+           a.colour.a == b.colour.a && a.rotationDegrees == b.rotationDegrees;
+}
+
+// Adds the bytes of a value to a key, in whole words.
+template <typename T> void AddToKey(ChangedArea::Key& key, const T& value) {
+    const std::size_t at = key.size();
+    key.resize(at + (sizeof(T) + 7) / 8, 0);
+    std::memcpy(key.data() + at, &value, sizeof(T));
+}
+
 using PassClock = std::chrono::steady_clock;
 
 } // namespace
@@ -542,8 +735,11 @@ struct GlRenderer::Item {
     const GpuMesh* gpu = nullptr;
     const Bounds* bounds = nullptr;
     glm::mat4 model{1.0f};
-    std::uint64_t stamp = 0; // its object's world stamp: where it stands
-    float distance = 0.0f;   // from the camera to its centre
+    std::uint64_t stamp = 0;  // its object's world stamp: where it stands
+    float distance = 0.0f;    // from the camera to its centre
+    PixelRect screen;         // what it covers of the target, when in view
+    glm::vec3 worldLow{0.0f}; // its box in the world, when in view
+    glm::vec3 worldHigh{0.0f};
 };
 
 // What every pass of one frame shares: the target, the camera's and the sun's matrices and the
@@ -565,9 +761,13 @@ struct GlRenderer::View {
     float shadowStrength = 0.75f;
     glm::vec3 lightDirection{0.0f, -1.0f, 0.0f};
     glm::mat4 lightViewProjection{1.0f};
+    float shadowRange = 1.0f;      // half the side of the square the shadow map covers, in metres
     std::vector<Item> casters;     // everything that casts, seen by the sun or not
     std::vector<Item> opaque;      // in view, nearest first
     std::vector<Item> transparent; // in view, farthest first
+    // What this frame draws again of the last one (see ChangedArea), and whether that is all.
+    PixelRect area;
+    bool whole = true;
 };
 
 struct GlRenderer::Impl {
@@ -617,6 +817,17 @@ struct GlRenderer::Impl {
     bool movingMatchesStill = false;
     std::vector<TexelRect> movingDrawn;
     std::uint64_t frameNumber = 0;
+    // This frame's moving casters (into the frame's View) and whether the still layer was redrawn.
+    std::vector<const Item*> movingCasters;
+    bool stillRedrawn = false;
+    SceneTarget sceneTarget;
+    bool targetFailed = false;
+    ChangedArea changed;
+    ChangedArea::Key keyScratch;
+    ChangedArea::Key viewKey;
+    std::vector<Quad2D> lastQuads;
+    std::vector<std::uint64_t> lastQuadVersions;
+    PixelRect lastParticles;
 
     RenderStats* stats = nullptr;
 
@@ -639,6 +850,7 @@ struct GlRenderer::Impl {
             engine->GetLog().Error("A mesh with mismatched arrays or bad indices is not drawn");
             return nullptr;
         }
+        gpu.topOutline = TopOutline(*mesh);
         const std::size_t count = mesh->Vertices().size();
         std::vector<float> interleaved;
         interleaved.reserve(count * 8);
@@ -847,6 +1059,7 @@ GlRenderer::~GlRenderer() {
     }
     r.stillShadow.Destroy();
     r.movingShadow.Destroy();
+    r.sceneTarget.Destroy();
     r.skyStream.Destroy();
     r.particleStream.Destroy();
     r.interfaceStream.Destroy();
@@ -860,9 +1073,14 @@ GlRenderer::~GlRenderer() {
 // it only the pixels nothing covers; everything blended goes after both.
 void GlRenderer::DrawFrame(const RenderTarget& target, Scene& scene, const DrawList2D& interface,
                            Colour cover) {
+    Impl& r = *_impl;
     _stats = {};
-    _impl->Collect();
-    const View view = PrepareView(target, scene);
+    r.Collect();
+    View view = PrepareView(target, scene);
+    if (!r.sceneTarget.Fit(target.width, target.height) && !r.targetFailed) {
+        r.targetFailed = true;
+        r.engine->GetLog().Error("The frame's framebuffer cannot be made: every frame is drawn whole");
+    }
     const auto timed = [this](int pass, auto&& draw) {
         const auto start = _passTimings ? PassClock::now() : PassClock::time_point{};
         draw();
@@ -873,14 +1091,238 @@ void GlRenderer::DrawFrame(const RenderTarget& target, Scene& scene, const DrawL
         }
     };
     timed(0, [&] { DrawShadowMap(view); });
-    timed(1, [&] {
-        DrawOccluders(view, interface);
-        DrawOpaque(view);
-    });
-    timed(2, [&] { DrawSky(view); });
-    timed(3, [&] { DrawTransparent(view); });
-    timed(4, [&] { DrawParticles(view, scene); });
-    timed(5, [&] { DrawInterface(view, interface, cover); });
+    view.area = FindChangedArea(view, scene, interface, cover);
+    view.whole = view.area == PixelRect{0, 0, target.width, target.height};
+    _stats.redrawnPixels = view.area.Area();
+    if (!view.area.Empty()) {
+        // Scissored, each pass leaves the rest of the last frame as it was.
+        if (!view.whole) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(view.area.x0, view.area.y0, view.area.x1 - view.area.x0, view.area.y1 - view.area.y0);
+        }
+        timed(1, [&] {
+            DrawOccluders(view, interface);
+            DrawOpaque(view);
+        });
+        timed(2, [&] { DrawSky(view); });
+        timed(3, [&] { DrawTransparent(view); });
+        timed(4, [&] { DrawParticles(view, scene); });
+        timed(5, [&] { DrawInterface(view, interface, cover); });
+        glDisable(GL_SCISSOR_TEST);
+    }
+    if (r.sceneTarget.framebuffer != 0) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, r.sceneTarget.framebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, target.width, target.height, 0, 0, target.width, target.height,
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+}
+
+// What changed on screen since the last drawn frame: all of it when the view, the light, the
+// still shadows or the fader's cover did; else the places of the meshes, moving shadows,
+// particles and interface quads that moved, changed, came or went.
+PixelRect GlRenderer::FindChangedArea(const View& view, Scene& scene, const DrawList2D& interface,
+                                      Colour cover) {
+    Impl& r = *_impl;
+    ChangedArea& changed = r.changed;
+    const RenderTarget& target = view.target;
+    changed.Begin(target.width, target.height);
+    ChangedArea::Key& key = r.keyScratch;
+    key.clear();
+    AddToKey(key, view.camera != nullptr);
+    AddToKey(key, view.viewProjection);
+    AddToKey(key, view.lightViewProjection);
+    AddToKey(key, view.lightDirection);
+    AddToKey(key, view.sunColour);
+    AddToKey(key, view.ambientSky);
+    AddToKey(key, view.ambientGround);
+    AddToKey(key, view.shadowStrength);
+    AddToKey(key, view.skyTop);
+    AddToKey(key, view.skyBottom);
+    AddToKey(key, view.camera != nullptr ? view.camera->farPlane : 0.0f);
+    AddToKey(key, target.pixelScale);
+    AddToKey(key, cover);
+    if (key != r.viewKey || r.stillRedrawn || _redrawWhole || r.sceneTarget.framebuffer == 0) {
+        changed.Whole();
+        r.viewKey = key;
+    }
+
+    // Meshes in view: where they stand, their mesh and everything their materials show.
+    float lowestY = std::numeric_limits<float>::max();
+    for (const std::vector<Item>* items : {&view.opaque, &view.transparent}) {
+        for (const Item& item : *items) {
+            lowestY = std::min(lowestY, item.worldLow.y);
+            key.clear();
+            AddToKey(key, item.model);
+            AddToKey(key, item.gpu);
+            AddToKey(key, item.gpu->version);
+            for (const MaterialPtr& material : item.renderer->materials) {
+                AddToKey(key, material.get());
+                if (!material) {
+                    continue;
+                }
+                AddToKey(key, material->colour);
+                AddToKey(key, material->image.get());
+                AddToKey(key, material->image ? material->image->Version() : 0);
+                AddToKey(key, std::hash<std::string>()(material->picture.path));
+                AddToKey(key, (material->transparent ? 1 : 0) + (material->unlit ? 2 : 0));
+            }
+            if (ChangedArea::Holds* holds = changed.Track(item.renderer, 0, key, item.screen)) {
+                holds->push_back(item.gpu->mesh.lock());
+                for (const MaterialPtr& material : item.renderer->materials) {
+                    holds->push_back(material);
+                    if (material) {
+                        holds->push_back(material->image);
+                    }
+                }
+            }
+        }
+    }
+
+    // A moving caster's shadow falls somewhere along the sun's rays from its box down to the lowest
+    // thing in view: the prism between them, grown by the soft edge and the lookup's offset.
+    const float edge = 4.0f * 2.0f * view.shadowRange / ShadowMapSize + 0.1f;
+    // Still, shadow-casting, opaque meshes in view whose top is a flat cover, standing upright.
+    struct Floor {
+        const Item* item;
+        glm::mat4 inverse;
+        float margin; // the soft edge, in the floor's own units
+        float top;
+    };
+    std::vector<Floor> floors;
+    if (!r.movingCasters.empty()) {
+        for (const Item& item : view.opaque) {
+            const glm::mat4& m = item.model;
+            const bool upright = std::abs(m[0].y) < 1e-5f && std::abs(m[2].y) < 1e-5f &&
+                                 std::abs(m[1].x) < 1e-5f && std::abs(m[1].z) < 1e-5f && m[1].y > 0.0f;
+            if (item.gpu->topOutline.empty() || !item.renderer->castShadows || !upright ||
+                OutsideClip(view.lightViewProjection * m, *item.bounds) ||
+                std::any_of(r.movingCasters.begin(), r.movingCasters.end(),
+                            [&item](const Item* moving) { return moving->renderer == item.renderer; })) {
+                continue;
+            }
+            const float scale =
+                std::max(1e-6f, std::min(glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[2]))));
+            floors.push_back({&item, glm::inverse(m), edge / scale,
+                              (m * glm::vec4(0.0f, item.bounds->Max().y, 0.0f, 1.0f)).y});
+        }
+    }
+    for (const Item* caster : r.movingCasters) {
+        key.clear();
+        AddToKey(key, caster->model);
+        AddToKey(key, caster->gpu);
+        AddToKey(key, caster->gpu->version);
+        PixelRect rect{0, 0, target.width, target.height};
+        if (view.lightDirection.y < -0.05f && lowestY < std::numeric_limits<float>::max()) {
+            const std::array<glm::vec3, 8> corners = Corners(*caster->bounds);
+            std::array<glm::vec3, 8> world;
+            float casterTop = -std::numeric_limits<float>::max();
+            for (std::size_t i = 0; i < 8; ++i) {
+                world[i] = glm::vec3(caster->model * glm::vec4(corners[i], 1.0f));
+                casterTop = std::max(casterTop, world[i].y);
+            }
+            // The rays stop at the highest still floor whose top covers them with the soft edge
+            // to spare: under it, everything is in the floor's own shadow already.
+            const auto along = [&](const glm::vec3& from, float y) {
+                return from + view.lightDirection * (std::max(0.0f, from.y - y) / -view.lightDirection.y);
+            };
+            float bottom = lowestY;
+            for (const Floor& floor : floors) {
+                if (floor.top <= bottom || floor.top > casterTop ||
+                    floor.item->renderer == caster->renderer) {
+                    continue;
+                }
+                const bool covered = std::all_of(world.begin(), world.end(), [&](const glm::vec3& corner) {
+                    const glm::vec4 local = floor.inverse * glm::vec4(along(corner, floor.top), 1.0f);
+                    return InsideOutline(floor.item->gpu->topOutline, {local.x, local.z}, floor.margin);
+                });
+                if (covered) {
+                    bottom = floor.top - 0.2f;
+                }
+            }
+            // The caster's box in the world, grown by the soft edge and the lookup's offset, and
+            // where its corners' rays end: the prism's screen rectangle is theirs.
+            glm::vec3 low = world[0];
+            glm::vec3 high = world[0];
+            for (const glm::vec3& corner : world) {
+                low = glm::min(low, corner);
+                high = glm::max(high, corner);
+            }
+            const std::array<glm::vec3, 8> grown =
+                Corners({(low + high) * 0.5f, (high - low) * 0.5f + glm::vec3(edge)});
+            // Nor do they go past the lowest thing in view they pass through.
+            glm::vec3 columnLow = low - glm::vec3(edge);
+            glm::vec3 columnHigh = high + glm::vec3(edge);
+            for (const glm::vec3& corner : grown) {
+                const glm::vec3 foot = along(corner, bottom - edge);
+                columnLow = glm::min(columnLow, foot);
+                columnHigh = glm::max(columnHigh, foot);
+            }
+            float reached = low.y;
+            for (const std::vector<Item>* items : {&view.opaque, &view.transparent}) {
+                for (const Item& item : *items) {
+                    if (glm::all(glm::lessThanEqual(item.worldLow, columnHigh)) &&
+                        glm::all(glm::lessThanEqual(columnLow, item.worldHigh))) {
+                        reached = std::min(reached, item.worldLow.y);
+                    }
+                }
+            }
+            bottom = std::max(bottom, reached);
+            std::array<glm::vec3, 16> prism;
+            for (std::size_t i = 0; i < 8; ++i) {
+                prism[i] = grown[i];
+                prism[i + 8] = along(grown[i], bottom - edge);
+            }
+            rect = ScreenRect(view.viewProjection, prism.data(), 16, target);
+        }
+        if (ChangedArea::Holds* holds = changed.Track(caster->renderer, 1, key, rect)) {
+            holds->push_back(caster->gpu->mesh.lock());
+        }
+    }
+
+    // Particles: wherever they were and are.
+    PixelRect particles;
+    for (const ParticleEffect* effect : scene.FindComponents<ParticleEffect>()) {
+        for (const ParticleEffect::Particle& p : effect->Particles()) {
+            const Bounds around{p.position, glm::vec3(effect->SizeOf(p) * 0.75f)};
+            const std::array<glm::vec3, 8> corners = Corners(around);
+            particles.Add(ScreenRect(view.viewProjection, corners.data(), 8, target));
+        }
+    }
+    changed.Add(r.lastParticles);
+    changed.Add(particles);
+    r.lastParticles = particles;
+
+    // Interface quads: past the run they begin with and the run they end with in common with the
+    // last frame's (a bubble or a label coming or going shifts the ones after it), the rest
+    // changed.
+    const std::vector<Quad2D>& now = interface.quads;
+    const std::vector<Quad2D>& before = r.lastQuads;
+    std::size_t head = 0;
+    while (head < now.size() && head < before.size() &&
+           SameQuad(before[head], r.lastQuadVersions[head], now[head])) {
+        ++head;
+    }
+    std::size_t tail = 0;
+    while (tail < now.size() - head && tail < before.size() - head &&
+           SameQuad(before[before.size() - 1 - tail], r.lastQuadVersions[before.size() - 1 - tail],
+                    now[now.size() - 1 - tail])) {
+        ++tail;
+    }
+    for (std::size_t i = head; i + tail < before.size(); ++i) {
+        changed.Add(QuadRect(before[i], target));
+    }
+    for (std::size_t i = head; i + tail < now.size(); ++i) {
+        changed.Add(QuadRect(now[i], target));
+    }
+    r.lastQuads = interface.quads;
+    r.lastQuadVersions.clear();
+    for (const Quad2D& quad : interface.quads) {
+        r.lastQuadVersions.push_back(quad.image ? quad.image->Version() : 0);
+    }
+    const PixelRect endArea = changed.End();
+    return endArea;
 }
 
 GlRenderer::View GlRenderer::PrepareView(const RenderTarget& target, Scene& scene) {
@@ -914,6 +1356,7 @@ GlRenderer::View GlRenderer::PrepareView(const RenderTarget& target, Scene& scen
     // The shadow map covers a square of the world around the point the camera looks at.
     const glm::vec3 cameraForward = view.camera->Object().Rotation() * glm::vec3(0.0f, 0.0f, -1.0f);
     const float range = std::max(1.0f, light.shadowRange);
+    view.shadowRange = range;
     const glm::vec3 focus = view.cameraPosition + cameraForward * range * 0.8f;
     const glm::vec3 up = std::abs(view.lightDirection.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
     const glm::mat4 lightRotation = glm::lookAt(glm::vec3(0.0f), view.lightDirection, up);
@@ -957,8 +1400,18 @@ GlRenderer::View GlRenderer::PrepareView(const RenderTarget& target, Scene& scen
             view.casters.push_back(item);
         }
         // Off screen, it is neither shaded nor sent down the pipeline.
-        if (OutsideClip(view.viewProjection * item.model, *item.bounds)) {
+        const glm::mat4 objectToClip = view.viewProjection * item.model;
+        if (OutsideClip(objectToClip, *item.bounds)) {
             continue;
+        }
+        const std::array<glm::vec3, 8> corners = Corners(*item.bounds);
+        item.screen = ScreenRect(objectToClip, corners.data(), 8, view.target);
+        item.worldLow = glm::vec3(std::numeric_limits<float>::max());
+        item.worldHigh = -item.worldLow;
+        for (const glm::vec3& corner : corners) {
+            const glm::vec3 world = glm::vec3(item.model * glm::vec4(corner, 1.0f));
+            item.worldLow = glm::min(item.worldLow, world);
+            item.worldHigh = glm::max(item.worldHigh, world);
         }
         (transparent ? view.transparent : view.opaque).push_back(item);
     }
@@ -980,6 +1433,8 @@ GlRenderer::View GlRenderer::PrepareView(const RenderTarget& target, Scene& scen
 // redraw would give, at the cost of one contestant's patch. Most frames of a turn draw neither.
 void GlRenderer::DrawShadowMap(const View& view) {
     Impl& r = *_impl;
+    r.movingCasters.clear();
+    r.stillRedrawn = false;
     if (view.camera == nullptr) {
         return;
     }
@@ -1121,6 +1576,10 @@ void GlRenderer::DrawShadowMap(const View& view) {
         }
     }
     const bool stillChanged = whole || _stats.shadowMapSlid || !dirty.empty() || !joining.empty();
+    // What the surfaces see changes only where the still layer was cleared and drawn again: a
+    // caster joining it was in the moving layer at the same place the frame before.
+    r.stillRedrawn = !dirty.empty();
+    r.movingCasters = moving;
     if (moving.empty()) {
         r.sampledShadow = &r.stillShadow;
         r.movingMatchesStill = r.movingMatchesStill && !stillChanged;
@@ -1185,6 +1644,10 @@ void GlRenderer::DrawMeshes(const View& view, const std::vector<Item>& items, bo
     const Material plain;
     const MeshProgram* current = nullptr;
     for (const Item& item : items) {
+        // Wholly outside what this frame draws again: its pixels are kept from the last frame.
+        if (!view.whole && !item.screen.Overlaps(view.area)) {
+            continue;
+        }
         ++_stats.meshesDrawn;
         const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
         bool placed = false;
@@ -1229,7 +1692,7 @@ constexpr float OccluderAlpha = 0.95f;
 // the scene under them would be hidden, so none of it is shaded there.
 void GlRenderer::DrawOccluders(const View& view, const DrawList2D& interface) {
     Impl& r = *_impl;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, r.sceneTarget.framebuffer);
     glViewport(0, 0, view.target.width, view.target.height);
     glDepthMask(GL_TRUE);
     // The horizon colour: what a gap the sky does not reach (none, normally) would show.
@@ -1484,7 +1947,9 @@ void GlRenderer::DrawInterface(const View& view, const DrawList2D& interface, Co
         batches.back().count += 6;
     };
     for (const Quad2D& quad : interface.quads) {
-        addQuad(quad);
+        if (view.whole || QuadRect(quad, view.target).Overlaps(view.area)) {
+            addQuad(quad);
+        }
     }
     if (cover.a > 0.0f) {
         Quad2D full;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Colour.h"
 #include "engine/core/Image.h"
+#include "engine/render/ChangedArea.h"
 #include "engine/render/DrawList2D.h"
 #include "engine/render/Renderer.h"
 
@@ -33,7 +34,8 @@ struct RenderStats {
     int meshesUploaded = 0;
     int particles = 0;
     int quads2D = 0;
-    int texturedQuads2D = 0; // of those, drawn with a texture fetch
+    int texturedQuads2D = 0;     // of those, drawn with a texture fetch
+    long long redrawnPixels = 0; // drawn again this frame; the rest is kept from the last frame
     // Milliseconds each pass took, when pass timings are on (SetPassTimings).
     double passMilliseconds[static_cast<int>(RenderPass::Count)] = {};
     // Milliseconds of the whole of Render: drawing, captures, the swap and any finish; and the
@@ -88,11 +90,14 @@ public:
     void SetFinishEachFrame(bool finish) { _finishEachFrame = finish; }
     // Wait for the GPU after each pass and time it (Stats().passMilliseconds): for benchmarks.
     void SetPassTimings(bool timed) { _passTimings = timed; }
+    // Draw every frame whole rather than only what changed since the last: to compare the two.
+    void SetRedrawWhole(bool whole) { _redrawWhole = whole; }
 
 private:
     struct Item;
     struct View;
     View PrepareView(const RenderTarget& target, Scene& scene);
+    PixelRect FindChangedArea(const View& view, Scene& scene, const DrawList2D& interface, Colour cover);
     void DrawShadowMap(const View& view);
     void DrawOccluders(const View& view, const DrawList2D& interface);
     void DrawOpaque(const View& view);
@@ -113,6 +118,7 @@ private:
     int _framesDrawn = 0;
     bool _finishEachFrame = false;
     bool _passTimings = false;
+    bool _redrawWhole = false;
     std::vector<std::function<void(const Image&)>> _captures;
 };
 

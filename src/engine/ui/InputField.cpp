@@ -34,18 +34,7 @@ void InputField::ApplyInput(const Input& input) {
     bool endEdit = false;
     for (const InputEvent& event : input.FrameEvents()) {
         if (event.type == InputEventType::TextInput) {
-            for (std::size_t i = 0; i < event.text.size();) {
-                // Whole code points only, so a limit never cuts a character in half.
-                std::size_t next = i + 1;
-                while (next < event.text.size() &&
-                       (static_cast<unsigned char>(event.text[next]) & 0xC0u) == 0x80u) {
-                    ++next;
-                }
-                if (characterLimit <= 0 || Utf8Length(_text) < static_cast<std::size_t>(characterLimit)) {
-                    _text.append(event.text, i, next - i);
-                }
-                i = next;
-            }
+            TakeTyped(event.text);
         } else if (event.type == InputEventType::KeyDown && event.key == Key::Backspace) {
             // A composition in progress takes its own backspaces inside the input method.
             if (input.CompositionText().empty()) {
@@ -63,6 +52,63 @@ void InputField::ApplyInput(const Input& input) {
     if (endEdit) {
         SetFocused(false, _focusTime);
     }
+}
+
+namespace {
+
+// Marks that sit on the letter before them: accents, Hebrew points, Arabic vowel signs, the
+// variation selectors. Close enough to Unicode's combining class for a name field.
+bool Combines(char32_t c) {
+    return (c >= 0x0300 && c <= 0x036F) || (c >= 0x0483 && c <= 0x0489) || (c >= 0x0591 && c <= 0x05C7) ||
+           (c >= 0x0610 && c <= 0x061A) || (c >= 0x064B && c <= 0x065F) || c == 0x0670 ||
+           (c >= 0x06D6 && c <= 0x06ED) || (c >= 0x1AB0 && c <= 0x1AFF) || (c >= 0x1DC0 && c <= 0x1DFF) ||
+           (c >= 0x20D0 && c <= 0x20FF) || (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xFE20 && c <= 0xFE2F);
+}
+
+constexpr char32_t ZeroWidthJoiner = 0x200D;
+
+} // namespace
+
+void InputField::TakeTyped(std::string_view typed) {
+    // A letter comes with its marks (and what a joiner ties to it): all of it fits under the limit
+    // or none of it is taken, so the field never shows a letter other than the one typed.
+    std::size_t i = 0;
+    while (i < typed.size()) {
+        const std::size_t start = i;
+        std::size_t count = 0;
+        bool joined = true;
+        bool taken = true;
+        while (i < typed.size()) {
+            const Utf8CodePoint next = Utf8Next(typed.substr(i));
+            if (count > 0 && !joined && !Combines(next.value) && next.value != ZeroWidthJoiner) {
+                break;
+            }
+            joined = next.value == ZeroWidthJoiner;
+            // One part refused (an emoji the font lacks) takes its marks and joiners with it, so
+            // they neither land on the letter before nor stay behind unseen.
+            taken = taken && Takes(next.value);
+            ++count;
+            i += next.bytes;
+        }
+        const bool fits =
+            characterLimit <= 0 || Utf8Length(_text) + count <= static_cast<std::size_t>(characterLimit);
+        if (taken && fits) {
+            _text.append(typed.substr(start, i - start));
+        }
+    }
+}
+
+bool InputField::Takes(char32_t c) const {
+    // Controls (a pasted tab or line break, DEL) and C1 controls draw as boxes or not at all.
+    if (c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029) {
+        return false;
+    }
+    // Direction embeddings, overrides and isolates would turn round whatever is shown after the
+    // text ("...'s" in the banner); malformed bytes read as U+FFFD.
+    if ((c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || c == 0xFFFD) {
+        return false;
+    }
+    return !canDraw || canDraw(c);
 }
 
 bool InputField::CaretVisible(double now) const {

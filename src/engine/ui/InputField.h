@@ -13,7 +13,8 @@ namespace engine {
 class Input;
 
 // A one-line text field: a tap on it focuses it (and asks the platform for text input, so input
-// methods and on-screen keyboards work); typed UTF-8 is appended, Backspace removes the last code
+// methods and on-screen keyboards work); typed UTF-8 is appended (without control characters,
+// direction overrides or malformed bytes, which a pasted text may carry), Backspace removes the last code
 // point, Return or a tap elsewhere ends editing. The text shows on textLabel, with the input
 // method's composition after it and a blinking caret while focused; placeholder (optional) shows
 // while the text is empty and the field is not being edited.
@@ -21,7 +22,10 @@ class InputField : public Component {
 public:
     WeakRef<TextLabel> textLabel;
     WeakRef<TextLabel> placeholder;
-    int characterLimit = 0; // code points; 0: no limit
+    int characterLimit = 0; // code points (a letter and its marks fit whole or not at all); 0: none
+    // Whether the font can draw a code point (set by the interface from its text backend); a
+    // character it cannot draw is not taken, rather than shown as an empty box. Null: all can.
+    std::function<bool(char32_t)> canDraw;
     std::function<void(const std::string&)> onValueChanged;
     std::function<void(const std::string&)> onEndEdit;
 
@@ -39,6 +43,9 @@ public:
     void Refresh();
 
 private:
+    bool Takes(char32_t codePoint) const;
+    void TakeTyped(std::string_view typed);
+
     std::string _text;
     std::string _composition;
     bool _focused = false;

@@ -26,6 +26,8 @@ public:
     PictureCache(const Resources& resources, Log& log) : _resources(resources), _log(log) {}
 
     void SetReader(ImageFileReader reader) { _reader = std::move(reader); }
+    // False until a reader is set: nothing can be decoded, nor found undecodable.
+    bool HasReader() const { return static_cast<bool>(_reader); }
     ImagePtr Load(const Picture& picture);
 
 private:

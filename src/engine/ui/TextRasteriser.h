@@ -32,6 +32,8 @@ public:
     }
     // Pixels from one baseline to the next.
     virtual int LineHeight(int pixelSize) = 0;
+    // Whether the font has a glyph for the code point (a backend without a font: every one).
+    virtual bool CanDraw(char32_t) { return true; }
     // The line's pixels, or null for an empty line or when there is nothing to draw with.
     virtual ImagePtr RenderLine(std::string_view line, int pixelSize) = 0;
 

@@ -506,4 +506,100 @@ TEST(RendererGles, ShadersCompileAndDrawOnGles) {
     EXPECT_LT(centre[1], 30);
 }
 
+// A frame draws again only what changed since the last one and keeps the rest: after each change
+// it must show exactly what a frame drawn whole shows, and draw less than the whole.
+struct Change {
+    const char* name;
+    // Applied once per step, to the scene the fixture builds.
+    std::function<void(struct ChangeScene&, int step)> apply;
+};
+
+struct ChangeScene {
+    engine::SceneObject* box = nullptr;
+    engine::MaterialPtr boxColour;
+    engine::SceneObject* bar = nullptr;      // casts onto the open floor
+    engine::SceneObject* overSlab = nullptr; // casts onto a slab
+    class OwnQuads* quads = nullptr;
+};
+
+class PartialRedraw : public RendererTest, public testing::WithParamInterface<Change> {};
+
+TEST_P(PartialRedraw, AChangedFrameShowsWhatAFrameDrawnWholeShows) {
+    camera->Object().SetLocalPosition({0.0f, 10.0f, 4.0f});
+    camera->Object().SetLocalEulerAngles({-65.0f, 0.0f, 0.0f});
+    engine::SceneObject& sunObject = scene->CreateObject("Sun");
+    sunObject.SetLocalEulerAngles({-60.0f, 30.0f, 0.0f});
+    sunObject.AddComponent<engine::SunLight>().shadowStrength = 1.0f;
+    const auto white = [] { return engine::MakeMaterial({1.0f, 1.0f, 1.0f, 1.0f}); };
+    Shape(engine::MakePlane(30.0f, 30.0f), {white()}, {0.0f, 0.0f, 0.0f});
+    Shape(engine::MakeBox({3.0f, 0.5f, 3.0f}), {white()}, {2.5f, 0.25f, 0.0f});
+    ChangeScene built;
+    built.boxColour = engine::MakeMaterial({1.0f, 0.0f, 0.0f, 1.0f});
+    built.box = &Shape(engine::MakeBox(), {built.boxColour}, {-2.0f, 0.5f, 1.0f});
+    built.bar = &Shape(engine::MakeBox({0.3f, 0.3f, 1.5f}), {white()}, {-1.0f, 2.5f, -1.0f});
+    built.overSlab = &Shape(engine::MakeBox({0.3f, 0.6f, 0.3f}), {white()}, {2.5f, 1.5f, 0.0f});
+    built.quads = &scene->CreateObject("Quads").AddComponent<OwnQuads>();
+    engine::Quad2D quad;
+    quad.x = 20.0f;
+    quad.y = 20.0f;
+    quad.width = 60.0f;
+    quad.height = 30.0f;
+    quad.colour = {0.0f, 1.0f, 0.0f, 0.8f};
+    built.quads->quads = {quad, quad};
+    built.quads->quads[1].x = 120.0f;
+    for (int i = 0; i < 40; ++i) {
+        Frame(); // long enough for every caster to count as still
+    }
+    Frame();
+    EXPECT_EQ(renderer->Stats().redrawnPixels, 0) << "a frame where nothing changed draws nothing";
+    for (int step = 1; step <= 3; ++step) {
+        GetParam().apply(built, step);
+        const engine::Image partial = Frame();
+        const long long redrawn = renderer->Stats().redrawnPixels;
+        renderer->SetRedrawWhole(true);
+        const engine::Image whole = Frame();
+        renderer->SetRedrawWhole(false);
+        ASSERT_EQ(partial.Width(), whole.Width());
+        int differing = 0;
+        for (int i = 0; i < whole.Width() * whole.Height() * 4; ++i) {
+            differing += partial.Pixels()[i] != whole.Pixels()[i] ? 1 : 0;
+        }
+        EXPECT_EQ(differing, 0) << "step " << step;
+        // A caster that starts moving leaves the kept shadows, which redraws the frame whole once.
+        if (step == 3) {
+            EXPECT_GT(redrawn, 0);
+            EXPECT_LT(redrawn, 200 * 300 / 2) << "step " << step;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, PartialRedraw,
+    testing::Values(
+        Change{"BoxMoves",
+               [](ChangeScene& s, int step) {
+                   s.box->SetLocalPosition({-2.0f + 0.2f * static_cast<float>(step), 0.5f, 1.0f});
+               }},
+        Change{"BoxChangesColour",
+               [](ChangeScene& s, int step) {
+                   s.boxColour->colour = {0.0f, 0.3f * static_cast<float>(step), 1.0f, 1.0f};
+               }},
+        Change{"BoxGoesAndComes", [](ChangeScene& s, int step) { s.box->SetActive(step % 2 == 0); }},
+        Change{"ShadowOnTheFloorMoves",
+               [](ChangeScene& s, int step) {
+                   s.bar->SetLocalPosition({-1.0f + 0.3f * static_cast<float>(step), 2.5f, -1.0f});
+               }},
+        Change{"ShadowOnASlabMoves",
+               [](ChangeScene& s, int step) {
+                   s.overSlab->SetLocalEulerAngles({0.0f, 25.0f * static_cast<float>(step), 0.0f});
+               }},
+        Change{"QuadMovesAndOneGoes",
+               [](ChangeScene& s, int step) {
+                   s.quads->quads[0].y = 20.0f + 10.0f * static_cast<float>(step);
+                   if (step == 2) {
+                       s.quads->quads.erase(s.quads->quads.begin());
+                   }
+               }}),
+    [](const testing::TestParamInfo<Change>& param) { return std::string(param.param.name); });
+
 } // namespace

@@ -93,4 +93,48 @@ TEST(WindowEvents, FocusLossBackgroundAndTheBackKeyArrive) {
     EXPECT_FALSE(window.Paused()) << "only minimising stops the frames";
 }
 
+// A desktop paste (Ctrl+V, Shift+Insert) while a field takes text arrives as typed text; with no
+// field taking text it stays a key.
+TEST(WindowEvents, PasteArrivesAsTypedTextWhileAFieldTakesText) {
+    engine::Window window(engine::WindowSettings{"test", 120, 200, false});
+    ASSERT_TRUE(window.Ok()) << window.Error();
+    engine::PlatformEvents events;
+    window.PumpEvents(events);
+    ASSERT_EQ(SDL_SetClipboardText("Zo\u00eb"), 0) << SDL_GetError();
+
+    const auto press = [](SDL_Keycode sym, Uint16 mod) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = sym;
+        e.key.keysym.mod = mod;
+        SDL_PushEvent(&e);
+    };
+    const struct {
+        SDL_Keycode sym;
+        Uint16 mod;
+        bool textInput;
+        bool pastes;
+    } cases[] = {{SDLK_v, KMOD_LCTRL, true, true},
+                 {SDLK_INSERT, KMOD_RSHIFT, true, true},
+                 {SDLK_v, KMOD_NONE, true, false},
+                 {SDLK_v, KMOD_LCTRL, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "key " << c.sym << " mod " << c.mod << " text input " << c.textInput);
+        c.textInput ? SDL_StartTextInput() : SDL_StopTextInput();
+        press(c.sym, c.mod);
+        window.PumpEvents(events);
+        std::string pasted;
+        for (const engine::PlatformEvent& event : events.Events()) {
+            if (event.type == engine::PlatformEventType::TextInput) {
+                pasted += event.text;
+            }
+        }
+        EXPECT_EQ(pasted, c.pastes ? "Zo\u00eb" : "");
+        ASSERT_FALSE(events.Events().empty());
+        EXPECT_EQ(events.Events()[0].type, engine::PlatformEventType::KeyDown);
+    }
+    SDL_StopTextInput();
+}
+
 } // namespace
