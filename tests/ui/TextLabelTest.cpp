@@ -51,8 +51,8 @@ TEST_F(TextMeasure, NonAsciiTextHasRealGlyphWidths) {
                 Width("\u041f\u0440\u0438\u0432\u0435\u0442"), 0.01f);
 }
 
-// A name field keeps only what the font can draw: an emoji or a script it lacks would show as
-// empty boxes on every plate and banner, so it is not taken at all.
+// A name field keeps only what the fonts can draw: an emoji neither has would show as an empty
+// box on every plate and banner, so it is not taken at all. Chinese comes from the second face.
 TEST_F(TextMeasure, AFieldTakesOnlyCharactersTheFontDraws) {
     ASSERT_TRUE(ui.TextOrNull()->Ready());
     engine::SceneObject& object = Add("Field", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {400, 80});
@@ -66,8 +66,7 @@ TEST_F(TextMeasure, AFieldTakesOnlyCharactersTheFontDraws) {
     input.Push(engine::InputEvent::Text(engine::InputEventType::TextInput,
                                         "Zo\u00eb\U0001F468 \u05e9\u05dc\u05d5\u05dd\u5c0f"));
     engine.Frame(0.1f);
-    EXPECT_EQ(field.Text(), "Zo\u00eb \u05e9\u05dc\u05d5\u05dd")
-        << "the emoji and the CJK letter are left out";
+    EXPECT_EQ(field.Text(), "Zo\u00eb \u05e9\u05dc\u05d5\u05dd\u5c0f") << "the emoji is left out";
 }
 
 // The font draws left to right: a Hebrew or Arabic name must reach it turned round (Arabic in its
@@ -116,6 +115,29 @@ TEST(FontFallback, ABrokenFontGivesWayToTheSystemOne) {
     }
     unsetenv("BRAINFALL_FONT");
     std::filesystem::remove_all(folder);
+}
+
+// Characters DejaVu Sans lacks are drawn with the fallback face, on the same line and baseline:
+// a mixed line is as wide as its parts, and its picture is as wide as it measures.
+TEST_F(TextMeasure, CharactersTheMainFontLacksComeFromTheFallbackFace) {
+    ASSERT_TRUE(ui.TextOrNull()->Ready());
+    engine::TextRasteriser& text = *ui.TextOrNull();
+    const float han = text.LineWidth("\u5c0f\u660e", 32);
+    EXPECT_NEAR(han, 64.0f, 8.0f) << "two square characters of 32 pixels";
+    const float latin = text.LineWidth("Li ", 32);
+    const float mixed = text.LineWidth("Li \u5c0f\u660e", 32);
+    EXPECT_NEAR(mixed, latin + han, 2.0f);
+    const engine::ImagePtr line = text.RenderLine("Li \u5c0f\u660e", 32);
+    ASSERT_NE(line, nullptr);
+    EXPECT_NEAR(static_cast<float>(line->Width()), mixed, 1.0f);
+    // Something is drawn where the characters are: not a see-through line.
+    int covered = 0;
+    for (int y = 0; y < line->Height(); ++y) {
+        for (int x = static_cast<int>(latin) + 2; x < line->Width(); ++x) {
+            covered += line->Pixels()[(y * line->Width() + x) * 4 + 3] > 128 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(covered, 100);
 }
 
 // Unchanged text is laid out once, not measured again on every frame it is drawn.

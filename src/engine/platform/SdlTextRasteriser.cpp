@@ -112,6 +112,9 @@ SdlTextRasteriser::~SdlTextRasteriser() {
         return;
     }
     _lines.clear();
+    if (_glyphFallback != nullptr) {
+        TTF_CloseFont(_glyphFallback);
+    }
     if (_font != nullptr) {
         TTF_CloseFont(_font);
     }
@@ -137,17 +140,79 @@ _TTF_Font* SdlTextRasteriser::Font(int pixelSize) {
     return _font;
 }
 
+std::vector<std::filesystem::path> SdlTextRasteriser::GlyphFallbackFonts() {
+    return {"/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf",
+            "/usr/share/fonts-droid-fallback/truetype/DroidSansFallback.ttf",
+            "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"};
+}
+
+_TTF_Font* SdlTextRasteriser::GlyphFallback(int pixelSize) {
+    if (!_ready) {
+        return nullptr;
+    }
+    pixelSize = std::clamp(pixelSize, 1, 512);
+    if (!_glyphFallbackTried) {
+        _glyphFallbackTried = true;
+        for (const std::filesystem::path& path : GlyphFallbackFonts()) {
+            std::error_code error;
+            if (std::filesystem::is_regular_file(path, error) &&
+                (_glyphFallback = TTF_OpenFont(path.c_str(), pixelSize)) != nullptr) {
+                _glyphFallbackSize = pixelSize;
+                break;
+            }
+        }
+        if (_glyphFallback == nullptr) {
+            _log.Warning("Text: no font for the characters DejaVu Sans lacks (install fonts-droid-fallback)");
+        }
+    }
+    if (_glyphFallback != nullptr && pixelSize != _glyphFallbackSize) {
+        if (TTF_SetFontSize(_glyphFallback, pixelSize) != 0) {
+            return nullptr;
+        }
+        _glyphFallbackSize = pixelSize;
+    }
+    return _glyphFallback;
+}
+
+std::vector<SdlTextRasteriser::Run> SdlTextRasteriser::Runs(const std::string& visual, int pixelSize) {
+    TTF_Font* main = Font(pixelSize);
+    std::vector<Run> runs;
+    for (std::size_t i = 0; i < visual.size();) {
+        const Utf8CodePoint next = Utf8Next(std::string_view(visual).substr(i));
+        const auto c = static_cast<Uint32>(next.value);
+        TTF_Font* font = main;
+        if (TTF_GlyphIsProvided32(main, c) == 0) {
+            // Sized only once it is needed; a character neither face has stays in the run it is in.
+            if (TTF_Font* other = GlyphFallback(pixelSize);
+                other != nullptr && TTF_GlyphIsProvided32(other, c) != 0) {
+                font = other;
+            } else if (!runs.empty()) {
+                font = runs.back().font;
+            }
+        }
+        if (runs.empty() || runs.back().font != font) {
+            runs.push_back({font, {}});
+        }
+        runs.back().text.append(visual, i, next.bytes);
+        i += next.bytes;
+    }
+    return runs;
+}
+
 float SdlTextRasteriser::MeasureLine(std::string_view line, int pixelSize) {
     TTF_Font* font = Font(pixelSize);
     if (font == nullptr || line.empty()) {
         return 0.0f;
     }
-    int w = 0, h = 0;
-    const std::string text = VisualOrder(line);
-    if (TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) {
-        return 0.0f;
+    int width = 0;
+    for (const Run& run : Runs(VisualOrder(line), pixelSize)) {
+        int w = 0, h = 0;
+        if (TTF_SizeUTF8(run.font, run.text.c_str(), &w, &h) != 0) {
+            return 0.0f;
+        }
+        width += w;
     }
-    return static_cast<float>(w);
+    return static_cast<float>(width);
 }
 
 int SdlTextRasteriser::LineHeight(int pixelSize) {
@@ -156,10 +221,65 @@ int SdlTextRasteriser::LineHeight(int pixelSize) {
 }
 
 bool SdlTextRasteriser::CanDraw(char32_t codePoint) {
-    // Any size will do: the font's character map is the same at all of them.
-    TTF_Font* font = Font(_fontSize > 0 ? _fontSize : 24);
-    return font != nullptr && TTF_GlyphIsProvided32(font, static_cast<Uint32>(codePoint)) != 0;
+    // Any size will do: a font's character map is the same at all of them.
+    const int size = _fontSize > 0 ? _fontSize : 24;
+    TTF_Font* font = Font(size);
+    if (font == nullptr) {
+        return false;
+    }
+    if (TTF_GlyphIsProvided32(font, static_cast<Uint32>(codePoint)) != 0) {
+        return true;
+    }
+    TTF_Font* other = GlyphFallback(_glyphFallbackSize > 0 ? _glyphFallbackSize : size);
+    return other != nullptr && TTF_GlyphIsProvided32(other, static_cast<Uint32>(codePoint)) != 0;
 }
+
+namespace {
+
+// The runs side by side on one transparent surface, on a common baseline; one run is drawn as it
+// is. Null when any fails to draw.
+SDL_Surface* RenderRuns(const std::vector<SdlTextRasteriser::Run>& runs) {
+    constexpr SDL_Color White{255, 255, 255, 255};
+    if (runs.size() == 1) {
+        return TTF_RenderUTF8_Blended(runs[0].font, runs[0].text.c_str(), White);
+    }
+    std::vector<SDL_Surface*> parts;
+    int ascent = 0;
+    for (const auto& run : runs) {
+        ascent = std::max(ascent, TTF_FontAscent(run.font));
+    }
+    int width = 0;
+    int height = 0;
+    bool ok = true;
+    for (const auto& run : runs) {
+        SDL_Surface* part = TTF_RenderUTF8_Blended(run.font, run.text.c_str(), White);
+        ok = ok && part != nullptr;
+        parts.push_back(part);
+        if (part != nullptr) {
+            width += part->w;
+            height = std::max(height, ascent - TTF_FontAscent(run.font) + part->h);
+        }
+    }
+    SDL_Surface* line = ok ? SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(height, 1), 32,
+                                                            SDL_PIXELFORMAT_ARGB8888)
+                           : nullptr;
+    int x = 0;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (line != nullptr) {
+            // Copied, not blended: the parts do not overlap and the line starts see-through.
+            SDL_SetSurfaceBlendMode(parts[i], SDL_BLENDMODE_NONE);
+            SDL_Rect at{x, ascent - TTF_FontAscent(runs[i].font), 0, 0};
+            SDL_BlitSurface(parts[i], nullptr, line, &at);
+            x += parts[i]->w;
+        }
+        if (parts[i] != nullptr) {
+            SDL_FreeSurface(parts[i]);
+        }
+    }
+    return line;
+}
+
+} // namespace
 
 ImagePtr SdlTextRasteriser::RenderLine(std::string_view line, int pixelSize) {
     TTF_Font* font = Font(pixelSize);
@@ -172,8 +292,7 @@ ImagePtr SdlTextRasteriser::RenderLine(std::string_view line, int pixelSize) {
     if (auto it = _lines.find(key); it != _lines.end()) {
         return it->second;
     }
-    const std::string text = VisualOrder(line);
-    SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+    SDL_Surface* rendered = RenderRuns(Runs(VisualOrder(line), pixelSize));
     if (rendered == nullptr) {
         return nullptr;
     }

@@ -13,7 +13,8 @@ namespace engine {
 
 class Log;
 
-// The interface's text backend on SDL_ttf and DejaVu Sans. Rasterised lines are cached by size
+// The interface's text backend on SDL_ttf and DejaVu Sans, with a second face for the characters
+// it lacks (Droid Sans Fallback: Chinese, Japanese, Korean). Rasterised lines are cached by size
 // and text. A missing or broken font is logged and another common one taken; with none at all,
 // every width is 0 and nothing draws.
 class SdlTextRasteriser final : public TextRasteriser {
@@ -34,6 +35,15 @@ public:
     static std::filesystem::path FontPath();
     // DejaVu Sans where Debian and other systems keep it, then other common sans faces.
     static std::vector<std::filesystem::path> FallbackFonts();
+    // Faces with the characters DejaVu Sans lacks (Chinese, Japanese, Korean), the first found
+    // being used for them.
+    static std::vector<std::filesystem::path> GlyphFallbackFonts();
+
+    // A stretch of a line drawn with one font.
+    struct Run {
+        _TTF_Font* font = nullptr;
+        std::string text;
+    };
 
     bool Ready() const override { return _ready; }
     int LineHeight(int pixelSize) override;
@@ -45,12 +55,20 @@ protected:
 
 private:
     _TTF_Font* Font(int pixelSize);
+    // The face for what the main one lacks (Chinese, Japanese, Korean), opened when first needed;
+    // null when the system has none.
+    _TTF_Font* GlyphFallback(int pixelSize);
+    // The line (in drawing order) cut where the font that has its characters changes.
+    std::vector<Run> Runs(const std::string& visual, int pixelSize);
 
     Log& _log;
     bool _ready = false;
     std::filesystem::path _path;
     _TTF_Font* _font = nullptr;
     int _fontSize = 0;
+    _TTF_Font* _glyphFallback = nullptr;
+    int _glyphFallbackSize = 0;
+    bool _glyphFallbackTried = false;
     std::unordered_map<std::string, ImagePtr> _lines;
     std::size_t _cachedBytes = 0;
 };

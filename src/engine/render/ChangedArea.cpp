@@ -48,6 +48,15 @@ ChangedArea::Holds* ChangedArea::Track(const void* id, int kind, const Key& key,
     return &entry.holds;
 }
 
+bool ChangedArea::Keep(const void* id, int kind, const Key& key) {
+    const auto it = _entries.find({id, kind});
+    if (it == _entries.end() || it->second.key != key) {
+        return false;
+    }
+    it->second.seenFrame = _frame;
+    return true;
+}
+
 PixelRect ChangedArea::End() {
     for (auto it = _entries.begin(); it != _entries.end();) {
         if (it->second.seenFrame != _frame) {

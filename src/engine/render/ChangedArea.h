@@ -46,6 +46,9 @@ public:
     // when it changed. Returns the references to hold for the new key then (to be filled), else
     // null: building them for every thing of every frame would cost more than the comparing.
     Holds* Track(const void* id, int kind, const Key& key, const PixelRect& rect);
+    // Marks a thing seen with its rectangle kept, when its key is the last frame's: true then (the
+    // caller need not work its rectangle out again; only while the view is unchanged).
+    bool Keep(const void* id, int kind, const Key& key);
     void Add(const PixelRect& rect) { _area.Add(rect); }
     // The things not tracked this frame add their rectangles; the area, within the target.
     PixelRect End();

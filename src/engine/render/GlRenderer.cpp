@@ -9,6 +9,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/Shaders.h"
+#include "engine/render/ShadowColumn.h"
+#include "engine/render/ShelfPacker.h"
 #include "engine/render/SunLight.h"
 
 #include <algorithm>
@@ -44,83 +46,8 @@ struct GpuMesh {
     // The outline of its top when upward faces at the top of its box cover a convex shape
     // wholly (a slab, a floe, a plane of ground or water): what lies under it, seen from the sun,
     // is in its shadow. In its own x and z, counter-clockwise seen from above; empty otherwise.
-    std::vector<glm::vec2> topOutline;
+    FloorShape floorShape;
 };
-
-// Twice the signed area of the triangle a b c in x and z: positive counter-clockwise seen from
-// above (+y), where x runs right and z runs down the page.
-float TwiceAreaFromAbove(glm::vec2 a, glm::vec2 b, glm::vec2 c) {
-    return (b.y - a.y) * (c.x - a.x) - (b.x - a.x) * (c.y - a.y);
-}
-
-std::vector<glm::vec2> TopOutline(const Mesh& mesh) {
-    const Bounds& bounds = mesh.GetBounds();
-    const float top = bounds.Max().y;
-    const float near = 1e-4f * std::max(1.0f, bounds.extents.y);
-    float covered = 0.0f;
-    std::vector<glm::vec2> points;
-    const auto& vertices = mesh.Vertices();
-    for (const auto& list : mesh.AllTriangles()) {
-        for (std::size_t i = 0; i + 2 < list.size(); i += 3) {
-            const glm::vec3& a = vertices[static_cast<std::size_t>(list[i])];
-            const glm::vec3& b = vertices[static_cast<std::size_t>(list[i + 1])];
-            const glm::vec3& c = vertices[static_cast<std::size_t>(list[i + 2])];
-            if (top - a.y > near || top - b.y > near || top - c.y > near) {
-                continue;
-            }
-            // Front faces wind counter-clockwise as seen from their front: from above, facing up.
-            const float twiceArea = TwiceAreaFromAbove({a.x, a.z}, {b.x, b.z}, {c.x, c.z});
-            if (twiceArea <= 0.0f) {
-                continue;
-            }
-            covered += twiceArea * 0.5f;
-            points.insert(points.end(), {{a.x, a.z}, {b.x, b.z}, {c.x, c.z}});
-        }
-    }
-    if (points.size() < 3) {
-        return {};
-    }
-    // The convex hull of the top's corners (monotone chain), counter-clockwise from above.
-    std::sort(points.begin(), points.end(),
-              [](glm::vec2 p, glm::vec2 q) { return p.x < q.x || (p.x == q.x && p.y < q.y); });
-    std::vector<glm::vec2> hull(points.size() * 2);
-    std::size_t k = 0;
-    for (int pass = 0; pass < 2; ++pass) {
-        const std::size_t start = k;
-        for (std::size_t i = 0; i < points.size(); ++i) {
-            const glm::vec2 p = pass == 0 ? points[i] : points[points.size() - 1 - i];
-            while (k >= start + 2 && TwiceAreaFromAbove(hull[k - 2], hull[k - 1], p) <= 0.0f) {
-                --k;
-            }
-            hull[k++] = p;
-        }
-        --k; // each chain's last point starts the other
-    }
-    hull.resize(k);
-    float hullArea = 0.0f;
-    for (std::size_t i = 1; i + 1 < hull.size(); ++i) {
-        hullArea += TwiceAreaFromAbove(hull[0], hull[i], hull[i + 1]) * 0.5f;
-    }
-    // The faces cover the hull when their areas add up to its own (faces do not overlap).
-    if (hull.size() < 3 || hullArea <= 0.0f || std::abs(covered - hullArea) > hullArea * 1e-3f) {
-        return {};
-    }
-    return hull;
-}
-
-// Whether a point (in the outline's plane) lies inside a convex outline, at least margin from
-// each edge.
-bool InsideOutline(const std::vector<glm::vec2>& outline, glm::vec2 p, float margin) {
-    for (std::size_t i = 0; i < outline.size(); ++i) {
-        const glm::vec2 a = outline[i];
-        const glm::vec2 b = outline[(i + 1) % outline.size()];
-        const float length = glm::length(b - a);
-        if (length <= 0.0f || TwiceAreaFromAbove(a, b, p) / length < margin) {
-            return false;
-        }
-    }
-    return true;
-}
 
 struct GpuTexture {
     std::weak_ptr<const Image> image;
@@ -324,6 +251,125 @@ void UploadMipmaps(const Image& image) {
         level = HalveForMipmap(level);
     }
 }
+
+// The interface's pictures drawn at their size or larger, packed into one texture with a white
+// patch for small plain quads: most of the interface draws with one program and one texture. On
+// llvmpipe every switch of program or texture inside a frame stores a new fragment state (tens of
+// KB) in the frame's bins; the interface switched about 130 times a frame.
+struct InterfaceAtlas {
+    // Big enough for a level's labels and icons, each with its border, several times over.
+    static constexpr int Size = 512;
+    // Each picture is ringed with a copy of its edge texels, so filtering at its edge reads
+    // what clamping to its own edge would.
+    static constexpr int Border = 1;
+    // A white square whose middle samples pure white however it is filtered.
+    static constexpr int WhiteSize = 4;
+
+    struct Entry {
+        std::weak_ptr<const Image> image;
+        std::uint64_t version = 0;
+        PackedRect rect;
+    };
+
+    GLuint texture = 0;
+    ShelfPacker packer{Size, Size};
+    // Times it started over: every picture in it may have moved.
+    std::uint64_t resets = 0;
+    std::unordered_map<const Image*, Entry> entries;
+    std::vector<std::uint8_t> scratch;
+
+    void Create() {
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, Size, Size, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        Reset();
+    }
+    void Destroy() { glDeleteTextures(1, &texture); }
+
+    // Starts over with only the white patch (at the origin, the first place the packer gives).
+    void Reset() {
+        ++resets;
+        packer.Clear();
+        entries.clear();
+        packer.Place(WhiteSize, WhiteSize);
+        scratch.assign(static_cast<std::size_t>(WhiteSize * WhiteSize) * 4, 255);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, WhiteSize, WhiteSize, GL_RGBA, GL_UNSIGNED_BYTE,
+                        scratch.data());
+    }
+
+    static bool Fits(const Image& image) {
+        return image.Width() + 2 * Border <= Size && image.Height() + 2 * Border <= Size / 4;
+    }
+
+    // The entry of a picture already in the atlas at its current version, or null.
+    const Entry* Find(const ImagePtr& image) const {
+        const auto it = entries.find(image.get());
+        if (it == entries.end() || it->second.version != image->Version() ||
+            it->second.image.lock() != image) {
+            return nullptr;
+        }
+        return &it->second;
+    }
+
+    // Puts a picture in (its pixels copied with their border); false when there is no room.
+    bool Add(const ImagePtr& image) {
+        const int w = image->Width();
+        const int h = image->Height();
+        const auto rect = packer.Place(w + 2 * Border, h + 2 * Border);
+        if (!rect) {
+            return false;
+        }
+        const int pw = w + 2 * Border;
+        const int ph = h + 2 * Border;
+        scratch.resize(static_cast<std::size_t>(pw * ph) * 4);
+        for (int y = 0; y < ph; ++y) {
+            const int sy = std::clamp(y - Border, 0, h - 1);
+            for (int x = 0; x < pw; ++x) {
+                const int sx = std::clamp(x - Border, 0, w - 1);
+                std::memcpy(&scratch[static_cast<std::size_t>(y * pw + x) * 4],
+                            image->Pixels() + static_cast<std::size_t>(sy * w + sx) * 4, 4);
+            }
+        }
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, rect->x, rect->y, pw, ph, GL_RGBA, GL_UNSIGNED_BYTE,
+                        scratch.data());
+        entries[image.get()] = Entry{image, image->Version(), *rect};
+        return true;
+    }
+
+    // Makes sure every picture of a frame is in, starting over once if the leftover room is too
+    // little; those that still do not fit are left out (drawn from textures of their own).
+    void Hold(const std::vector<ImagePtr>& images) {
+        bool missing = false;
+        for (const ImagePtr& image : images) {
+            if (Find(image) == nullptr && !Add(image)) {
+                missing = true;
+                break;
+            }
+        }
+        if (!missing) {
+            return;
+        }
+        Reset();
+        for (const ImagePtr& image : images) {
+            Add(image);
+        }
+    }
+
+    // A picture's texture coordinates in the atlas.
+    glm::vec2 Map(const Entry& entry, float u, float v, const Image& image) const {
+        return {(static_cast<float>(entry.rect.x + Border) + u * static_cast<float>(image.Width())) / Size,
+                (static_cast<float>(entry.rect.y + Border) + v * static_cast<float>(image.Height())) / Size};
+    }
+    static glm::vec2 White() { return glm::vec2(static_cast<float>(WhiteSize) * 0.5f / Size); }
+};
 
 struct QuadVertex {
     float x, y, z, w;
@@ -777,6 +823,7 @@ struct GlRenderer::Impl {
     MeshProgram plainMesh;
     MeshProgram texturedClear;
     MeshProgram plainClear;
+    bool transparentFailed = false;
     GLuint depthProgram = 0;
     GLint depthModel = -1;
     GLint depthViewProjection = -1;
@@ -792,6 +839,8 @@ struct GlRenderer::Impl {
     QuadStream skyStream;
     QuadStream particleStream;
     QuadStream interfaceStream;
+    InterfaceAtlas atlas;
+    std::vector<ImagePtr> atlasImages;
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     std::unordered_map<const Image*, GpuTexture> textures;
     std::unordered_map<const Image*, OpaqueCore> opaqueCores;
@@ -822,9 +871,12 @@ struct GlRenderer::Impl {
     bool stillRedrawn = false;
     SceneTarget sceneTarget;
     bool targetFailed = false;
+    bool wholeNext = false;
     ChangedArea changed;
     ChangedArea::Key keyScratch;
     ChangedArea::Key viewKey;
+    std::vector<ShadowFloor> floors;
+    std::vector<ShadowReceiver> receivers;
     std::vector<Quad2D> lastQuads;
     std::vector<std::uint64_t> lastQuadVersions;
     PixelRect lastParticles;
@@ -850,7 +902,7 @@ struct GlRenderer::Impl {
             engine->GetLog().Error("A mesh with mismatched arrays or bad indices is not drawn");
             return nullptr;
         }
-        gpu.topOutline = TopOutline(*mesh);
+        gpu.floorShape = MeshFloorShape(*mesh);
         const std::size_t count = mesh->Vertices().size();
         std::vector<float> interleaved;
         interleaved.reserve(count * 8);
@@ -976,6 +1028,20 @@ struct GlRenderer::Impl {
         std::erase_if(uniformPatches, [](const auto& entry) { return entry.second.image.expired(); });
     }
 
+    // The see-through surfaces' programs, built when the first is drawn: no level has any, and
+    // each linked program holds most of a megabyte of the driver's memory.
+    bool TransparentPrograms(bool gles) {
+        if (texturedClear.id == 0 && !transparentFailed) {
+            std::string error;
+            if (!texturedClear.Build(gles, "#define TEXTURED\n", error) ||
+                !plainClear.Build(gles, "", error)) {
+                transparentFailed = true;
+                engine->GetLog().Error("See-through surfaces are not drawn: " + error);
+            }
+        }
+        return !transparentFailed;
+    }
+
     // The colour a quad's picture shows it in everywhere, if it is one colour there.
     std::optional<Colour> UniformColourOf(const Quad2D& quad) {
         const PatchKey key{quad.image.get(), quad.u0, quad.v0, quad.u1, quad.v1};
@@ -1012,7 +1078,6 @@ GlRenderer::GlRenderer(Engine& engine, Window& window) : _impl(std::make_unique<
     r.depthProgram = Link(detail::DepthVertexShader, detail::DepthFragmentShader, gles, "", _error);
     if (!r.texturedMesh.Build(gles, "#define TEXTURED\n#define VERTEX_LIGHT\n", _error) ||
         !r.plainMesh.Build(gles, "#define VERTEX_LIGHT\n", _error) ||
-        !r.texturedClear.Build(gles, "#define TEXTURED\n", _error) || !r.plainClear.Build(gles, "", _error) ||
         !r.texturedQuads.Build(gles, "#define TEXTURED\n", _error) || !r.plainQuads.Build(gles, "", _error) ||
         r.depthProgram == 0) {
         return;
@@ -1039,6 +1104,7 @@ GlRenderer::GlRenderer(Engine& engine, Window& window) : _impl(std::make_unique<
     r.skyStream.Create();
     r.particleStream.Create();
     r.interfaceStream.Create();
+    r.atlas.Create();
 
     auto white = std::make_shared<Image>(1, 1);
     std::memset(white->Pixels(), 255, 4);
@@ -1063,6 +1129,7 @@ GlRenderer::~GlRenderer() {
     r.skyStream.Destroy();
     r.particleStream.Destroy();
     r.interfaceStream.Destroy();
+    r.atlas.Destroy();
     for (GLuint program : {r.texturedMesh.id, r.plainMesh.id, r.texturedClear.id, r.plainClear.id,
                            r.depthProgram, r.texturedQuads.id, r.plainQuads.id}) {
         glDeleteProgram(program);
@@ -1143,7 +1210,8 @@ PixelRect GlRenderer::FindChangedArea(const View& view, Scene& scene, const Draw
     AddToKey(key, view.camera != nullptr ? view.camera->farPlane : 0.0f);
     AddToKey(key, target.pixelScale);
     AddToKey(key, cover);
-    if (key != r.viewKey || r.stillRedrawn || _redrawWhole || r.sceneTarget.framebuffer == 0) {
+    if (key != r.viewKey || r.stillRedrawn || _redrawWhole || r.sceneTarget.framebuffer == 0 || r.wholeNext) {
+        r.wholeNext = false;
         changed.Whole();
         r.viewKey = key;
     }
@@ -1180,101 +1248,70 @@ PixelRect GlRenderer::FindChangedArea(const View& view, Scene& scene, const Draw
         }
     }
 
-    // A moving caster's shadow falls somewhere along the sun's rays from its box down to the lowest
-    // thing in view: the prism between them, grown by the soft edge and the lookup's offset.
+    // A moving caster's shadow falls within the column of sun rays from its box (see
+    // ShadowColumn), grown by the soft edge and the lookups' offset.
     const float edge = 4.0f * 2.0f * view.shadowRange / ShadowMapSize + 0.1f;
-    // Still, shadow-casting, opaque meshes in view whose top is a flat cover, standing upright.
-    struct Floor {
-        const Item* item;
-        glm::mat4 inverse;
-        float margin; // the soft edge, in the floor's own units
-        float top;
-    };
-    std::vector<Floor> floors;
+    // Still, shadow-casting, opaque meshes in view whose top is a flat cover, standing upright,
+    // and the boxes of everything in view.
+    std::vector<ShadowFloor>& floors = r.floors;
+    std::vector<ShadowReceiver>& receivers = r.receivers;
+    floors.clear();
+    receivers.clear();
     if (!r.movingCasters.empty()) {
         for (const Item& item : view.opaque) {
             const glm::mat4& m = item.model;
             const bool upright = std::abs(m[0].y) < 1e-5f && std::abs(m[2].y) < 1e-5f &&
                                  std::abs(m[1].x) < 1e-5f && std::abs(m[1].z) < 1e-5f && m[1].y > 0.0f;
-            if (item.gpu->topOutline.empty() || !item.renderer->castShadows || !upright ||
-                OutsideClip(view.lightViewProjection * m, *item.bounds) ||
+            const FloorShape& shape = item.gpu->floorShape;
+            if (shape.outline.empty() || !upright ||
                 std::any_of(r.movingCasters.begin(), r.movingCasters.end(),
                             [&item](const Item* moving) { return moving->renderer == item.renderer; })) {
                 continue;
             }
-            const float scale =
-                std::max(1e-6f, std::min(glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[2]))));
-            floors.push_back({&item, glm::inverse(m), edge / scale,
-                              (m * glm::vec4(0.0f, item.bounds->Max().y, 0.0f, 1.0f)).y});
+            ShadowFloor floor;
+            floor.outline = &shape.outline;
+            // The outline's corners land at the top when placed at y 0 of a matrix raised to it.
+            floor.floorToWorld = m;
+            floor.floorToWorld[3] += m[1] * shape.top;
+            floor.top = (m * glm::vec4(0.0f, shape.top, 0.0f, 1.0f)).y;
+            floor.bottom = (m * glm::vec4(0.0f, shape.bottom, 0.0f, 1.0f)).y;
+            floor.casts =
+                item.renderer->castShadows && !OutsideClip(view.lightViewProjection * m, *item.bounds);
+            const glm::vec4 eye = glm::inverse(floor.floorToWorld) * glm::vec4(view.cameraPosition, 1.0f);
+            floor.hides =
+                view.cameraPosition.y > floor.top && InsideOutline(shape.outline, {eye.x, eye.z}, 0.0f);
+            if (floor.casts || floor.hides) {
+                floors.push_back(floor);
+            }
+        }
+        for (const std::vector<Item>* items : {&view.opaque, &view.transparent}) {
+            for (const Item& item : *items) {
+                receivers.push_back({item.worldLow, item.worldHigh});
+            }
         }
     }
+    const bool shadowsLit = view.lightDirection.y < -0.05f && lowestY < std::numeric_limits<float>::max();
     for (const Item* caster : r.movingCasters) {
         key.clear();
         AddToKey(key, caster->model);
         AddToKey(key, caster->gpu);
         AddToKey(key, caster->gpu->version);
+        // Where it stood last frame, in the same view: its column is the one worked out then.
+        if (!changed.IsWhole() && changed.Keep(caster->renderer, 1, key)) {
+            continue;
+        }
         PixelRect rect{0, 0, target.width, target.height};
-        if (view.lightDirection.y < -0.05f && lowestY < std::numeric_limits<float>::max()) {
-            const std::array<glm::vec3, 8> corners = Corners(*caster->bounds);
-            std::array<glm::vec3, 8> world;
-            float casterTop = -std::numeric_limits<float>::max();
+        if (shadowsLit) {
+            const std::array<glm::vec3, 8> local = Corners(*caster->bounds);
+            std::array<glm::vec3, 8> corners;
             for (std::size_t i = 0; i < 8; ++i) {
-                world[i] = glm::vec3(caster->model * glm::vec4(corners[i], 1.0f));
-                casterTop = std::max(casterTop, world[i].y);
+                corners[i] = glm::vec3(caster->model * glm::vec4(local[i], 1.0f));
             }
-            // The rays stop at the highest still floor whose top covers them with the soft edge
-            // to spare: under it, everything is in the floor's own shadow already.
-            const auto along = [&](const glm::vec3& from, float y) {
-                return from + view.lightDirection * (std::max(0.0f, from.y - y) / -view.lightDirection.y);
-            };
-            float bottom = lowestY;
-            for (const Floor& floor : floors) {
-                if (floor.top <= bottom || floor.top > casterTop ||
-                    floor.item->renderer == caster->renderer) {
-                    continue;
-                }
-                const bool covered = std::all_of(world.begin(), world.end(), [&](const glm::vec3& corner) {
-                    const glm::vec4 local = floor.inverse * glm::vec4(along(corner, floor.top), 1.0f);
-                    return InsideOutline(floor.item->gpu->topOutline, {local.x, local.z}, floor.margin);
-                });
-                if (covered) {
-                    bottom = floor.top - 0.2f;
-                }
-            }
-            // The caster's box in the world, grown by the soft edge and the lookup's offset, and
-            // where its corners' rays end: the prism's screen rectangle is theirs.
-            glm::vec3 low = world[0];
-            glm::vec3 high = world[0];
-            for (const glm::vec3& corner : world) {
-                low = glm::min(low, corner);
-                high = glm::max(high, corner);
-            }
-            const std::array<glm::vec3, 8> grown =
-                Corners({(low + high) * 0.5f, (high - low) * 0.5f + glm::vec3(edge)});
-            // Nor do they go past the lowest thing in view they pass through.
-            glm::vec3 columnLow = low - glm::vec3(edge);
-            glm::vec3 columnHigh = high + glm::vec3(edge);
-            for (const glm::vec3& corner : grown) {
-                const glm::vec3 foot = along(corner, bottom - edge);
-                columnLow = glm::min(columnLow, foot);
-                columnHigh = glm::max(columnHigh, foot);
-            }
-            float reached = low.y;
-            for (const std::vector<Item>* items : {&view.opaque, &view.transparent}) {
-                for (const Item& item : *items) {
-                    if (glm::all(glm::lessThanEqual(item.worldLow, columnHigh)) &&
-                        glm::all(glm::lessThanEqual(columnLow, item.worldHigh))) {
-                        reached = std::min(reached, item.worldLow.y);
-                    }
-                }
-            }
-            bottom = std::max(bottom, reached);
-            std::array<glm::vec3, 16> prism;
-            for (std::size_t i = 0; i < 8; ++i) {
-                prism[i] = grown[i];
-                prism[i + 8] = along(grown[i], bottom - edge);
-            }
-            rect = ScreenRect(view.viewProjection, prism.data(), 16, target);
+            const float bottom =
+                ShadowColumnBottom(corners, view.lightDirection, edge, floors, receivers, lowestY);
+            const std::array<glm::vec3, 16> column =
+                ShadowColumnCorners(corners, view.lightDirection, edge, bottom);
+            rect = ScreenRect(view.viewProjection, column.data(), 16, target);
         }
         if (ChangedArea::Holds* holds = changed.Track(caster->renderer, 1, key, rect)) {
             holds->push_back(caster->gpu->mesh.lock());
@@ -1321,8 +1358,7 @@ PixelRect GlRenderer::FindChangedArea(const View& view, Scene& scene, const Draw
     for (const Quad2D& quad : interface.quads) {
         r.lastQuadVersions.push_back(quad.image ? quad.image->Version() : 0);
     }
-    const PixelRect endArea = changed.End();
-    return endArea;
+    return changed.End();
 }
 
 GlRenderer::View GlRenderer::PrepareView(const RenderTarget& target, Scene& scene) {
@@ -1688,6 +1724,10 @@ void GlRenderer::DrawMeshes(const View& view, const std::vector<Item>& items, bo
 // levels of a channel apart).
 constexpr float OccluderAlpha = 0.95f;
 
+// A run of plain interface quads at least this large (in pixels) is drawn without a texture; a
+// smaller one samples the atlas's white patch, sparing the two program switches around it.
+constexpr float UntexturedRunPixels = 20000.0f;
+
 // The target cleared, and the interface's opaque parts (a panel, a card) marked nearest in depth:
 // the scene under them would be hidden, so none of it is shaded there.
 void GlRenderer::DrawOccluders(const View& view, const DrawList2D& interface) {
@@ -1817,7 +1857,7 @@ void GlRenderer::DrawSky(const View& view) {
 
 // Transparent surfaces: back to front, both sides, over what is already drawn.
 void GlRenderer::DrawTransparent(const View& view) {
-    if (view.camera == nullptr || view.transparent.empty()) {
+    if (view.camera == nullptr || view.transparent.empty() || !_impl->TransparentPrograms(_window.IsGles())) {
         return;
     }
     glEnable(GL_DEPTH_TEST);
@@ -1898,57 +1938,127 @@ void GlRenderer::DrawInterface(const View& view, const DrawList2D& interface, Co
     const float scale = view.target.pixelScale > 0.0f ? view.target.pixelScale : 1.0f;
     const float width = static_cast<float>(view.target.width) / scale;
     const float height = static_cast<float>(view.target.height) / scale;
+    // How each quad is drawn: from the atlas (its picture, or the white patch for a plain colour),
+    // or from a texture of its own (pictures drawn shrunk, which need mipmaps, and big ones).
+    struct Look {
+        ImagePtr own;
+        std::optional<Colour> uniform;
+        bool minified = false;
+        // Drawn by the program without a texture: a run of plain quads large enough that a
+        // texture fetch over its pixels would cost more than the program switches around it.
+        bool untextured = false;
+    };
+    // Every quad's look is chosen as in a frame drawn whole (a plain quad's program depends on the
+    // run it is in, and the atlas keeps what is on screen); only the quads over the part of the
+    // target drawn again are sent.
+    std::vector<const Quad2D*> drawn;
+    drawn.reserve(interface.quads.size());
+    for (const Quad2D& quad : interface.quads) {
+        drawn.push_back(&quad);
+    }
+    std::vector<Look> looks;
+    looks.reserve(drawn.size());
+    r.atlasImages.clear();
+    const auto lookOf = [&](const Quad2D& quad) {
+        Look look;
+        // Drawn at well under its own size (a flag on a name plate): mipmapped. The texels the quad
+        // shows against the pixels it covers: a nine-sliced panel's middle shows two texels over
+        // hundreds of pixels.
+        look.minified =
+            quad.image && std::abs(quad.width) * scale * 1.5f <
+                              std::abs(quad.u1 - quad.u0) * static_cast<float>(quad.image->Width());
+        if (quad.image && !look.minified) {
+            look.uniform = r.UniformColourOf(quad);
+        }
+        if (quad.image && !look.uniform) {
+            if (look.minified || !InterfaceAtlas::Fits(*quad.image)) {
+                look.own = quad.image;
+            } else {
+                r.atlasImages.push_back(quad.image);
+            }
+        }
+        return look;
+    };
+    for (const Quad2D* quad : drawn) {
+        looks.push_back(lookOf(*quad));
+    }
+    const auto plain = [&](std::size_t i) { return !drawn[i]->image || looks[i].uniform.has_value(); };
+    for (std::size_t first = 0; first < looks.size();) {
+        if (!plain(first)) {
+            ++first;
+            continue;
+        }
+        std::size_t end = first;
+        float pixels = 0.0f;
+        for (; end < looks.size() && plain(end); ++end) {
+            pixels += std::abs(drawn[end]->width * drawn[end]->height) * scale * scale;
+        }
+        for (std::size_t i = first; i < end; ++i) {
+            looks[i].untextured = pixels >= UntexturedRunPixels;
+        }
+        first = end;
+    }
+    std::sort(r.atlasImages.begin(), r.atlasImages.end());
+    r.atlasImages.erase(std::unique(r.atlasImages.begin(), r.atlasImages.end()), r.atlasImages.end());
+    const std::uint64_t resets = r.atlas.resets;
+    r.atlas.Hold(r.atlasImages);
+    // Pictures that moved in the atlas are drawn a level apart here and there: the parts of the
+    // picture not drawn again this frame are, the next.
+    if (r.atlas.resets != resets && !view.whole) {
+        r.wholeNext = true;
+    }
+
     struct Batch {
-        ImagePtr image;
+        ImagePtr own;
+        bool untextured;
         std::size_t first;
         std::size_t count;
         bool minified;
     };
     std::vector<Batch> batches;
     r.vertices.clear();
-    const auto addQuad = [&](const Quad2D& original) {
-        // Drawn at well under its own size (a flag on a name plate): mipmapped. The texels the quad
-        // shows against the pixels it covers: a nine-sliced panel's middle shows two texels over
-        // hundreds of pixels.
-        const bool minified = original.image && std::abs(original.width) * scale * 1.5f <
-                                                    std::abs(original.u1 - original.u0) *
-                                                        static_cast<float>(original.image->Width());
-        std::optional<Colour> uniform;
-        if (original.image && !minified) {
-            uniform = r.UniformColourOf(original);
+    const auto addQuad = [&](const Quad2D& q, Look look) {
+        const InterfaceAtlas::Entry* entry = nullptr;
+        if (q.image && !look.uniform && !look.own) {
+            entry = r.atlas.Find(q.image);
+            if (entry == nullptr) {
+                look.own = q.image;
+            }
         }
-        Quad2D plain;
-        if (uniform) {
-            plain = original;
-            plain.image = nullptr;
-            plain.colour = *uniform;
+        if (batches.empty() || batches.back().own != look.own ||
+            batches.back().untextured != look.untextured) {
+            batches.push_back({look.own, look.untextured, r.vertices.size(), 0, false});
         }
-        const Quad2D& q = uniform ? plain : original;
-        if (batches.empty() || batches.back().image != q.image) {
-            batches.push_back({q.image, r.vertices.size(), 0, false});
-        }
-        if (minified) {
+        if (look.minified) {
             batches.back().minified = true;
         }
-        _stats.texturedQuads2D += q.image ? 1 : 0;
+        _stats.texturedQuads2D += q.image && !look.uniform ? 1 : 0;
+        const Colour colour = look.uniform ? *look.uniform : q.colour;
         const float cx = q.x + q.width * 0.5f;
         const float cy = q.y + q.height * 0.5f;
         const float angle = glm::radians(q.rotationDegrees);
         const float cs = std::cos(angle);
         const float sn = std::sin(angle);
         const glm::vec2 offsets[4] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
-        const glm::vec2 uvs[4] = {{q.u0, q.v0}, {q.u1, q.v0}, {q.u1, q.v1}, {q.u0, q.v1}};
+        glm::vec2 uvs[4] = {{q.u0, q.v0}, {q.u1, q.v0}, {q.u1, q.v1}, {q.u0, q.v1}};
+        for (glm::vec2& uv : uvs) {
+            if (entry != nullptr) {
+                uv = r.atlas.Map(*entry, uv.x, uv.y, *q.image);
+            } else if (!look.own) {
+                uv = InterfaceAtlas::White();
+            }
+        }
         for (int index : {0, 1, 2, 0, 2, 3}) {
             const float ox = offsets[index].x * q.width;
             const float oy = offsets[index].y * q.height;
             r.vertices.push_back({cx + ox * cs - oy * sn, cy + ox * sn + oy * cs, 0.0f, 1.0f, uvs[index].x,
-                                  uvs[index].y, q.colour.r, q.colour.g, q.colour.b, q.colour.a});
+                                  uvs[index].y, colour.r, colour.g, colour.b, colour.a});
         }
         batches.back().count += 6;
     };
-    for (const Quad2D& quad : interface.quads) {
-        if (view.whole || QuadRect(quad, view.target).Overlaps(view.area)) {
-            addQuad(quad);
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+        if (view.whole || QuadRect(*drawn[i], view.target).Overlaps(view.area)) {
+            addQuad(*drawn[i], looks[i]);
         }
     }
     if (cover.a > 0.0f) {
@@ -1958,7 +2068,9 @@ void GlRenderer::DrawInterface(const View& view, const DrawList2D& interface, Co
         full.width = width + 2.0f;
         full.height = height + 2.0f;
         full.colour = cover;
-        addQuad(full);
+        Look look;
+        look.untextured = true;
+        addQuad(full, look);
     }
     _stats.quads2D = static_cast<int>(r.vertices.size() / 6);
     if (batches.empty()) {
@@ -1977,13 +2089,15 @@ void GlRenderer::DrawInterface(const View& view, const DrawList2D& interface, Co
     glActiveTexture(GL_TEXTURE0);
     GLuint current = 0;
     for (const Batch& batch : batches) {
-        const QuadProgram& program = batch.image ? r.texturedQuads : r.plainQuads;
+        const QuadProgram& program = batch.untextured ? r.plainQuads : r.texturedQuads;
         if (program.id != current) {
             glUseProgram(program.id);
             current = program.id;
         }
-        if (batch.image) {
-            r.Texture(batch.image, batch.minified);
+        if (batch.own) {
+            r.Texture(batch.own, batch.minified);
+        } else if (!batch.untextured) {
+            glBindTexture(GL_TEXTURE_2D, r.atlas.texture);
         }
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.first), static_cast<GLsizei>(batch.count));
     }

@@ -15,8 +15,14 @@ uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
 uniform vec3 uLightDirection;
+// Set for each draw, so read here and passed on flat: a fragment uniform changed between draws
+// makes the rasteriser store a whole new fragment state (tens of KB) for every draw of the frame.
+uniform vec4 uColour;
+uniform int uUnlit;
 out vec2 vUV;
 out vec4 vShadowCoord;
+flat out vec4 vColour;
+flat out int vUnlit;
 #ifdef VERTEX_LIGHT
 uniform vec3 uSunColour;
 uniform vec3 uAmbientSky;
@@ -31,6 +37,8 @@ void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vec3 normal = normalize(uNormalMatrix * aNormal);
     vUV = vec2(aUV.x, 1.0 - aUV.y);
+    vColour = uColour;
+    vUnlit = uUnlit;
     // Pushing the lookup along the normal keeps lit faces free of shadow acne.
     float slope = 1.0 - max(dot(normal, -uLightDirection), 0.0);
     vec4 lightPos = uLightViewProjection * vec4(world.xyz + normal * (0.02 + 0.05 * slope), 1.0);
@@ -55,6 +63,8 @@ inline constexpr const char* MeshFragmentShader = R"(
 in vec2 vUV;
 in vec4 vShadowCoord;
 in vec3 vWorld;
+flat in vec4 vColour;
+flat in int vUnlit;
 #ifdef VERTEX_LIGHT
 in vec3 vAmbient;
 in vec3 vSun;
@@ -70,10 +80,8 @@ uniform float uFogStart;
 uniform float uFogEnd;
 uniform sampler2D uTexture;
 uniform sampler2DShadow uShadowMap;
-uniform vec4 uColour;
 uniform float uShadowStrength;
 uniform float uShadowTexel;
-uniform int uUnlit;
 uniform vec3 uFogColour;
 layout(location = 0) out vec4 fragColour;
 
@@ -94,11 +102,11 @@ float Shadow() {
 
 void main() {
 #ifdef TEXTURED
-    vec4 albedo = uColour * texture(uTexture, vUV);
+    vec4 albedo = vColour * texture(uTexture, vUV);
 #else
-    vec4 albedo = uColour;
+    vec4 albedo = vColour;
 #endif
-    if (uUnlit != 0) {
+    if (vUnlit != 0) {
         fragColour = albedo;
         return;
     }

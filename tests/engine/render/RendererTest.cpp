@@ -113,6 +113,18 @@ TEST_F(RendererTest, RedBoxInFrontShowsRedAtTheCentreAndTheClearColourAtACorner)
     }
 }
 
+// See-through surfaces have programs of their own, made when the first is drawn: a half-clear
+// green box in front of a red one shows both.
+TEST_F(RendererTest, ASeeThroughBoxInFrontBlendsWithWhatIsBehindIt) {
+    Shape(engine::MakeBox(), {engine::MakeMaterial({1.0f, 0.0f, 0.0f, 1.0f})}, {0.0f, 0.0f, -4.0f});
+    Shape(engine::MakeBox({0.6f, 0.6f, 0.6f}), {engine::MakeMaterial({0.0f, 1.0f, 0.0f, 0.5f}, true)},
+          {0.0f, 0.0f, -2.5f});
+    const Pixel centre = At(Frame(), 0.5f, 0.5f);
+    EXPECT_GT(centre.r, 40);
+    EXPECT_GT(centre.g, 40);
+    EXPECT_LT(centre.b, 40);
+}
+
 TEST_F(RendererTest, SwitchedOffRendererAndInactiveObjectAreNotDrawn) {
     engine::SceneObject& box =
         Shape(engine::MakeBox(), {engine::MakeMaterial({1.0f, 0.0f, 0.0f, 1.0f})}, {0.0f, 0.0f, -3.0f});
@@ -392,6 +404,77 @@ TEST_F(RendererTest, AQuadOverAOneColouredPartOfItsPictureLooksTheSameDrawnPlain
     }
     EXPECT_EQ(At(shot, 0.75f, 0.5f).g, 255) << "white in the middle";
     EXPECT_LT(At(shot, 0.999f, 0.5f).g, 200) << "the red ring blends in at the edge";
+}
+
+// The interface's pictures share one texture, filled as new ones come and started over when full:
+// over frames of new pictures (more than it holds at once), each quad shows its own picture, to
+// its very edge (drawn twice its size, an edge pixel's filter reaches past the picture), and so
+// do the first picture and a plain quad drawn in every frame.
+TEST_F(RendererTest, ManyPicturesOverManyFramesEachShowTheirOwnTexelsToTheirEdges) {
+    auto& own = scene->CreateObject("Quads").AddComponent<OwnQuads>();
+    constexpr int Columns = 10;
+    constexpr int Width = 10;
+    constexpr int Height = 120;
+    const auto top = [](int k) { return Pixel{(k * 7) % 256, 200, 50}; };
+    const auto bottom = [](int k) { return Pixel{50, (k * 11) % 256, 200}; };
+    std::vector<engine::ImagePtr> kept; // alive throughout, as labels are
+    for (int frame = 0; frame < 20; ++frame) {
+        own.quads.clear();
+        for (int i = 0; i < Columns; ++i) {
+            const int k = frame * Columns + i;
+            auto picture = std::make_shared<engine::Image>(Width, Height);
+            for (int y = 0; y < Height; ++y) {
+                const Pixel c = y < Height / 2 ? top(k) : bottom(k);
+                for (int x = 0; x < Width; ++x) {
+                    std::uint8_t* p = picture->Pixels() + (y * Width + x) * 4;
+                    p[0] = static_cast<std::uint8_t>(c.r);
+                    p[1] = static_cast<std::uint8_t>(c.g);
+                    p[2] = static_cast<std::uint8_t>(c.b);
+                    p[3] = 255;
+                }
+            }
+            kept.push_back(picture);
+            engine::Quad2D quad;
+            quad.x = static_cast<float>(i * Width * 2);
+            quad.width = Width * 2;
+            quad.height = Height * 2;
+            quad.image = picture;
+            own.quads.push_back(quad);
+        }
+        engine::Quad2D first;
+        first.y = Height * 2;
+        first.width = Width * 2;
+        first.height = Height / 2;
+        first.image = kept.front();
+        engine::Quad2D plain = first;
+        plain.x = Width * 4;
+        plain.image = nullptr;
+        plain.colour = {0.2f, 0.4f, 0.6f, 1.0f};
+        own.quads.push_back(first);
+        own.quads.push_back(plain);
+        const engine::Image shot = Frame();
+        const auto at = [&shot](int x, int y) {
+            const std::uint8_t* p = shot.Pixels() + (y * shot.Width() + x) * 4;
+            return Pixel{p[0], p[1], p[2]};
+        };
+        const int below = Height * 2;
+        EXPECT_EQ(at(Width, below + Height / 8).g, top(0).g) << "frame " << frame;
+        EXPECT_EQ(at(Width, below + Height * 3 / 8).b, bottom(0).b) << "frame " << frame;
+        EXPECT_EQ(at(Width * 5, below + Height / 4).r, 51) << "frame " << frame;
+        EXPECT_EQ(at(Width * 5, below + Height / 4).b, 153) << "frame " << frame;
+        for (int i = 0; i < Columns; ++i) {
+            const int k = frame * Columns + i;
+            for (const int x : {i * Width * 2, i * Width * 2 + Width, i * Width * 2 + Width * 2 - 1}) {
+                for (const auto& [y, want] :
+                     {std::pair{Height / 2, top(k)}, std::pair{Height * 3 / 2, bottom(k)}}) {
+                    const Pixel p = at(x, y);
+                    EXPECT_NEAR(p.r, want.r, 2) << "frame " << frame << " x " << x << " y " << y;
+                    EXPECT_NEAR(p.g, want.g, 2) << "frame " << frame << " x " << x << " y " << y;
+                    EXPECT_NEAR(p.b, want.b, 2) << "frame " << frame << " x " << x << " y " << y;
+                }
+            }
+        }
+    }
 }
 
 // A picture drawn well under its size is filtered through its mipmaps: a fine checkerboard
