@@ -11,7 +11,9 @@
 //                               the frames alone (what the two-thread child runs), of the named
 //                               scenes only if any are named; --passes also times each pass of
 //                               the renderer (waiting for the GPU after each, so they add up to
-//                               a little more than the frame)
+//                               a little more than the frame); --spikes runs each scene three
+//                               times and lists the frames whose least time is over twice the
+//                               median, with what the renderer did in them
 //   frame_bench --empty-window  opens the window, draws one empty frame and exits (the anchor of
 //                               the launch and memory figures)
 
@@ -120,15 +122,14 @@ engine::EngineConfig QuietConfig(const std::filesystem::path& data) {
 // Milliseconds of each renderer pass, frame by frame, when they are timed.
 using PassTimes = std::array<std::vector<double>, static_cast<std::size_t>(engine::RenderPass::Count)>;
 
-// The share of the target each frame drew again (the renderer keeps what did not change).
-struct Redrawn {
-    std::vector<double> shares;
-};
+// What the renderer did in each frame, beside its time (the share it drew again; for --spikes
+// the rest).
+using FrameStats = std::vector<engine::RenderStats>;
 
 // Wall time of each frame, drawing and glFinish included, as --bench-frames times them.
 std::vector<double> TimeFrames(engine::Engine& engine, int warmup, int frames,
                                const engine::GlRenderer* renderer = nullptr, PassTimes* passes = nullptr,
-                               Redrawn* redrawn = nullptr) {
+                               FrameStats* stats = nullptr) {
     engine.RunFrames(warmup, Step);
     std::vector<double> ms;
     ms.reserve(static_cast<std::size_t>(frames));
@@ -136,16 +137,66 @@ std::vector<double> TimeFrames(engine::Engine& engine, int warmup, int frames,
         const auto start = Clock::now();
         engine.Frame(Step);
         ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-        if (renderer != nullptr && redrawn != nullptr) {
-            redrawn->shares.push_back(static_cast<double>(renderer->Stats().redrawnPixels) / (540.0 * 960.0));
-        }
         if (renderer != nullptr && passes != nullptr) {
             for (std::size_t pass = 0; pass < passes->size(); ++pass) {
                 (*passes)[pass].push_back(renderer->Stats().passMilliseconds[pass]);
             }
         }
+        if (renderer != nullptr && stats != nullptr) {
+            stats->push_back(renderer->Stats());
+        }
     }
     return ms;
+}
+
+// The frames over twice the median (or at the 99th percentile and above), each with its time outside the
+// renderer (the game, the interface, text rasterising) and what the renderer did that most frames do not.
+void PrintSpikes(const std::vector<double>& ms, const FrameStats& stats) {
+    const Figures figures = Summarise(ms);
+    const double median = figures.median;
+    int count = 0;
+    for (std::size_t i = 0; i < ms.size() && i < stats.size(); ++i) {
+        // The 99th percentile too, when it is under twice the median: what sets it.
+        if (ms[i] < std::min(median * 2.0, figures.p99)) {
+            continue;
+        }
+        count += ms[i] > median * 2.0 ? 1 : 0;
+        const engine::RenderStats& s = stats[i];
+        std::printf("    frame %3zu %7.2f ms (%4.1fx median): render %6.2f (its thread %5.2f), outside "
+                    "%6.2f;%s shadow texels %ld "
+                    "(%d casters); textures %d (%ld texels), meshes %d\n",
+                    i, ms[i], ms[i] / median, s.renderMilliseconds, s.renderThreadMilliseconds,
+                    ms[i] - s.renderMilliseconds,
+                    s.shadowMapDrawnWhole ? " whole shadow map;"
+                    : s.shadowMapSlid     ? " shadow map slid;"
+                                          : "",
+                    s.shadowTexelsDrawn, s.shadowCasters, s.texturesUploaded, s.texelsUploaded,
+                    s.meshesUploaded);
+        if (s.passMilliseconds[0] + s.passMilliseconds[1] > 0.0) {
+            std::printf("      passes ms:");
+            for (std::size_t pass = 0; pass < static_cast<std::size_t>(engine::RenderPass::Count); ++pass) {
+                std::printf(" %s %.2f", engine::RenderPassNames[pass], s.passMilliseconds[pass]);
+            }
+            std::printf("\n");
+        }
+    }
+    std::printf("    %d of %zu frames over twice the median (%.2f ms)\n", count, ms.size(), median);
+    // The frames by what their shadow map took: kept, patches drawn again, drawn whole.
+    std::vector<double> kept, patched, whole;
+    for (std::size_t i = 0; i < ms.size() && i < stats.size(); ++i) {
+        (stats[i].shadowMapDrawnWhole     ? whole
+         : stats[i].shadowTexelsDrawn > 0 ? patched
+                                          : kept)
+            .push_back(ms[i]);
+    }
+    std::vector<double> thread;
+    for (const engine::RenderStats& frame : stats) {
+        thread.push_back(frame.renderThreadMilliseconds);
+    }
+    std::printf("    render thread's processor time: median %.2f ms\n", Median(thread));
+    std::printf("    shadow map kept: %zu frames, median %.2f ms; patched: %zu, %.2f ms; drawn whole: %zu, "
+                "%.2f ms\n",
+                kept.size(), Median(kept), patched.size(), Median(patched), whole.size(), Median(whole));
 }
 
 std::optional<std::vector<double>> EmptyFrames() {
@@ -163,7 +214,7 @@ std::optional<std::vector<double>> EmptyFrames() {
 }
 
 // The scene as the game plays it: its backends, the bot in the player's seat, every frame drawn.
-std::optional<std::vector<double>> SceneFrames(const SceneRun& run, PassTimes* passes, Redrawn& redrawn) {
+std::optional<std::vector<double>> SceneFrames(const SceneRun& run, PassTimes* passes, FrameStats* stats) {
     DataFolder data(true);
     LaunchOptions options;
     options.headless = true;
@@ -183,7 +234,7 @@ std::optional<std::vector<double>> SceneFrames(const SceneRun& run, PassTimes* p
     if (!engine.LoadSceneNow(run.scene)) {
         return std::nullopt;
     }
-    return TimeFrames(engine, run.warmupFrames, run.frames, backends.renderer, passes, &redrawn);
+    return TimeFrames(engine, run.warmupFrames, run.frames, backends.renderer, passes, stats);
 }
 
 const char* ThreadsLabel() {
@@ -193,7 +244,7 @@ const char* ThreadsLabel() {
 
 // Each scene between two blocks of empty frames; its ratios are to the median of the two blocks
 // around it, so a machine that slows down or speeds up during the run shifts both alike.
-int Frames(const std::vector<std::string>& only, bool timePasses) {
+int Frames(const std::vector<std::string>& only, bool timePasses, bool spikes) {
     std::printf("Frames at 540 x 960, rasteriser threads: %s (ratios to the empty frame's median;\n"
                 "targets: levels at most 6x median and 12x at the 99th percentile)\n",
                 ThreadsLabel());
@@ -208,9 +259,9 @@ int Frames(const std::vector<std::string>& only, bool timePasses) {
             continue;
         }
         PassTimes passes;
-        Redrawn redrawn;
+        FrameStats stats;
         const std::optional<std::vector<double>> frames =
-            SceneFrames(run, timePasses ? &passes : nullptr, redrawn);
+            SceneFrames(run, timePasses ? &passes : nullptr, &stats);
         const std::optional<std::vector<double>> after = EmptyFrames();
         if (!frames || !after) {
             return 1;
@@ -219,21 +270,46 @@ int Frames(const std::vector<std::string>& only, bool timePasses) {
         const Figures figures = Summarise(*frames);
         std::printf("  %-13s %10.3f %10.3f %11.1fx %11.1fx\n", run.scene, figures.median, figures.p99,
                     figures.median / anchor, figures.p99 / anchor);
-        const auto whole = std::count_if(redrawn.shares.begin(), redrawn.shares.end(),
-                                         [](double share) { return share >= 1.0; });
-        const auto none = std::count(redrawn.shares.begin(), redrawn.shares.end(), 0.0);
-        std::printf("    redrawn: median %.0f %% of the frame; %.0f %% of frames whole, %.0f %% kept whole\n",
-                    Median(redrawn.shares) * 100.0,
-                    100.0 * static_cast<double>(whole) /
-                        static_cast<double>(std::max<std::size_t>(1, redrawn.shares.size())),
-                    100.0 * static_cast<double>(none) /
-                        static_cast<double>(std::max<std::size_t>(1, redrawn.shares.size())));
+        std::vector<double> shares;
+        for (const engine::RenderStats& frame : stats) {
+            shares.push_back(static_cast<double>(frame.redrawnPixels) / (540.0 * 960.0));
+        }
+        const auto whole =
+            std::count_if(shares.begin(), shares.end(), [](double share) { return share >= 1.0; });
+        const auto none = std::count(shares.begin(), shares.end(), 0.0);
+        std::printf(
+            "    redrawn: median %.0f %% of the frame; %.0f %% of frames whole, %.0f %% kept whole\n",
+            Median(shares) * 100.0,
+            100.0 * static_cast<double>(whole) / static_cast<double>(std::max<std::size_t>(1, shares.size())),
+            100.0 * static_cast<double>(none) / static_cast<double>(std::max<std::size_t>(1, shares.size())));
         if (timePasses) {
             std::printf("    passes, median ms:");
             for (std::size_t pass = 0; pass < passes.size(); ++pass) {
                 std::printf(" %s %.3f", engine::RenderPassNames[pass], Median(passes[pass]));
             }
             std::printf("\n");
+        }
+        if (spikes) {
+            // The same seeded frames twice more: each frame's least time of the three leaves out
+            // what the shared machine did to one run, and keeps what the game does every time.
+            std::vector<double> least = *frames;
+            for (int again = 0; again < 2; ++again) {
+                FrameStats moreStats;
+                const std::optional<std::vector<double>> more = SceneFrames(run, nullptr, &moreStats);
+                if (!more) {
+                    return 1;
+                }
+                for (std::size_t i = 0; i < least.size() && i < more->size() && i < moreStats.size(); ++i) {
+                    if ((*more)[i] < least[i]) {
+                        least[i] = (*more)[i];
+                        stats[i] = moreStats[i];
+                    }
+                }
+            }
+            const Figures floor = Summarise(least);
+            std::printf("    each frame's least of 3 runs: median %.3f ms, p99 %.3f ms: %.1fx / %.1fx\n",
+                        floor.median, floor.p99, floor.median / anchor, floor.p99 / anchor);
+            PrintSpikes(least, stats);
         }
         std::fflush(stdout);
         allEmpty.insert(allEmpty.end(), after->begin(), after->end());
@@ -412,14 +488,17 @@ int main(int argc, char** argv) {
     if (mode == "--frames-only") {
         std::vector<std::string> only;
         bool timePasses = false;
+        bool spikes = false;
         for (int i = 2; i < argc; ++i) {
             if (std::string_view(argv[i]) == "--passes") {
                 timePasses = true;
+            } else if (std::string_view(argv[i]) == "--spikes") {
+                spikes = true;
             } else {
                 only.emplace_back(argv[i]);
             }
         }
-        return Frames(only, timePasses);
+        return Frames(only, timePasses, spikes);
     }
     // The frames run in children, so this process stays small: a child's peak memory as the
     // kernel reports it counts the memory of the process that started it.

@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <ctime>
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -488,6 +489,81 @@ struct SceneTarget {
 // Frames a caster must keep its place before it joins the still layer of the shadow map.
 constexpr std::uint64_t StillAfterFrames = 30;
 
+// A rectangle of shadow-map texels, x0 and y0 included, x1 and y1 not.
+struct TexelRect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool Empty() const { return x1 <= x0 || y1 <= y0; }
+    bool Overlaps(const TexelRect& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+    long Area() const { return Empty() ? 0 : static_cast<long>(x1 - x0) * (y1 - y0); }
+    void Join(const TexelRect& o) {
+        x0 = std::min(x0, o.x0);
+        y0 = std::min(y0, o.y0);
+        x1 = std::max(x1, o.x1);
+        y1 = std::max(y1, o.y1);
+    }
+};
+
+// The texels of the shadow map a box (in its object's space) can cover, with a texel to spare on
+// every side against rounding.
+TexelRect Footprint(const glm::mat4& objectToLight, const Bounds& bounds) {
+    glm::vec2 low(1e30f);
+    glm::vec2 high(-1e30f);
+    for (int corner = 0; corner < 8; ++corner) {
+        const glm::vec3 sign((corner & 1) != 0 ? 1.0f : -1.0f, (corner & 2) != 0 ? 1.0f : -1.0f,
+                             (corner & 4) != 0 ? 1.0f : -1.0f);
+        const glm::vec4 clip = objectToLight * glm::vec4(bounds.center + bounds.extents * sign, 1.0f);
+        const glm::vec2 texel = (glm::vec2(clip) / clip.w * 0.5f + 0.5f) * static_cast<float>(ShadowMapSize);
+        low = glm::min(low, texel);
+        high = glm::max(high, texel);
+    }
+    const auto clamp = [](float t) {
+        return static_cast<int>(std::clamp(t, 0.0f, static_cast<float>(ShadowMapSize)));
+    };
+    return {clamp(std::floor(low.x) - 1.0f), clamp(std::floor(low.y) - 1.0f), clamp(std::ceil(high.x) + 1.0f),
+            clamp(std::ceil(high.y) + 1.0f)};
+}
+
+// Rectangles that overlap joined, until none do: each texel is then cleared and drawn once.
+void JoinOverlapping(std::vector<TexelRect>& rects) {
+    std::erase_if(rects, [](const TexelRect& rect) { return rect.Empty(); });
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (std::size_t i = 0; i < rects.size() && !joined; ++i) {
+            for (std::size_t j = i + 1; j < rects.size(); ++j) {
+                if (rects[i].Overlaps(rects[j])) {
+                    rects[i].Join(rects[j]);
+                    rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
+                    joined = true;
+                    break;
+                }
+            }
+        }
+    }
+}
+
+// Whether the sun's box only slid across the light by whole texels (its focus following the
+// camera), and by how many: what the map held then moves by as much, depths unchanged.
+bool TexelShift(const glm::mat4& from, const glm::mat4& to, int& x, int& y) {
+    const glm::mat4 delta = to * glm::inverse(from);
+    for (int column = 0; column < 3; ++column) {
+        for (int row = 0; row < 4; ++row) {
+            if (std::abs(delta[column][row] - (column == row ? 1.0f : 0.0f)) > 1e-4f) {
+                return false;
+            }
+        }
+    }
+    if (std::abs(delta[3][2]) > 1e-5f || std::abs(delta[3][3] - 1.0f) > 1e-5f) {
+        return false;
+    }
+    const float texelsX = delta[3][0] * 0.5f * static_cast<float>(ShadowMapSize);
+    const float texelsY = delta[3][1] * 0.5f * static_cast<float>(ShadowMapSize);
+    x = static_cast<int>(std::lround(texelsX));
+    y = static_cast<int>(std::lround(texelsY));
+    return std::abs(texelsX - static_cast<float>(x)) < 0.01f &&
+           std::abs(texelsY - static_cast<float>(y)) < 0.01f && std::abs(x) < ShadowMapSize &&
+           std::abs(y) < ShadowMapSize;
+}
+
 GLuint Compile(GLenum kind, const char* source, bool gles, const char* defines, std::string& error) {
     const char* header = gles ? "#version 300 es\nprecision highp float;\nprecision highp sampler2DShadow;\n"
                               : "#version 330 core\n";
@@ -755,6 +831,8 @@ struct GlRenderer::Impl {
     ShadowLayer stillShadow;
     ShadowLayer movingShadow;
     const ShadowLayer* sampledShadow = nullptr;
+    bool stillDrawn = false;
+    glm::mat4 stillMatrix{1.0f};
     QuadStream skyStream;
     QuadStream particleStream;
     QuadStream interfaceStream;
@@ -768,19 +846,22 @@ struct GlRenderer::Impl {
     std::shared_ptr<Image> white;
     std::shared_ptr<Image> dot;
     std::vector<QuadVertex> vertices;
-    // What the still layer was last drawn from: the sun's matrix and each still caster's mesh and
-    // place; it is drawn again only when this changes. Casters are still once they have kept
-    // their place for a while.
-    std::vector<std::uint64_t> stillKey;
-    std::vector<std::uint64_t> stillKeyScratch;
+    // Each caster's place as last seen, to tell what moves, and whether (and where) the still
+    // layer holds it. Casters are still once they have kept their place for a while.
     struct CasterHistory {
         std::uint64_t stamp = 0;
         std::uint64_t version = 0;
         const GpuMesh* gpu = nullptr;
         std::uint64_t movedFrame = 0;
         std::uint64_t seenFrame = 0;
+        bool inStill = false;
+        TexelRect stillFootprint;
     };
     std::unordered_map<const MeshRenderer*, CasterHistory> casterHistory;
+    std::vector<TexelRect> dirty;
+    // The moving layer is the still one but where the moving casters were last drawn into it.
+    bool movingMatchesStill = false;
+    std::vector<TexelRect> movingDrawn;
     std::uint64_t frameNumber = 0;
     // This frame's moving casters (into the frame's View) and whether the still layer was redrawn.
     std::vector<const Item*> movingCasters;
@@ -796,6 +877,8 @@ struct GlRenderer::Impl {
     std::vector<std::uint64_t> lastQuadVersions;
     PixelRect lastParticles;
 
+    RenderStats* stats = nullptr;
+
     GpuMesh* Upload(const MeshPtr& mesh) {
         GpuMesh& gpu = meshes[mesh.get()];
         if (gpu.vao != 0 && !gpu.mesh.expired() && gpu.version == mesh->Version()) {
@@ -810,6 +893,7 @@ struct GlRenderer::Impl {
         gpu.version = mesh->Version();
         gpu.valid = mesh->IsValid();
         gpu.ranges.clear();
+        ++stats->meshesUploaded;
         if (!gpu.valid) {
             engine->GetLog().Error("A mesh with mismatched arrays or bad indices is not drawn");
             return nullptr;
@@ -868,12 +952,15 @@ struct GlRenderer::Impl {
             // Row 0 (the image's top) lands at t = 0: interface v0 = 0 is the top of the picture.
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->Width(), image->Height(), 0, GL_RGBA,
                          GL_UNSIGNED_BYTE, image->Pixels());
+            ++stats->texturesUploaded;
+            stats->texelsUploaded += static_cast<long>(image->Width()) * image->Height();
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         }
         if (minified && !gpu.mipmaps) {
+            stats->texelsUploaded += static_cast<long>(image->Width()) * image->Height() / 3;
             UploadMipmaps(*image);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
             gpu.mipmaps = true;
@@ -983,6 +1070,7 @@ GlRenderer::GlRenderer(Engine& engine, Window& window) : _impl(std::make_unique<
     Impl& r = *_impl;
     const bool gles = window.IsGles();
     r.engine = &engine;
+    r.stats = &_stats;
     r.depthProgram = Link(detail::DepthVertexShader, detail::DepthFragmentShader, gles, "", _error);
     if (!r.texturedMesh.Build(gles, "#define TEXTURED\n#define VERTEX_LIGHT\n", _error) ||
         !r.plainMesh.Build(gles, "#define VERTEX_LIGHT\n", _error) ||
@@ -998,6 +1086,16 @@ GlRenderer::GlRenderer(Engine& engine, Window& window) : _impl(std::make_unique<
         return;
     }
     r.sampledShadow = &r.stillShadow;
+    // A patch of the still layer is cleared inside a scissor, which the driver does by drawing
+    // a rectangle with a program of its own: compiled here, not in the frame that first needs it.
+    glBindFramebuffer(GL_FRAMEBUFFER, r.stillShadow.framebuffer);
+    glViewport(0, 0, ShadowMapSize, ShadowMapSize);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 1, 1);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 
     r.skyStream.Create();
     r.particleStream.Create();
@@ -1293,12 +1391,16 @@ GlRenderer::View GlRenderer::PrepareView(const RenderTarget& target, Scene& scen
     const glm::vec3 focus = view.cameraPosition + cameraForward * range * 0.8f;
     const glm::vec3 up = std::abs(view.lightDirection.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
     const glm::mat4 lightRotation = glm::lookAt(glm::vec3(0.0f), view.lightDirection, up);
-    // The focus moves in steps of many whole texels, across and along the light: shadow edges
+    // The focus moves in steps of many whole texels across the light: shadow edges
     // stay still while the camera glides, and the map is drawn again only when it crosses a step
     // (the square reaches far enough past the view to spare the eighth of it a step can shift).
     const float stepWorld = 2.0f * range * static_cast<float>(ShadowFocusStepTexels) / ShadowMapSize;
-    const glm::vec3 lightFocus =
-        glm::round(glm::vec3(lightRotation * glm::vec4(focus, 1.0f)) / stepWorld) * stepWorld;
+    const glm::vec3 focusInLight = glm::vec3(lightRotation * glm::vec4(focus, 1.0f));
+    glm::vec3 lightFocus = glm::round(focusInLight / stepWorld) * stepWorld;
+    // Along the light the box reaches twice as far, and its depth moves in steps of the whole
+    // range: seldom, since that changes every depth in the map, while a step across only slides
+    // the map over (see DrawShadowMap).
+    lightFocus.z = std::round(focusInLight.z / range) * range;
     // The box around it: range on every side across the light, twice that along it.
     view.lightViewProjection =
         glm::ortho(lightFocus.x - range, lightFocus.x + range, lightFocus.y - range, lightFocus.y + range,
@@ -1353,9 +1455,13 @@ GlRenderer::View GlRenderer::PrepareView(const RenderTarget& target, Scene& scen
     return view;
 }
 
-// The sun's depth map in two layers: the still casters, drawn again only when the sun's matrix
-// or one of them changes, and the moving ones (a windmill's sails, a contestant's gestures) drawn
-// each frame over a copy of it. Most frames of a turn draw neither.
+// The sun's depth map in two layers: the still casters, and the moving ones (a windmill's sails,
+// a contestant's gestures) drawn each frame over a copy of it. The still layer is drawn whole
+// only when the sun's box moves along the light; when it slides across (the camera crossing a
+// focus step) the layer slides with it and the strip it uncovers is drawn. A caster that comes to rest
+// is drawn into it, and one that starts moving or goes leaves the rectangle it covered there to
+// be cleared and drawn again from the casters reaching into it. The layer is then what a whole
+// redraw would give, at the cost of one contestant's patch. Most frames of a turn draw neither.
 void GlRenderer::DrawShadowMap(const View& view) {
     Impl& r = *_impl;
     r.movingCasters.clear();
@@ -1364,19 +1470,55 @@ void GlRenderer::DrawShadowMap(const View& view) {
         return;
     }
     const std::uint64_t frame = ++r.frameNumber;
-    std::vector<std::uint64_t>& key = r.stillKeyScratch;
-    key.clear();
-    const auto add = [&key](const void* data, std::size_t bytes) {
-        const std::size_t words = (bytes + 7) / 8;
-        const std::size_t at = key.size();
-        key.resize(at + words, 0);
-        std::memcpy(key.data() + at, data, bytes);
+    std::vector<TexelRect>& dirty = r.dirty;
+    dirty.clear();
+    bool whole = !r.stillDrawn;
+    int shiftX = 0;
+    int shiftY = 0;
+    if (!whole && view.lightViewProjection != r.stillMatrix) {
+        whole = !TexelShift(r.stillMatrix, view.lightViewProjection, shiftX, shiftY);
+    }
+    if (!whole && (shiftX != 0 || shiftY != 0)) {
+        // The focus stepped across the light: the still layer is copied over by the step into
+        // the other layer, which becomes the still one, and the strips it uncovers are drawn.
+        const int x0 = std::max(0, -shiftX);
+        const int y0 = std::max(0, -shiftY);
+        const int x1 = std::min(ShadowMapSize, ShadowMapSize - shiftX);
+        const int y1 = std::min(ShadowMapSize, ShadowMapSize - shiftY);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, r.stillShadow.framebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, r.movingShadow.framebuffer);
+        glBlitFramebuffer(x0, y0, x1, y1, x0 + shiftX, y0 + shiftY, x1 + shiftX, y1 + shiftY,
+                          GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        std::swap(r.stillShadow, r.movingShadow);
+        if (shiftX > 0) {
+            dirty.push_back({0, 0, shiftX, ShadowMapSize});
+        } else if (shiftX < 0) {
+            dirty.push_back({ShadowMapSize + shiftX, 0, ShadowMapSize, ShadowMapSize});
+        }
+        if (shiftY > 0) {
+            dirty.push_back({0, 0, ShadowMapSize, shiftY});
+        } else if (shiftY < 0) {
+            dirty.push_back({0, ShadowMapSize + shiftY, ShadowMapSize, ShadowMapSize});
+        }
+        const auto slide = [](int t, int by) { return std::clamp(t + by, 0, ShadowMapSize); };
+        for (auto& [renderer, history] : r.casterHistory) {
+            TexelRect& rect = history.stillFootprint;
+            rect = {slide(rect.x0, shiftX), slide(rect.y0, shiftY), slide(rect.x1, shiftX),
+                    slide(rect.y1, shiftY)};
+        }
+        r.stillMatrix = view.lightViewProjection;
+        _stats.shadowMapSlid = true;
+    }
+    struct Caster {
+        const Item* item;
+        TexelRect footprint;
     };
-    add(glm::value_ptr(view.lightViewProjection), sizeof(glm::mat4));
-    std::vector<const Item*> still;
+    std::vector<Caster> still;
+    std::vector<const Item*> joining;
     std::vector<const Item*> moving;
     for (const Item& item : view.casters) {
-        if (OutsideClip(view.lightViewProjection * item.model, *item.bounds)) {
+        const glm::mat4 objectToLight = view.lightViewProjection * item.model;
+        if (OutsideClip(objectToLight, *item.bounds)) {
             continue;
         }
         Impl::CasterHistory& history = r.casterHistory[item.renderer];
@@ -1388,18 +1530,41 @@ void GlRenderer::DrawShadowMap(const View& view) {
         }
         history.seenFrame = frame;
         if (frame - history.movedFrame < StillAfterFrames) {
+            if (history.inStill) {
+                dirty.push_back(history.stillFootprint);
+                history.inStill = false;
+            }
             moving.push_back(&item);
             continue;
         }
-        still.push_back(&item);
-        const std::uint64_t entry[3] = {reinterpret_cast<std::uintptr_t>(item.gpu), item.stamp,
-                                        item.gpu->version};
-        add(entry, sizeof entry);
+        const TexelRect footprint = Footprint(objectToLight, *item.bounds);
+        if (!history.inStill) {
+            joining.push_back(&item);
+            history.inStill = true;
+        }
+        history.stillFootprint = footprint;
+        still.push_back({&item, footprint});
     }
-    // Renderers gone or out of the sun's view are forgotten.
-    std::erase_if(r.casterHistory, [frame](const auto& entry) { return entry.second.seenFrame != frame; });
+    // Renderers gone or out of the sun's view are forgotten, their still shadows with them.
+    std::erase_if(r.casterHistory, [frame, &dirty](const auto& entry) {
+        if (entry.second.seenFrame == frame) {
+            return false;
+        }
+        if (entry.second.inStill) {
+            dirty.push_back(entry.second.stillFootprint);
+        }
+        return true;
+    });
+    if (whole) {
+        dirty.assign(1, TexelRect{0, 0, ShadowMapSize, ShadowMapSize});
+        joining.clear();
+        r.stillMatrix = view.lightViewProjection;
+        r.stillDrawn = true;
+        _stats.shadowMapDrawnWhole = true;
+    }
+    JoinOverlapping(dirty);
 
-    const auto begin = [](const ShadowLayer& layer) {
+    const auto begin = [&r](const ShadowLayer& layer) {
         glBindFramebuffer(GL_FRAMEBUFFER, layer.framebuffer);
         glViewport(0, 0, ShadowMapSize, ShadowMapSize);
         glDepthMask(GL_TRUE);
@@ -1409,42 +1574,73 @@ void GlRenderer::DrawShadowMap(const View& view) {
         glDisable(GL_CULL_FACE);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.5f, 2.0f);
-    };
-    const auto draw = [&](const std::vector<const Item*>& casters) {
         glUseProgram(r.depthProgram);
+    };
+    const auto draw = [&](const Item& item) {
+        ++_stats.shadowCasters;
+        glUniformMatrix4fv(r.depthModel, 1, GL_FALSE, glm::value_ptr(item.model));
+        glBindVertexArray(item.gpu->vao);
+        for (const auto& [first, count] : item.gpu->ranges) {
+            glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
+                           reinterpret_cast<const void*>(static_cast<std::uintptr_t>(first) * 4));
+        }
+    };
+    if (!dirty.empty() || !joining.empty()) {
+        begin(r.stillShadow);
         glUniformMatrix4fv(r.depthViewProjection, 1, GL_FALSE, glm::value_ptr(view.lightViewProjection));
-        for (const Item* item : casters) {
-            ++_stats.shadowCasters;
-            glUniformMatrix4fv(r.depthModel, 1, GL_FALSE, glm::value_ptr(item->model));
-            glBindVertexArray(item->gpu->vao);
-            for (const auto& [first, count] : item->gpu->ranges) {
-                glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
-                               reinterpret_cast<const void*>(static_cast<std::uintptr_t>(first) * 4));
+        glEnable(GL_SCISSOR_TEST);
+        for (const TexelRect& rect : dirty) {
+            _stats.shadowTexelsDrawn += rect.Area();
+            glScissor(rect.x0, rect.y0, rect.x1 - rect.x0, rect.y1 - rect.y0);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            for (const Caster& caster : still) {
+                if (caster.footprint.Overlaps(rect)) {
+                    draw(*caster.item);
+                }
             }
         }
-        glBindVertexArray(0);
-    };
-    const bool stillChanged = key != r.stillKey;
-    r.stillRedrawn = stillChanged;
-    r.movingCasters = moving;
-    if (stillChanged) {
-        std::swap(r.stillKey, r.stillKeyScratch);
-        begin(r.stillShadow);
-        glClear(GL_DEPTH_BUFFER_BIT);
-        draw(still);
+        glDisable(GL_SCISSOR_TEST);
+        // Depth keeps the nearest, so a caster drawn over the layer as it is gives what a
+        // whole redraw would.
+        for (const Item* item : joining) {
+            draw(*item);
+        }
     }
+    const bool stillChanged = whole || _stats.shadowMapSlid || !dirty.empty() || !joining.empty();
+    // What the surfaces see changes only where the still layer was cleared and drawn again: a
+    // caster joining it was in the moving layer at the same place the frame before.
+    r.stillRedrawn = !dirty.empty();
+    r.movingCasters = moving;
     if (moving.empty()) {
         r.sampledShadow = &r.stillShadow;
+        r.movingMatchesStill = r.movingMatchesStill && !stillChanged;
     } else {
-        // The still layer copied, the moving casters drawn over it.
+        // The moving layer is the still one with the moving casters drawn over it. While the
+        // still layer keeps, only where they were drawn last is copied back from it; else all.
         glBindFramebuffer(GL_READ_FRAMEBUFFER, r.stillShadow.framebuffer);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, r.movingShadow.framebuffer);
-        glBlitFramebuffer(0, 0, ShadowMapSize, ShadowMapSize, 0, 0, ShadowMapSize, ShadowMapSize,
-                          GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        if (stillChanged || !r.movingMatchesStill) {
+            r.movingDrawn.assign(1, TexelRect{0, 0, ShadowMapSize, ShadowMapSize});
+        }
+        JoinOverlapping(r.movingDrawn);
+        for (const TexelRect& rect : r.movingDrawn) {
+            _stats.shadowTexelsCopied += rect.Area();
+            glBlitFramebuffer(rect.x0, rect.y0, rect.x1, rect.y1, rect.x0, rect.y0, rect.x1, rect.y1,
+                              GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        }
+        r.movingDrawn.clear();
+        for (const Item* item : moving) {
+            r.movingDrawn.push_back(Footprint(view.lightViewProjection * item->model, *item->bounds));
+        }
+        r.movingMatchesStill = true;
         begin(r.movingShadow);
-        draw(moving);
+        glUniformMatrix4fv(r.depthViewProjection, 1, GL_FALSE, glm::value_ptr(view.lightViewProjection));
+        for (const Item* item : moving) {
+            draw(*item);
+        }
         r.sampledShadow = &r.movingShadow;
     }
+    glBindVertexArray(0);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
@@ -1928,7 +2124,17 @@ void GlRenderer::RequestCapture(std::function<void(const Image&)> capture) {
     _drawRequested = true;
 }
 
+namespace {
+double ThreadMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
+}
+} // namespace
+
 void GlRenderer::Render(Scene& scene, const DrawList2D& interface, Colour cover) {
+    const auto start = PassClock::now();
+    const double threadStart = ThreadMilliseconds();
     _drawRequested = false;
     RenderTarget target;
     int windowWidth = 0;
@@ -1950,6 +2156,8 @@ void GlRenderer::Render(Scene& scene, const DrawList2D& interface, Colour cover)
     if (_finishEachFrame) {
         glFinish();
     }
+    _stats.renderMilliseconds = std::chrono::duration<double, std::milli>(PassClock::now() - start).count();
+    _stats.renderThreadMilliseconds = ThreadMilliseconds() - threadStart;
     _framesDrawn++;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/ui/PictureWidget.h"
 #include "engine/ui/UiRect.h"
 
+#include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
@@ -236,6 +237,98 @@ TEST_F(RendererTest, AShadowFollowsItsCasterWhenItMovesAfterStandingStill) {
     bar.SetLocalPosition({2.0f, 3.0f, 0.0f});
     const float after = darkest(Frame());
     EXPECT_NEAR(after - before, 2.5f, 0.3f) << "the shadow stayed where the bar was";
+}
+
+// The shadow map is mended in place: a caster that starts moving, comes to rest or goes leaves
+// a patch to be drawn again, a moving one is wiped from where it was, and a camera stepping
+// sideways slides the map over and draws the strip it uncovers. After each of these the picture must be the
+// one a renderer drawing everything anew gives. The sun's square is small here, so the camera sees all of it.
+TEST_F(RendererTest, AMendedShadowMapShowsWhatAWholeRedrawShows) {
+    camera->Object().SetLocalPosition({0.0f, 9.0f, 4.0f});
+    camera->Object().SetLocalEulerAngles({-65.0f, 0.0f, 0.0f});
+    engine::SceneObject& sunObject = scene->CreateObject("Sun");
+    // The sun looks down and towards -z, so a camera stepping along x keeps every depth.
+    sunObject.SetLocalEulerAngles({-60.0f, 0.0f, 0.0f});
+    auto& sun = sunObject.AddComponent<engine::SunLight>();
+    sun.shadowStrength = 1.0f;
+    sun.shadowRange = 3.0f;
+    const auto white = engine::MakeMaterial({1.0f, 1.0f, 1.0f, 1.0f});
+    Shape(engine::MakePlane(40.0f, 40.0f), {white}, {0.0f, 0.0f, 0.0f});
+    // Posts close together, so a patch around one reaches into the others' shadows, and one by
+    // the square's edge, where the strip a step uncovers must not keep what was there before.
+    engine::SceneObject& left = Shape(engine::MakeBox({0.3f, 2.0f, 0.3f}), {white}, {-0.6f, 1.0f, 0.0f});
+    engine::SceneObject& middle = Shape(engine::MakeBox({0.3f, 1.5f, 0.3f}), {white}, {0.2f, 0.75f, 0.5f});
+    engine::SceneObject& slab = Shape(engine::MakeBox({1.2f, 0.2f, 1.2f}), {white}, {1.0f, 1.5f, -0.5f});
+    engine::SceneObject& edge = Shape(engine::MakeBox({0.3f, 1.5f, 0.3f}), {white}, {2.6f, 0.75f, 0.0f});
+
+    const auto differingPixels = [&](const engine::Image& shot) {
+        engine::GlRenderer fresh(engine, *window);
+        const engine::RenderTarget target{200, 300, 1.0f};
+        fresh.DrawFrame(target, *scene, engine::DrawList2D{}, Colour{0.0f, 0.0f, 0.0f, 0.0f});
+        const engine::Image whole = fresh.ReadPixels(target);
+        int differing = 0;
+        for (std::size_t i = 0; i < static_cast<std::size_t>(shot.Width() * shot.Height() * 4); ++i) {
+            differing += std::abs(shot.Pixels()[i] - whole.Pixels()[i]) > 2 ? 1 : 0;
+        }
+        return differing;
+    };
+    const auto settle = [&] {
+        for (int i = 0; i < 40; ++i) {
+            Frame();
+        }
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool slides; // the map slides over rather than a patch being drawn
+    };
+    const Step steps[] = {
+        {"a still post starts moving",
+         [&] {
+             left.SetLocalPosition({-0.9f, 1.0f, 0.3f});
+         },
+         false},
+        {"it moves on",
+         [&] {
+             left.SetLocalPosition({-1.1f, 1.0f, 0.0f});
+         },
+         false},
+        {"and on, as another still post starts moving",
+         [&] {
+             left.SetLocalPosition({-0.9f, 1.0f, -0.3f});
+             edge.SetLocalPosition({2.4f, 0.75f, 0.2f});
+         },
+         false},
+        {"and on",
+         [&] {
+             left.SetLocalPosition({-0.9f, 1.0f, 0.3f});
+         },
+         false},
+        {"they come to rest", settle, false},
+        {"a still post goes", [&] { middle.SetActive(false); }, false},
+        {"the camera steps sideways as a still post starts moving",
+         [&] {
+             camera->Object().SetLocalPosition({1.2f, 9.0f, 4.0f});
+             left.SetLocalPosition({-0.3f, 1.0f, 0.0f});
+         },
+         true},
+        {"it comes to rest again", settle, false},
+        {"the camera steps back as a still slab goes",
+         [&] {
+             camera->Object().SetLocalPosition({-0.4f, 9.0f, 4.0f});
+             slab.SetActive(false);
+         },
+         true},
+    };
+    settle();
+    for (const Step& step : steps) {
+        step.change();
+        const engine::Image shot = Frame();
+        const engine::RenderStats& stats = renderer->Stats();
+        EXPECT_FALSE(stats.shadowMapDrawnWhole) << step.what;
+        EXPECT_EQ(stats.shadowMapSlid, step.slides) << step.what;
+        EXPECT_EQ(differingPixels(shot), 0) << step.what;
+    }
 }
 
 // The interface's opaque parts hide the scene, so it is not drawn under them; where a quad's
