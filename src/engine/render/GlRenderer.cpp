@@ -315,15 +315,23 @@ struct InterfaceAtlas {
     }
 
     // Puts a picture in (its pixels copied with their border); false when there is no room.
+    // A picture redrawn at its old size (a label's new text, a changed icon) takes its old place.
     bool Add(const ImagePtr& image) {
         const int w = image->Width();
         const int h = image->Height();
-        const auto rect = packer.Place(w + 2 * Border, h + 2 * Border);
+        const int pw = w + 2 * Border;
+        const int ph = h + 2 * Border;
+        std::optional<PackedRect> rect;
+        const auto old = entries.find(image.get());
+        if (old != entries.end() && old->second.rect.width == pw && old->second.rect.height == ph &&
+            old->second.image.lock() == image) {
+            rect = old->second.rect;
+        } else {
+            rect = packer.Place(pw, ph);
+        }
         if (!rect) {
             return false;
         }
-        const int pw = w + 2 * Border;
-        const int ph = h + 2 * Border;
         scratch.resize(static_cast<std::size_t>(pw * ph) * 4);
         for (int y = 0; y < ph; ++y) {
             const int sy = std::clamp(y - Border, 0, h - 1);

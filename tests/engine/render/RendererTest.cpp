@@ -477,6 +477,42 @@ TEST_F(RendererTest, ManyPicturesOverManyFramesEachShowTheirOwnTexelsToTheirEdge
     }
 }
 
+// A picture whose pixels change (a label's new text at the same size) shows its new pixels, and
+// so does its neighbour in the atlas that stayed the same.
+TEST_F(RendererTest, APictureRedrawnAtItsSizeShowsItsNewPixels) {
+    auto& own = scene->CreateObject("Quads").AddComponent<OwnQuads>();
+    const auto fill = [](engine::Image& image, std::uint8_t r, std::uint8_t g) {
+        for (int y = 0; y < image.Height(); ++y) {
+            for (int x = 0; x < image.Width(); ++x) {
+                std::uint8_t* p = image.Pixels() + (y * image.Width() + x) * 4;
+                p[0] = r;
+                p[1] = x < image.Width() / 2 ? g : 255 - g; // two colours: not drawn plain
+                p[2] = 0;
+                p[3] = 255;
+            }
+        }
+        image.Touch();
+    };
+    auto changing = std::make_shared<engine::Image>(40, 20);
+    auto still = std::make_shared<engine::Image>(40, 20);
+    fill(*changing, 200, 0);
+    fill(*still, 50, 0);
+    engine::Quad2D first;
+    first.width = 40.0f;
+    first.height = 20.0f;
+    first.image = changing;
+    engine::Quad2D second = first;
+    second.x = 100.0f;
+    second.image = still;
+    own.quads = {first, second};
+    engine::Image shot = Frame();
+    EXPECT_EQ(shot.Pixels()[(10 * shot.Width() + 5) * 4], 200);
+    fill(*changing, 90, 0);
+    shot = Frame();
+    EXPECT_EQ(shot.Pixels()[(10 * shot.Width() + 5) * 4], 90) << "the new pixels";
+    EXPECT_EQ(shot.Pixels()[(10 * shot.Width() + 105) * 4], 50) << "the neighbour unchanged";
+}
+
 // A picture drawn well under its size is filtered through its mipmaps: a fine checkerboard
 // shrunk to an eighth reads as even grey, of odd sizes as of even ones (an incomplete chain of
 // levels would draw black, a missing one would alias to black and white).
