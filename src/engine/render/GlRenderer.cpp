@@ -269,11 +269,22 @@ struct InterfaceAtlas {
         std::weak_ptr<const Image> image;
         std::uint64_t version = 0;
         PackedRect rect;
+        std::uint64_t drawn = 0;    // the last frame that held it
+        std::uint64_t previous = 0; // the one before
+    };
+    // A picture that changed size last frame, and the size it had then.
+    struct Resize {
+        std::weak_ptr<const Image> image;
+        int width = 0;
+        int height = 0;
+        std::uint64_t frame = 0;
     };
 
     GLuint texture = 0;
+    std::uint64_t frame = 0;
     ShelfPacker packer{Size, Size};
     std::unordered_map<const Image*, Entry> entries;
+    std::unordered_map<const Image*, Resize> resizing;
     std::vector<std::uint8_t> scratch;
 
     void Create() {
@@ -315,7 +326,8 @@ struct InterfaceAtlas {
     }
 
     // Puts a picture in (its pixels copied with their border); false when there is no room.
-    // A picture redrawn at its old size (a label's new text, a changed icon) takes its old place.
+    // A picture redrawn at its old size (a label's new text, a changed icon) takes its old place;
+    // one redrawn at a new size gives its old place back.
     bool Add(const ImagePtr& image) {
         const int w = image->Width();
         const int h = image->Height();
@@ -323,11 +335,17 @@ struct InterfaceAtlas {
         const int ph = h + 2 * Border;
         std::optional<PackedRect> rect;
         const auto old = entries.find(image.get());
-        if (old != entries.end() && old->second.rect.width == pw && old->second.rect.height == ph &&
-            old->second.image.lock() == image) {
-            rect = old->second.rect;
-        } else {
-            rect = packer.Place(pw, ph);
+        if (old != entries.end()) {
+            if (old->second.rect.width == pw && old->second.rect.height == ph &&
+                old->second.image.lock() == image) {
+                rect = old->second.rect;
+            } else {
+                packer.Free(old->second.rect);
+                entries.erase(old);
+            }
+        }
+        if (!rect) {
+            rect = PlaceLettingGo(pw, ph);
         }
         if (!rect) {
             return false;
@@ -345,25 +363,97 @@ struct InterfaceAtlas {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexSubImage2D(GL_TEXTURE_2D, 0, rect->x, rect->y, pw, ph, GL_RGBA, GL_UNSIGNED_BYTE,
                         scratch.data());
-        entries[image.get()] = Entry{image, image->Version(), *rect};
+        entries[image.get()] = Entry{image, image->Version(), *rect, frame, frame};
         return true;
     }
 
-    // Makes sure every picture of a frame is in, starting over once if the leftover room is too
-    // little; those that still do not fit are left out (drawn from textures of their own).
-    void Hold(const std::vector<ImagePtr>& images) {
-        bool missing = false;
-        for (const ImagePtr& image : images) {
-            if (Find(image) == nullptr && !Add(image)) {
-                missing = true;
-                break;
+    // A place for a new picture, letting go of the pictures drawn longest ago (never one of this
+    // frame's) one by one until it fits.
+    std::optional<PackedRect> PlaceLettingGo(int width, int height) {
+        std::optional<PackedRect> rect = packer.Place(width, height);
+        while (!rect) {
+            auto oldest = entries.end();
+            for (auto it = entries.begin(); it != entries.end(); ++it) {
+                if (it->second.drawn < frame &&
+                    (oldest == entries.end() || it->second.drawn < oldest->second.drawn)) {
+                    oldest = it;
+                }
+            }
+            if (oldest == entries.end()) {
+                return std::nullopt;
+            }
+            packer.Free(oldest->second.rect);
+            entries.erase(oldest);
+            rect = packer.Place(width, height);
+        }
+        return rect;
+    }
+
+    // False for a picture drawn last frame at another size: one growing or shrinking frame by
+    // frame (a bubble springing up) would take a new place every frame and fill the atlas with
+    // dead ones, so it is drawn from a texture of its own until its size holds for two frames.
+    // Its old place is given back at once.
+    bool Settled(const ImagePtr& image) {
+        const int pw = image->Width() + 2 * Border;
+        const int ph = image->Height() + 2 * Border;
+        bool resized = false;
+        if (const auto it = entries.find(image.get());
+            it != entries.end() && it->second.image.lock() == image &&
+            (it->second.rect.width != pw || it->second.rect.height != ph)) {
+            resized = it->second.previous + 1 == frame;
+            if (resized) {
+                packer.Free(it->second.rect);
+                entries.erase(it);
             }
         }
-        if (!missing) {
+        if (const auto it = resizing.find(image.get()); it != resizing.end()) {
+            resized = resized || (it->second.frame + 1 == frame && it->second.image.lock() == image &&
+                                  (it->second.width != pw || it->second.height != ph));
+            resizing.erase(it);
+        }
+        if (resized) {
+            resizing[image.get()] = Resize{image, pw, ph, frame};
+        }
+        return !resized;
+    }
+
+    // Makes sure every picture of a frame is in. Pictures stay where they are while drawn (a moved
+    // one can differ by a level of a channel at a few pixels, and only what changed is drawn
+    // again); only when this frame's pictures alone leave no room does it start over, tallest
+    // first so the rows waste little; those that still do not fit are left out (drawn from
+    // textures of their own).
+    void Hold(const std::vector<ImagePtr>& images) {
+        ++frame;
+        for (const ImagePtr& image : images) {
+            if (const auto it = entries.find(image.get());
+                it != entries.end() && it->second.image.lock() == image) {
+                it->second.previous = it->second.drawn;
+                it->second.drawn = frame;
+            }
+        }
+        std::erase_if(resizing, [&](const auto& item) { return item.second.frame + 1 < frame; });
+        std::vector<ImagePtr> wanted;
+        wanted.reserve(images.size());
+        bool missing = false;
+        long area = 0;
+        for (const ImagePtr& image : images) {
+            if (Find(image) != nullptr || Settled(image)) {
+                wanted.push_back(image);
+                area += static_cast<long>(image->Width() + 2 * Border) * (image->Height() + 2 * Border);
+                if (Find(image) == nullptr && !Add(image)) {
+                    missing = true;
+                }
+            }
+        }
+        // Starting over packs this frame's pictures afresh, but when they cover most of the atlas
+        // they would not all fit that way either, and it would start over again every frame.
+        if (!missing || area * 3 > static_cast<long>(Size) * Size * 2) {
             return;
         }
         Reset();
-        for (const ImagePtr& image : images) {
+        std::stable_sort(wanted.begin(), wanted.end(),
+                         [](const ImagePtr& a, const ImagePtr& b) { return a->Height() > b->Height(); });
+        for (const ImagePtr& image : wanted) {
             Add(image);
         }
     }

@@ -66,4 +66,56 @@ TEST(ShelfPacker, ShortRectanglesUseEverySlotLeft) {
     EXPECT_FALSE(packer.Place(16, 4));
 }
 
+// Pictures come and go: whatever is freed can be taken again, by rectangles no taller than its
+// row, and never over one still held.
+TEST(ShelfPacker, FreedRoomIsTakenAgainWithoutOverlap) {
+    ShelfPacker packer(64, 16);
+    std::vector<PackedRect> held;
+    for (int i = 0; i < 8; ++i) {
+        const auto rect = packer.Place(16, 8);
+        ASSERT_TRUE(rect) << i;
+        held.push_back(*rect);
+    }
+    EXPECT_FALSE(packer.Place(16, 8));
+    // Two side by side in one row make one gap wide enough for a wider one.
+    packer.Free(held[1]);
+    packer.Free(held[2]);
+    const auto wide = packer.Place(32, 8);
+    ASSERT_TRUE(wide);
+    EXPECT_EQ(wide->y, held[1].y);
+    EXPECT_FALSE(packer.Place(1, 1));
+    held.erase(held.begin() + 1, held.begin() + 3);
+    for (const PackedRect& other : held) {
+        EXPECT_FALSE(Overlap(*wide, other)) << other.x << "," << other.y;
+    }
+    // A freed rectangle is given back once; freeing it again or freeing one never placed is ignored.
+    packer.Free(held[0]);
+    packer.Free(held[0]);
+    packer.Free(PackedRect{3, 0, 5, 8});
+    ASSERT_TRUE(packer.Place(16, 8));
+    EXPECT_FALSE(packer.Place(16, 8));
+}
+
+// The top rows, once empty, give back their height for a row of any height; a row below one
+// still in use keeps its own.
+TEST(ShelfPacker, EmptyTopRowsGiveBackTheirHeight) {
+    ShelfPacker packer(64, 32);
+    const auto bottom = packer.Place(64, 8);
+    const auto middle = packer.Place(64, 8);
+    const auto top = packer.Place(64, 16);
+    ASSERT_TRUE(bottom && middle && top);
+    packer.Free(*middle);
+    EXPECT_FALSE(packer.Place(64, 9));
+    EXPECT_TRUE(packer.Place(64, 8));
+    packer.Free(*top);
+    const auto tall = packer.Place(64, 16);
+    ASSERT_TRUE(tall);
+    EXPECT_EQ(tall->y, 16);
+    packer.Free(*tall);
+    packer.Free(PackedRect{0, 8, 64, 8});
+    const auto taller = packer.Place(64, 24);
+    ASSERT_TRUE(taller);
+    EXPECT_EQ(taller->y, 8);
+}
+
 } // namespace
