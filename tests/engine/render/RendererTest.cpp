@@ -327,6 +327,10 @@ TEST_F(RendererTest, AMendedShadowMapShowsWhatAWholeRedrawShows) {
         const engine::RenderStats& stats = renderer->Stats();
         EXPECT_FALSE(stats.shadowMapDrawnWhole) << step.what;
         EXPECT_EQ(stats.shadowMapSlid, step.slides) << step.what;
+        // A patch redraws only the frame under the shadows it changed; a slide moves the view.
+        if (!step.slides) {
+            EXPECT_LT(stats.redrawnPixels, 200 * 300 / 2) << step.what;
+        }
         EXPECT_EQ(differingPixels(shot), 0) << step.what;
     }
 }
@@ -684,11 +688,9 @@ TEST_P(PartialRedraw, AChangedFrameShowsWhatAFrameDrawnWholeShows) {
             differing += partial.Pixels()[i] != whole.Pixels()[i] ? 1 : 0;
         }
         EXPECT_EQ(differing, 0) << "step " << step;
-        // A caster that starts moving leaves the kept shadows, which redraws the frame whole once.
-        if (step == 3) {
-            EXPECT_GT(redrawn, 0);
-            EXPECT_LT(redrawn, 200 * 300 / 2) << "step " << step;
-        }
+        // Even the first step, where a caster starts moving and the kept shadows lose it.
+        EXPECT_GT(redrawn, 0) << "step " << step;
+        EXPECT_LT(redrawn, 200 * 300 / 2) << "step " << step;
     }
 }
 
