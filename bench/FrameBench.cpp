@@ -163,10 +163,10 @@ void PrintSpikes(const std::vector<double>& ms, const FrameStats& stats) {
         count += ms[i] > median * 2.0 ? 1 : 0;
         const engine::RenderStats& s = stats[i];
         std::printf("    frame %3zu %7.2f ms (%4.1fx median): render %6.2f (its thread %5.2f), outside "
-                    "%6.2f;%s shadow texels %ld "
+                    "%6.2f; redrawn %3.0f %%;%s shadow texels %ld "
                     "(%d casters); textures %d (%ld texels), meshes %d\n",
                     i, ms[i], ms[i] / median, s.renderMilliseconds, s.renderThreadMilliseconds,
-                    ms[i] - s.renderMilliseconds,
+                    ms[i] - s.renderMilliseconds, 100.0 * static_cast<double>(s.redrawnPixels) / (540.0 * 960.0),
                     s.shadowMapDrawnWhole ? " whole shadow map;"
                     : s.shadowMapSlid     ? " shadow map slid;"
                                           : "",
