@@ -1302,8 +1302,10 @@ PixelRect GlRenderer::FindChangedArea(const View& view, Scene& scene, const Draw
         if (!shadowsLit) {
             return PixelRect{0, 0, target.width, target.height};
         }
-        const float bottom = ShadowColumnBottom(corners, view.lightDirection, edge, floors, receivers, lowestY);
-        const std::array<glm::vec3, 16> column = ShadowColumnCorners(corners, view.lightDirection, edge, bottom);
+        const float bottom =
+            ShadowColumnBottom(corners, view.lightDirection, edge, floors, receivers, lowestY);
+        const std::array<glm::vec3, 16> column =
+            ShadowColumnCorners(corners, view.lightDirection, edge, bottom);
         return ScreenRect(view.viewProjection, column.data(), 16, target);
     };
     // A caster the still layer lost: its shadow there is gone from the column under where it stood.
@@ -1315,8 +1317,9 @@ PixelRect GlRenderer::FindChangedArea(const View& view, Scene& scene, const Draw
         AddToKey(key, caster->model);
         AddToKey(key, caster->gpu);
         AddToKey(key, caster->gpu->version);
-        // Where it stood last frame, in the same view: its column is the one worked out then.
-        if (!changed.IsWhole() && changed.Keep(caster->renderer, 1, key)) {
+        // Where it stood last frame, in the same view: its column is the one worked out then,
+        // unless the still layer lost casters, which may have been floors its column stopped on.
+        if (!changed.IsWhole() && r.patchedCasters.empty() && changed.Keep(caster->renderer, 1, key)) {
             continue;
         }
         const std::array<glm::vec3, 8> local = Corners(*caster->bounds);
