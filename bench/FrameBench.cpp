@@ -162,16 +162,16 @@ void PrintSpikes(const std::vector<double>& ms, const FrameStats& stats) {
         }
         count += ms[i] > median * 2.0 ? 1 : 0;
         const engine::RenderStats& s = stats[i];
-        std::printf("    frame %3zu %7.2f ms (%4.1fx median): render %6.2f (its thread %5.2f), outside "
-                    "%6.2f;%s shadow texels %ld "
-                    "(%d casters); textures %d (%ld texels), meshes %d\n",
-                    i, ms[i], ms[i] / median, s.renderMilliseconds, s.renderThreadMilliseconds,
-                    ms[i] - s.renderMilliseconds,
-                    s.shadowMapDrawnWhole ? " whole shadow map;"
-                    : s.shadowMapSlid     ? " shadow map slid;"
-                                          : "",
-                    s.shadowTexelsDrawn, s.shadowCasters, s.texturesUploaded, s.texelsUploaded,
-                    s.meshesUploaded);
+        std::printf(
+            "    frame %3zu %7.2f ms (%4.1fx median): render %6.2f (its thread %5.2f), outside "
+            "%6.2f; redrawn %3.0f %%;%s shadow texels %ld "
+            "(%d casters); textures %d (%ld texels), meshes %d\n",
+            i, ms[i], ms[i] / median, s.renderMilliseconds, s.renderThreadMilliseconds,
+            ms[i] - s.renderMilliseconds, 100.0 * static_cast<double>(s.redrawnPixels) / (540.0 * 960.0),
+            s.shadowMapDrawnWhole ? " whole shadow map;"
+            : s.shadowMapSlid     ? " shadow map slid;"
+                                  : "",
+            s.shadowTexelsDrawn, s.shadowCasters, s.texturesUploaded, s.texelsUploaded, s.meshesUploaded);
         if (s.passMilliseconds[0] + s.passMilliseconds[1] > 0.0) {
             std::printf("      passes ms:");
             for (std::size_t pass = 0; pass < static_cast<std::size_t>(engine::RenderPass::Count); ++pass) {

@@ -954,6 +954,8 @@ struct GlRenderer::Impl {
         std::uint64_t seenFrame = 0;
         bool inStill = false;
         TexelRect stillFootprint;
+        // Its box in the world while the still layer holds it: where that shadow could fall.
+        std::array<glm::vec3, 8> stillCorners{};
     };
     std::unordered_map<const MeshRenderer*, CasterHistory> casterHistory;
     std::vector<TexelRect> dirty;
@@ -961,9 +963,11 @@ struct GlRenderer::Impl {
     bool movingMatchesStill = false;
     std::vector<TexelRect> movingDrawn;
     std::uint64_t frameNumber = 0;
-    // This frame's moving casters (into the frame's View) and whether the still layer was redrawn.
+    // This frame's moving casters (into the frame's View), whether the still layer was redrawn
+    // whole or slid, and the world boxes of the casters it lost (the shadow each patch took away).
     std::vector<const Item*> movingCasters;
     bool stillRedrawn = false;
+    std::vector<std::array<glm::vec3, 8>> patchedCasters;
     SceneTarget sceneTarget;
     bool targetFailed = false;
     ChangedArea changed;
@@ -1281,8 +1285,8 @@ void GlRenderer::DrawFrame(const RenderTarget& target, Scene& scene, const DrawL
 }
 
 // What changed on screen since the last drawn frame: all of it when the view, the light, the
-// still shadows or the fader's cover did; else the places of the meshes, moving shadows,
-// particles and interface quads that moved, changed, came or went.
+// whole of the still shadows or the fader's cover did; else the places of the meshes, moving
+// shadows, patched still shadows, particles and interface quads that moved, changed, came or went.
 PixelRect GlRenderer::FindChangedArea(const View& view, Scene& scene, const DrawList2D& interface,
                                       Colour cover) {
     Impl& r = *_impl;
@@ -1350,7 +1354,7 @@ PixelRect GlRenderer::FindChangedArea(const View& view, Scene& scene, const Draw
     std::vector<ShadowReceiver>& receivers = r.receivers;
     floors.clear();
     receivers.clear();
-    if (!r.movingCasters.empty()) {
+    if (!r.movingCasters.empty() || !r.patchedCasters.empty()) {
         for (const Item& item : view.opaque) {
             const glm::mat4& m = item.model;
             const bool upright = std::abs(m[0].y) < 1e-5f && std::abs(m[2].y) < 1e-5f &&
@@ -1384,28 +1388,36 @@ PixelRect GlRenderer::FindChangedArea(const View& view, Scene& scene, const Draw
         }
     }
     const bool shadowsLit = view.lightDirection.y < -0.05f && lowestY < std::numeric_limits<float>::max();
+    const auto columnRect = [&](const std::array<glm::vec3, 8>& corners) {
+        if (!shadowsLit) {
+            return PixelRect{0, 0, target.width, target.height};
+        }
+        const float bottom =
+            ShadowColumnBottom(corners, view.lightDirection, edge, floors, receivers, lowestY);
+        const std::array<glm::vec3, 16> column =
+            ShadowColumnCorners(corners, view.lightDirection, edge, bottom);
+        return ScreenRect(view.viewProjection, column.data(), 16, target);
+    };
+    // A caster the still layer lost: its shadow there is gone from the column under where it stood.
+    for (const std::array<glm::vec3, 8>& corners : r.patchedCasters) {
+        changed.Add(columnRect(corners));
+    }
     for (const Item* caster : r.movingCasters) {
         key.clear();
         AddToKey(key, caster->model);
         AddToKey(key, caster->gpu);
         AddToKey(key, caster->gpu->version);
-        // Where it stood last frame, in the same view: its column is the one worked out then.
-        if (!changed.IsWhole() && changed.Keep(caster->renderer, 1, key)) {
+        // Where it stood last frame, in the same view: its column is the one worked out then,
+        // unless the still layer lost casters, which may have been floors its column stopped on.
+        if (!changed.IsWhole() && r.patchedCasters.empty() && changed.Keep(caster->renderer, 1, key)) {
             continue;
         }
-        PixelRect rect{0, 0, target.width, target.height};
-        if (shadowsLit) {
-            const std::array<glm::vec3, 8> local = Corners(*caster->bounds);
-            std::array<glm::vec3, 8> corners;
-            for (std::size_t i = 0; i < 8; ++i) {
-                corners[i] = glm::vec3(caster->model * glm::vec4(local[i], 1.0f));
-            }
-            const float bottom =
-                ShadowColumnBottom(corners, view.lightDirection, edge, floors, receivers, lowestY);
-            const std::array<glm::vec3, 16> column =
-                ShadowColumnCorners(corners, view.lightDirection, edge, bottom);
-            rect = ScreenRect(view.viewProjection, column.data(), 16, target);
+        const std::array<glm::vec3, 8> local = Corners(*caster->bounds);
+        std::array<glm::vec3, 8> corners;
+        for (std::size_t i = 0; i < 8; ++i) {
+            corners[i] = glm::vec3(caster->model * glm::vec4(local[i], 1.0f));
         }
+        const PixelRect rect = columnRect(corners);
         if (ChangedArea::Holds* holds = changed.Track(caster->renderer, 1, key, rect)) {
             holds->push_back(caster->gpu->mesh.lock());
         }
@@ -1564,6 +1576,7 @@ void GlRenderer::DrawShadowMap(const View& view) {
     Impl& r = *_impl;
     r.movingCasters.clear();
     r.stillRedrawn = false;
+    r.patchedCasters.clear();
     if (view.camera == nullptr) {
         return;
     }
@@ -1630,6 +1643,7 @@ void GlRenderer::DrawShadowMap(const View& view) {
         if (frame - history.movedFrame < StillAfterFrames) {
             if (history.inStill) {
                 dirty.push_back(history.stillFootprint);
+                r.patchedCasters.push_back(history.stillCorners);
                 history.inStill = false;
             }
             moving.push_back(&item);
@@ -1639,17 +1653,22 @@ void GlRenderer::DrawShadowMap(const View& view) {
         if (!history.inStill) {
             joining.push_back(&item);
             history.inStill = true;
+            const std::array<glm::vec3, 8> local = Corners(*item.bounds);
+            for (std::size_t i = 0; i < 8; ++i) {
+                history.stillCorners[i] = glm::vec3(item.model * glm::vec4(local[i], 1.0f));
+            }
         }
         history.stillFootprint = footprint;
         still.push_back({&item, footprint});
     }
     // Renderers gone or out of the sun's view are forgotten, their still shadows with them.
-    std::erase_if(r.casterHistory, [frame, &dirty](const auto& entry) {
+    std::erase_if(r.casterHistory, [frame, &dirty, &r](const auto& entry) {
         if (entry.second.seenFrame == frame) {
             return false;
         }
         if (entry.second.inStill) {
             dirty.push_back(entry.second.stillFootprint);
+            r.patchedCasters.push_back(entry.second.stillCorners);
         }
         return true;
     });
@@ -1706,8 +1725,12 @@ void GlRenderer::DrawShadowMap(const View& view) {
     }
     const bool stillChanged = whole || _stats.shadowMapSlid || !dirty.empty() || !joining.empty();
     // What the surfaces see changes only where the still layer was cleared and drawn again: a
-    // caster joining it was in the moving layer at the same place the frame before.
-    r.stillRedrawn = !dirty.empty();
+    // caster joining it was in the moving layer at the same place the frame before. A patch
+    // changes only the shadow of the casters it lost (the others are drawn back as they were).
+    r.stillRedrawn = whole || _stats.shadowMapSlid;
+    if (r.stillRedrawn) {
+        r.patchedCasters.clear();
+    }
     r.movingCasters = moving;
     if (moving.empty()) {
         r.sampledShadow = &r.stillShadow;

@@ -327,7 +327,54 @@ TEST_F(RendererTest, AMendedShadowMapShowsWhatAWholeRedrawShows) {
         const engine::RenderStats& stats = renderer->Stats();
         EXPECT_FALSE(stats.shadowMapDrawnWhole) << step.what;
         EXPECT_EQ(stats.shadowMapSlid, step.slides) << step.what;
+        // A patch redraws only the frame under the shadows it changed; a slide moves the view.
+        if (!step.slides) {
+            EXPECT_LT(stats.redrawnPixels, 200 * 300 / 2) << step.what;
+        }
         EXPECT_EQ(differingPixels(shot), 0) << step.what;
+    }
+}
+
+// A moving shadow stops at the floor under it, until the floor itself moves away: from then on
+// it reaches the ground, and moving on it must leave nothing of itself there. The sun comes
+// from the side so that the shadow on the ground lies apart from the one on the floor on screen.
+TEST_F(RendererTest, AShadowThatLostItsFloorLeavesNothingBehindWhenItMovesOn) {
+    camera->Object().SetLocalPosition({0.0f, 9.0f, 4.0f});
+    camera->Object().SetLocalEulerAngles({-65.0f, 0.0f, 0.0f});
+    engine::SceneObject& sunObject = scene->CreateObject("Sun");
+    sunObject.SetLocalEulerAngles({-50.0f, 90.0f, 0.0f});
+    sunObject.AddComponent<engine::SunLight>().shadowStrength = 1.0f;
+    const auto white = engine::MakeMaterial({1.0f, 1.0f, 1.0f, 1.0f});
+    Shape(engine::MakePlane(30.0f, 30.0f), {white}, {0.0f, 0.0f, 0.0f});
+    engine::SceneObject& slab = Shape(engine::MakeBox({2.0f, 0.2f, 2.0f}), {white}, {0.0f, 1.5f, 0.0f});
+    engine::SceneObject& cube = Shape(engine::MakeBox({0.3f, 0.3f, 0.3f}), {white}, {0.0f, 2.0f, 0.0f});
+    for (int i = 0; i < 40; ++i) {
+        Frame();
+    }
+    const std::function<void()> steps[] = {
+        [&] {
+            cube.SetLocalPosition({0.1f, 2.0f, 0.0f});
+        },
+        [&] {
+            slab.SetLocalPosition({3.5f, 1.5f, 0.0f});
+        },
+        [&] {
+            cube.SetLocalPosition({0.1f, 2.0f, -0.6f});
+        },
+    };
+    for (std::size_t step = 0; step < std::size(steps); ++step) {
+        steps[step]();
+        const engine::Image shot = Frame();
+        EXPECT_LT(renderer->Stats().redrawnPixels, 200 * 300 / 2) << "step " << step;
+        engine::GlRenderer fresh(engine, *window);
+        const engine::RenderTarget target{200, 300, 1.0f};
+        fresh.DrawFrame(target, *scene, engine::DrawList2D{}, Colour{0.0f, 0.0f, 0.0f, 0.0f});
+        const engine::Image whole = fresh.ReadPixels(target);
+        int differing = 0;
+        for (std::size_t i = 0; i < static_cast<std::size_t>(shot.Width() * shot.Height() * 4); ++i) {
+            differing += std::abs(shot.Pixels()[i] - whole.Pixels()[i]) > 2 ? 1 : 0;
+        }
+        EXPECT_EQ(differing, 0) << "step " << step;
     }
 }
 
@@ -684,11 +731,9 @@ TEST_P(PartialRedraw, AChangedFrameShowsWhatAFrameDrawnWholeShows) {
             differing += partial.Pixels()[i] != whole.Pixels()[i] ? 1 : 0;
         }
         EXPECT_EQ(differing, 0) << "step " << step;
-        // A caster that starts moving leaves the kept shadows, which redraws the frame whole once.
-        if (step == 3) {
-            EXPECT_GT(redrawn, 0);
-            EXPECT_LT(redrawn, 200 * 300 / 2) << "step " << step;
-        }
+        // Even the first step, where a caster starts moving and the kept shadows lose it.
+        EXPECT_GT(redrawn, 0) << "step " << step;
+        EXPECT_LT(redrawn, 200 * 300 / 2) << "step " << step;
     }
 }
 
