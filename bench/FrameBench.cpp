@@ -21,6 +21,7 @@
 #include "app/Backends.h"
 #include "app/LaunchOptions.h"
 #include "app/PlayAids.h"
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Window.h"
 #include "engine/render/ClearRenderer.h"
@@ -93,9 +94,16 @@ public:
     explicit DataFolder(bool returning) {
         char pattern[] = "/tmp/frame_bench_XXXXXX";
         const char* made = mkdtemp(pattern);
-        _path = made != nullptr ? made : "/tmp";
-        if (returning) {
-            std::ofstream(_path / "preferences.json") << ReturningPlayer;
+        // Never fall back to a shared folder: the destructor removes what this one holds.
+        if (made == nullptr) {
+            std::perror("frame_bench: cannot make a data folder");
+            std::exit(1);
+        }
+        _path = made;
+        std::string error;
+        if (returning && !engine::WriteWholeFile(_path / "preferences.json", ReturningPlayer, error)) {
+            std::fprintf(stderr, "frame_bench: %s\n", error.c_str());
+            std::exit(1);
         }
     }
     ~DataFolder() {
