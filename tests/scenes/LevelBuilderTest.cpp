@@ -195,6 +195,11 @@ TEST_F(LevelBuilderTest, TheCornerPillsMakeWayForTheTurnBanner) {
     EXPECT_GT(covered, 0) << "the banner crosses the top corners";
 }
 
+// A game level's mood and framing, with the test trap under each contestant.
+LevelDef WithTestTrap(const LevelDef& row) {
+    return {.name = row.name, .trapTemplate = "TestTrap", .mood = row.mood, .camera = row.camera};
+}
+
 // Where an element's rect lies on screen (pixels, origin bottom left), as its canvas places it.
 struct ScreenBox {
     glm::vec2 min, max;
@@ -217,9 +222,7 @@ ScreenBox OnScreen(const engine::SceneObject& element) {
 TEST_F(LevelBuilderTest, AnOpponentsThoughtBubbleKeepsClearOfItsNamePlate) {
     for (const LevelDef& row : Levels()) {
         SCOPED_TRACE(row.name);
-        const LevelDef level{
-            .name = row.name, .trapTemplate = "TestTrap", .mood = row.mood, .camera = row.camera};
-        const std::vector<Character*> challengers = Load(level);
+        const std::vector<Character*> challengers = Load(WithTestTrap(row));
         world.Engine().RunFrames(2, 1.0f / 60.0f);
         Character& opponent = *challengers[1];
         // As the opponent's turn opens it.
@@ -250,9 +253,7 @@ TEST_F(LevelBuilderTest, NeighboursNamePlatesStayApartAtTheirWidest) {
     world.Preferences().SetString("PlayerName", longest);
     for (const LevelDef& row : Levels()) {
         SCOPED_TRACE(row.name);
-        const LevelDef level{
-            .name = row.name, .trapTemplate = "TestTrap", .mood = row.mood, .camera = row.camera};
-        const std::vector<Character*> challengers = Load(level);
+        const std::vector<Character*> challengers = Load(WithTestTrap(row));
         world.Engine().RunFrames(2, 1.0f / 60.0f);
         for (Character* character : challengers) {
             character->CharacterName = longest;
