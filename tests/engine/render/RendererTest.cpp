@@ -69,6 +69,21 @@ protected:
         return object;
     }
 
+    // The camera at position, turned by these Euler angles (degrees).
+    void View(glm::vec3 position, glm::vec3 angles) {
+        camera->Object().SetLocalPosition(position);
+        camera->Object().SetLocalEulerAngles(angles);
+    }
+
+    // A sun turned by these Euler angles (degrees), casting full-strength shadows.
+    engine::SunLight& Sun(glm::vec3 angles) {
+        engine::SceneObject& object = scene->CreateObject("Sun");
+        object.SetLocalEulerAngles(angles);
+        auto& sun = object.AddComponent<engine::SunLight>();
+        sun.shadowStrength = 1.0f;
+        return sun;
+    }
+
     // Runs one frame and returns what the window shows.
     engine::Image Frame() {
         engine::Image shot;
@@ -163,15 +178,12 @@ TEST_F(RendererTest, EachSubMeshUsesTheMaterialOfItsIndex) {
 TEST_F(RendererTest, ShadowDarkensTheFloorUnderTheMeshOnly) {
     // Looking straight down on a white floor, sun from straight above: the box's shadow lands
     // under it, and the box itself is off to the side of the picture's centre line.
-    camera->Object().SetLocalPosition({0.0f, 10.0f, 0.0f});
-    camera->Object().SetLocalEulerAngles({-90.0f, 0.0f, 0.0f});
-    engine::SceneObject& sunObject = scene->CreateObject("Sun");
-    sunObject.SetLocalEulerAngles({-90.0f, 0.0f, 0.0f});
-    sunObject.AddComponent<engine::SunLight>().shadowStrength = 1.0f;
+    View({0.0f, 10.0f, 0.0f}, {-90.0f, 0.0f, 0.0f});
+    auto& sun = Sun({-90.0f, 0.0f, 0.0f});
     Shape(engine::MakePlane(30.0f, 30.0f), {engine::MakeMaterial({1.0f, 1.0f, 1.0f, 1.0f})},
           {0.0f, 0.0f, 0.0f});
     // A flat box well above the floor, seen from above it hides its own shadow, so tilt the sun.
-    sunObject.SetLocalEulerAngles({-60.0f, 0.0f, 0.0f});
+    sun.Object().SetLocalEulerAngles({-60.0f, 0.0f, 0.0f});
     Shape(engine::MakeBox({2.0f, 0.2f, 2.0f}), {engine::MakeMaterial({1.0f, 1.0f, 1.0f, 1.0f})},
           {0.0f, 2.0f, 0.0f});
     const engine::Image shot = Frame();
@@ -201,18 +213,15 @@ TEST_F(RendererTest, ShadowDarkensTheFloorUnderTheMeshOnly) {
 // The shadow map is kept between frames while nothing that casts moves: a caster that moves (at
 // once, or after standing still long enough to be kept) must take its shadow along.
 TEST_F(RendererTest, AShadowFollowsItsCasterWhenItMovesAfterStandingStill) {
-    camera->Object().SetLocalPosition({0.0f, 10.0f, 0.0f});
-    camera->Object().SetLocalEulerAngles({-90.0f, 0.0f, 0.0f});
-    engine::SceneObject& sunObject = scene->CreateObject("Sun");
-    sunObject.SetLocalEulerAngles({-90.0f, 0.0f, 0.0f});
-    sunObject.AddComponent<engine::SunLight>().shadowStrength = 1.0f;
+    View({0.0f, 10.0f, 0.0f}, {-90.0f, 0.0f, 0.0f});
+    auto& sun = Sun({-90.0f, 0.0f, 0.0f});
     Shape(engine::MakePlane(30.0f, 30.0f), {engine::MakeMaterial({1.0f, 1.0f, 1.0f, 1.0f})},
           {0.0f, 0.0f, 0.0f});
     // A thin bar 3 m up; the sun, 20 degrees from straight down towards -x, throws its shadow
     // 1.1 m to its side, clear of the bar itself as the camera sees it from above.
     engine::SceneObject& bar = Shape(engine::MakeBox({0.4f, 0.05f, 3.0f}),
                                      {engine::MakeMaterial({1.0f, 1.0f, 1.0f, 1.0f})}, {-0.5f, 3.0f, 0.0f});
-    sunObject.SetLocalEulerAngles({-70.0f, 90.0f, 0.0f});
+    sun.Object().SetLocalEulerAngles({-70.0f, 90.0f, 0.0f});
     auto floorAt = [&](const engine::Image& shot, float x) {
         const glm::vec3 s = camera->WorldToScreenPoint({x, 0.0f, 1.0f}, {200.0f, 300.0f});
         return Brightness(At(shot, s.x / 199.0f, s.y / 299.0f));
@@ -244,13 +253,9 @@ TEST_F(RendererTest, AShadowFollowsItsCasterWhenItMovesAfterStandingStill) {
 // sideways slides the map over and draws the strip it uncovers. After each of these the picture must be the
 // one a renderer drawing everything anew gives. The sun's square is small here, so the camera sees all of it.
 TEST_F(RendererTest, AMendedShadowMapShowsWhatAWholeRedrawShows) {
-    camera->Object().SetLocalPosition({0.0f, 9.0f, 4.0f});
-    camera->Object().SetLocalEulerAngles({-65.0f, 0.0f, 0.0f});
-    engine::SceneObject& sunObject = scene->CreateObject("Sun");
+    View({0.0f, 9.0f, 4.0f}, {-65.0f, 0.0f, 0.0f});
     // The sun looks down and towards -z, so a camera stepping along x keeps every depth.
-    sunObject.SetLocalEulerAngles({-60.0f, 0.0f, 0.0f});
-    auto& sun = sunObject.AddComponent<engine::SunLight>();
-    sun.shadowStrength = 1.0f;
+    auto& sun = Sun({-60.0f, 0.0f, 0.0f});
     sun.shadowRange = 3.0f;
     const auto white = engine::MakeMaterial({1.0f, 1.0f, 1.0f, 1.0f});
     Shape(engine::MakePlane(40.0f, 40.0f), {white}, {0.0f, 0.0f, 0.0f});
@@ -339,11 +344,8 @@ TEST_F(RendererTest, AMendedShadowMapShowsWhatAWholeRedrawShows) {
 // it reaches the ground, and moving on it must leave nothing of itself there. The sun comes
 // from the side so that the shadow on the ground lies apart from the one on the floor on screen.
 TEST_F(RendererTest, AShadowThatLostItsFloorLeavesNothingBehindWhenItMovesOn) {
-    camera->Object().SetLocalPosition({0.0f, 9.0f, 4.0f});
-    camera->Object().SetLocalEulerAngles({-65.0f, 0.0f, 0.0f});
-    engine::SceneObject& sunObject = scene->CreateObject("Sun");
-    sunObject.SetLocalEulerAngles({-50.0f, 90.0f, 0.0f});
-    sunObject.AddComponent<engine::SunLight>().shadowStrength = 1.0f;
+    View({0.0f, 9.0f, 4.0f}, {-65.0f, 0.0f, 0.0f});
+    Sun({-50.0f, 90.0f, 0.0f});
     const auto white = engine::MakeMaterial({1.0f, 1.0f, 1.0f, 1.0f});
     Shape(engine::MakePlane(30.0f, 30.0f), {white}, {0.0f, 0.0f, 0.0f});
     engine::SceneObject& slab = Shape(engine::MakeBox({2.0f, 0.2f, 2.0f}), {white}, {0.0f, 1.5f, 0.0f});
@@ -691,11 +693,8 @@ struct ChangeScene {
 class PartialRedraw : public RendererTest, public testing::WithParamInterface<Change> {};
 
 TEST_P(PartialRedraw, AChangedFrameShowsWhatAFrameDrawnWholeShows) {
-    camera->Object().SetLocalPosition({0.0f, 10.0f, 4.0f});
-    camera->Object().SetLocalEulerAngles({-65.0f, 0.0f, 0.0f});
-    engine::SceneObject& sunObject = scene->CreateObject("Sun");
-    sunObject.SetLocalEulerAngles({-60.0f, 30.0f, 0.0f});
-    sunObject.AddComponent<engine::SunLight>().shadowStrength = 1.0f;
+    View({0.0f, 10.0f, 4.0f}, {-65.0f, 0.0f, 0.0f});
+    Sun({-60.0f, 30.0f, 0.0f});
     const auto white = [] { return engine::MakeMaterial({1.0f, 1.0f, 1.0f, 1.0f}); };
     Shape(engine::MakePlane(30.0f, 30.0f), {white()}, {0.0f, 0.0f, 0.0f});
     Shape(engine::MakeBox({3.0f, 0.5f, 3.0f}), {white()}, {2.5f, 0.25f, 0.0f});
