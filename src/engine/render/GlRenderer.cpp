@@ -2067,13 +2067,9 @@ void GlRenderer::DrawInterface(const View& view, const DrawList2D& interface, Co
     // Every quad's look is chosen as in a frame drawn whole (a plain quad's program depends on the
     // run it is in, and the atlas keeps what is on screen); only the quads over the part of the
     // target drawn again are sent.
-    std::vector<const Quad2D*> drawn;
-    drawn.reserve(interface.quads.size());
-    for (const Quad2D& quad : interface.quads) {
-        drawn.push_back(&quad);
-    }
+    const std::vector<Quad2D>& quads = interface.quads;
     std::vector<Look> looks;
-    looks.reserve(drawn.size());
+    looks.reserve(quads.size());
     r.atlasImages.clear();
     const auto lookOf = [&](const Quad2D& quad) {
         Look look;
@@ -2095,10 +2091,10 @@ void GlRenderer::DrawInterface(const View& view, const DrawList2D& interface, Co
         }
         return look;
     };
-    for (const Quad2D* quad : drawn) {
-        looks.push_back(lookOf(*quad));
+    for (const Quad2D& quad : quads) {
+        looks.push_back(lookOf(quad));
     }
-    const auto plain = [&](std::size_t i) { return !drawn[i]->image || looks[i].uniform.has_value(); };
+    const auto plain = [&](std::size_t i) { return !quads[i].image || looks[i].uniform.has_value(); };
     for (std::size_t first = 0; first < looks.size();) {
         if (!plain(first)) {
             ++first;
@@ -2107,7 +2103,7 @@ void GlRenderer::DrawInterface(const View& view, const DrawList2D& interface, Co
         std::size_t end = first;
         float pixels = 0.0f;
         for (; end < looks.size() && plain(end); ++end) {
-            pixels += std::abs(drawn[end]->width * drawn[end]->height) * scale * scale;
+            pixels += std::abs(quads[end].width * quads[end].height) * scale * scale;
         }
         for (std::size_t i = first; i < end; ++i) {
             looks[i].untextured = pixels >= UntexturedRunPixels;
@@ -2169,9 +2165,9 @@ void GlRenderer::DrawInterface(const View& view, const DrawList2D& interface, Co
         }
         batches.back().count += 6;
     };
-    for (std::size_t i = 0; i < drawn.size(); ++i) {
-        if (view.whole || QuadRect(*drawn[i], view.target).Overlaps(view.area)) {
-            addQuad(*drawn[i], looks[i]);
+    for (std::size_t i = 0; i < quads.size(); ++i) {
+        if (view.whole || QuadRect(quads[i], view.target).Overlaps(view.area)) {
+            addQuad(quads[i], looks[i]);
         }
     }
     if (cover.a > 0.0f) {
