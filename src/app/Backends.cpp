@@ -4,6 +4,7 @@
 #include "engine/audio/MixerAudioOutput.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/BulletWorld.h"
+#include "engine/platform/Host.h"
 #include "engine/platform/PngFile.h"
 #include "engine/platform/SdlTextRasteriser.h"
 #include "engine/platform/Window.h"
@@ -16,6 +17,9 @@
 namespace {
 
 bool HasDisplay() {
+    if constexpr (engine::CurrentHost == engine::Host::Browser) {
+        return true; // the page's canvas
+    }
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');

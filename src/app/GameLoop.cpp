@@ -9,11 +9,15 @@
 #include "engine/core/DataFolder.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputScript.h"
+#include "engine/platform/Host.h"
+#include "engine/platform/MainLoop.h"
+#include "engine/platform/SaveMirror.h"
 #include "match/MatchTrace.h"
 #include "scenes/GameScenes.h"
 #include "sound/SoundSettings.h"
 
 #include <cstdio>
+#include <optional>
 #include <random>
 #include <string_view>
 
@@ -59,6 +63,8 @@ int RunGame(const LaunchOptions& options) {
     config.seed = options.seed ? *options.seed : std::random_device{}();
     config.dataFolder = engine::ResolveDataFolder(options.dataDir);
     config.assetsFolder = ResolveAssetsFolder();
+    // Outlives the engine, whose stores tell it of their writes up to their end.
+    std::optional<engine::SaveMirror> saveMirror;
     engine::Engine engine(config);
     if (options.traceFile) {
         std::string error;
@@ -66,6 +72,20 @@ int RunGame(const LaunchOptions& options) {
             std::fprintf(stderr, "brainfall: cannot write the trace: %s\n", error.c_str());
             return 1;
         }
+    } else if constexpr (engine::CurrentHost == engine::Host::Browser) {
+        // A page has no file to give: its console carries the trace, one prefixed line a record.
+        engine.GetTrace().SetLineSink([](std::string_view line) {
+            std::printf("TRACE %.*s\n", static_cast<int>(line.size()), line.data());
+            std::fflush(stdout);
+        });
+    }
+    // In a browser the save folder lives in the page and is kept in the browser's storage.
+    saveMirror.emplace(engine.GetLog());
+    engine.Preferences().SetWrittenListener([&saveMirror] { saveMirror->Commit(); });
+    engine.GetAnalytics().SetWrittenListener([&saveMirror] { saveMirror->Commit(); });
+    // A damaged save kept aside while the store was read.
+    saveMirror->Commit();
+    if (engine.GetTrace().Enabled()) {
         TraceAnalyticsReports(engine);
         engine.Preferences().SetChangeListener([&engine](std::string_view key, const nlohmann::json& value) {
             engine.GetTrace().Write("prefs_set", {{"key", key}, {"value", value}});
@@ -109,15 +129,29 @@ int RunGame(const LaunchOptions& options) {
         }
         return aids.AfterFrame();
     };
-    RunFrameLoop(engine, LoopSettingsFor(options, headless), hooks);
-
-    int failures = screenshots.Finish(engine.Time().runTime);
-    if (options.benchFrames) {
-        timings.Print(engine.ActiveScene().Name());
-    }
-    if (std::string error; options.traceFile && !engine.GetTrace().Close(error)) {
-        engine.GetLog().Error("Cannot write the trace: " + error);
-        ++failures;
-    }
-    return failures == 0 ? 0 : 1;
+    FrameLoop loop(engine, LoopSettingsFor(options, headless), std::move(hooks));
+    const auto frame = [&loop]() -> std::optional<FrameLoop::Clock::time_point> {
+        if (!loop.Step()) {
+            return std::nullopt;
+        }
+        return loop.NextStepDue();
+    };
+    const auto finish = [&]() {
+        int failures = screenshots.Finish(engine.Time().runTime);
+        if (options.benchFrames) {
+            timings.Print(engine.ActiveScene().Name());
+        }
+        if (std::string error; options.traceFile && !engine.GetTrace().Close(error)) {
+            engine.GetLog().Error("Cannot write the trace: " + error);
+            ++failures;
+        }
+        const int code = failures == 0 ? 0 : 1;
+        if constexpr (engine::CurrentHost == engine::Host::Browser) {
+            // A page cannot quit: its console says where a desktop run would have ended.
+            engine.GetTrace().Write("run_finished", {{"exit_code", code}});
+        }
+        return code;
+    };
+    // In a browser this does not return: the locals above live as long as the page.
+    return engine::RunMainLoop(frame, finish);
 }

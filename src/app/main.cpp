@@ -1,7 +1,10 @@
 #include "app/AssetsFolder.h"
 #include "app/GameLoop.h"
 #include "app/LaunchOptions.h"
+#include "app/PageAddressOptions.h"
 #include "engine/core/Resources.h"
+#include "engine/platform/Host.h"
+#include "engine/platform/SaveMirror.h"
 #include "match/ContentChecker.h"
 
 #include <cerrno>
@@ -21,9 +24,31 @@ int CheckedExit(int code) {
     return code;
 }
 
+// A page is started with its address's query as its one argument (web/brainfall-page.js): the
+// options it names, and the page's own save folder. A link that asks for something the game cannot
+// do is said so in the console, and the game plays as it would with no options.
+int RunInPage(std::string_view query) {
+    const PageAddressArguments address = ArgumentsFromPageAddress(query);
+    for (const std::string& line : address.ignored) {
+        std::fprintf(stderr, "warning: %s\n", line.c_str());
+    }
+    const std::vector<std::string_view> arguments(address.arguments.begin(), address.arguments.end());
+    LaunchOptionsResult parsed = ParseLaunchOptions(arguments);
+    if (!address.Ok() || !parsed.Ok()) {
+        std::fprintf(stderr, "error: brainfall: %s; the address's options are left out\n",
+                     address.Ok() ? parsed.error.c_str() : address.error.c_str());
+        parsed = ParseLaunchOptions({});
+    }
+    parsed.options.dataDir = engine::BrowserSaveFolder;
+    return RunGame(parsed.options);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if constexpr (engine::CurrentHost == engine::Host::Browser) {
+        return RunInPage(argc > 1 ? argv[1] : "");
+    }
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
     const LaunchOptionsResult parsed = ParseLaunchOptions(arguments);
     if (!parsed.Ok()) {

@@ -23,8 +23,11 @@ void Analytics::Report(std::string_view name, nlohmann::json values) {
                                                  .count()},
                                {"values", event.values}};
         std::string error;
-        if (!AppendLine(_file, line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), error) &&
-            !_failureReported) {
+        if (AppendLine(_file, line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), error)) {
+            if (_written) {
+                _written();
+            }
+        } else if (!_failureReported) {
             _failureReported = true;
             _log.Warning("Could not record analytics: " + error);
         }

@@ -33,12 +33,16 @@ public:
     const std::filesystem::path& File() const { return _file; }
     // Called after every report (for the match trace).
     void SetListener(std::function<void(const AnalyticsEvent&)> listener) { _listener = std::move(listener); }
+    // Called after every record that reached the file, so that a store mirroring the folder
+    // elsewhere can follow.
+    void SetWrittenListener(std::function<void()> listener) { _written = std::move(listener); }
 
 private:
     std::filesystem::path _file;
     Log& _log;
     std::vector<AnalyticsEvent> _events;
     std::function<void(const AnalyticsEvent&)> _listener;
+    std::function<void()> _written;
     bool _failureReported = false;
 };
 

@@ -199,6 +199,9 @@ void PreferenceStore::Save() {
     }
     if (WriteFileAtomically(_file, Encode(_values), error)) {
         _saveFailureReported = false;
+        if (_written) {
+            _written();
+        }
     } else if (!_saveFailureReported) {
         // One report per run of failures; the values stay in memory and the next change retries.
         _saveFailureReported = true;

@@ -50,6 +50,10 @@ public:
         _listener = std::move(listener);
     }
 
+    // Called after every write that reached the folder (a save, a copy kept aside), so that a
+    // store mirroring the folder elsewhere can follow.
+    void SetWrittenListener(std::function<void()> listener) { _written = std::move(listener); }
+
     // The file's text to values; never recurses into what the file nests, however deep.
     static DecodedPreferences Decode(std::string_view text);
     // Values to the file's text.
@@ -69,6 +73,7 @@ private:
     Log& _log;
     nlohmann::json _values = nlohmann::json::object();
     std::function<void(std::string_view, const nlohmann::json&)> _listener;
+    std::function<void()> _written;
     bool _saveFailureReported = false;
     bool _readOnly = false;
     // The file on disk holds values that the next save would lose: copy it aside first.

@@ -50,10 +50,13 @@ void Trace::Write(std::string_view event, const nlohmann::json& fields) {
             record[it.key()] = it.value();
         }
     }
-    if (_file != nullptr) {
+    if (_file != nullptr || _sink) {
         const std::string line = record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        if (_sink) {
+            _sink(line);
+        }
         // Flushed per line so a crash or a kill still leaves a readable trace.
-        if (std::fprintf(_file, "%s\n", line.c_str()) < 0 || std::fflush(_file) != 0) {
+        if (_file != nullptr && (std::fprintf(_file, "%s\n", line.c_str()) < 0 || std::fflush(_file) != 0)) {
             // The first failure is kept for the run's end; later records would fail alike.
             _writeError = _path.string() + ": " + std::strerror(errno);
             std::fclose(_file);

@@ -11,7 +11,8 @@
 namespace engine {
 
 // The match trace: one JSON object per line with "t" (game seconds since launch), "frame",
-// "scene", "event" and the event's own fields. Off unless a file is opened or capture is on.
+// "scene", "event" and the event's own fields. Off unless a file is opened, a line sink is set or
+// capture is on.
 class Trace {
 public:
     Trace() = default;
@@ -25,12 +26,14 @@ public:
     bool Close(std::string& error);
     // The first write that failed, with its reason; empty while every record has reached the file.
     const std::string& WriteError() const { return _writeError; }
+    // Hands every record's line to sink as well (a browser page's console); an empty one stops.
+    void SetLineSink(std::function<void(std::string_view line)> sink) { _sink = std::move(sink); }
     // Keeps every record in memory as well, for tests.
     void SetCapture(bool capture) { _capture = capture; }
     // Fills "t", "frame" and "scene" of a new record.
     void SetStamp(std::function<void(nlohmann::json&)> stamp) { _stamp = std::move(stamp); }
 
-    bool Enabled() const { return _file != nullptr || _capture; }
+    bool Enabled() const { return _file != nullptr || _sink || _capture; }
     void Write(std::string_view event, const nlohmann::json& fields = nlohmann::json::object());
 
     const std::vector<nlohmann::json>& Captured() const { return _captured; }
@@ -43,6 +46,7 @@ private:
     std::string _writeError;
     bool _capture = false;
     std::function<void(nlohmann::json&)> _stamp;
+    std::function<void(std::string_view)> _sink;
     std::vector<nlohmann::json> _captured;
 };
 

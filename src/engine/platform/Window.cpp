@@ -1,8 +1,13 @@
 #include "engine/platform/Window.h"
 
 #include "engine/input/Input.h"
+#include "engine/platform/Host.h"
 
 #include <SDL.h>
+
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/web/BrowserPage.h"
+#endif
 
 namespace engine {
 
@@ -86,12 +91,17 @@ Window::Window(const WindowSettings& settings) : _impl(std::make_unique<Impl>())
         _error = std::string("cannot open the window: ") + SDL_GetError();
         return;
     }
-    _impl->context = CreateContext(_impl->window, _gles, settings.gles);
+    // A browser's canvas speaks WebGL2, which is GLES 3.0.
+    const bool glesOnly = settings.gles || CurrentHost == Host::Browser;
+    _impl->context = CreateContext(_impl->window, _gles, glesOnly);
     if (_impl->context == nullptr) {
         _error = std::string("cannot create a GL 3.3 or GLES 3.0 context: ") + SDL_GetError();
         return;
     }
-    SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
+    if constexpr (CurrentHost == Host::Desktop) {
+        // The page's animation frames pace a browser's frames.
+        SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
+    }
     SDL_StartTextInput();
     _ok = true;
 }
@@ -229,6 +239,17 @@ void Window::PumpEvents(PlatformEvents& events) {
             case SDL_WINDOWEVENT_FOCUS_LOST:
                 out.type = PlatformEventType::FocusLost;
                 break;
+#ifdef __EMSCRIPTEN__
+            // A page's tab in the background, or a phone's browser sent behind another app.
+            case SDL_WINDOWEVENT_HIDDEN:
+                _paused = true;
+                out.type = PlatformEventType::WindowMinimised;
+                break;
+            case SDL_WINDOWEVENT_SHOWN:
+                _paused = false;
+                out.type = PlatformEventType::WindowRestored;
+                break;
+#endif
             default:
                 continue;
             }
@@ -257,8 +278,14 @@ void Window::SyncTextInput(const Input& input) {
         if (!active) {
             SDL_StartTextInput();
         }
+#ifdef __EMSCRIPTEN__
+        browser::SyncPageTextField(true, rect.x, rect.y, rect.w, rect.h);
+#endif
     } else if (active) {
         SDL_StopTextInput();
+#ifdef __EMSCRIPTEN__
+        browser::SyncPageTextField(false, 0, 0, 0, 0);
+#endif
     }
 }
 

@@ -1,8 +1,7 @@
 #include "engine/render/ClearRenderer.h"
 
 #include "engine/platform/Window.h"
-
-#include <epoxy/gl.h>
+#include "engine/render/GlApi.h"
 
 namespace engine {
 

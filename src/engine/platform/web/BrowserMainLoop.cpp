@@ -1,0 +1,37 @@
+#include "engine/platform/MainLoop.h"
+
+#include <emscripten.h>
+#include <memory>
+
+namespace engine {
+
+namespace {
+
+struct LoopState {
+    MainLoopFrame frame;
+    std::function<int()> finish;
+};
+
+void RunOneFrame(void* state) {
+    auto& loop = *static_cast<LoopState*>(state);
+    if (loop.frame()) {
+        return;
+    }
+    emscripten_cancel_main_loop();
+    const int code = loop.finish();
+    // clang-format off
+    EM_ASM({ if (Module.onRunFinished) Module.onRunFinished($0); }, code);
+    // clang-format on
+}
+
+} // namespace
+
+int RunMainLoop(MainLoopFrame frame, std::function<int()> finish) {
+    // Lives as long as the page: the loop's callbacks reach it from the browser's frames.
+    auto* state = new LoopState{std::move(frame), std::move(finish)};
+    // Each animation frame runs one; the call does not return (the stack below stays alive).
+    emscripten_set_main_loop_arg(RunOneFrame, state, 0, 1);
+    return 0;
+}
+
+} // namespace engine

@@ -1,0 +1,78 @@
+#include "engine/platform/web/BrowserPage.h"
+
+#include <SDL.h>
+#include <cstring>
+#include <emscripten.h>
+
+namespace {
+
+void PushKey(SDL_Keycode code, bool down) {
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.sym = code;
+    event.key.keysym.scancode = SDL_GetScancodeFromKey(code);
+    SDL_PushEvent(&event);
+}
+
+} // namespace
+
+// Text typed into the page's field, in UTF-8, as one SDL text event per at most 31 bytes (what an
+// SDL text event holds), cut only between characters.
+extern "C" EMSCRIPTEN_KEEPALIVE void BrainfallPageText(const char* text) {
+    const std::size_t length = std::strlen(text);
+    std::size_t at = 0;
+    while (at < length) {
+        std::size_t end = std::min(length, at + sizeof(SDL_TextInputEvent::text) - 1);
+        // Back to the start of a character: continuation bytes are 10xxxxxx.
+        while (end < length && end > at && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
+            --end;
+        }
+        SDL_Event event{};
+        event.type = SDL_TEXTINPUT;
+        std::memcpy(event.text.text, text + at, end - at);
+        SDL_PushEvent(&event);
+        at = end;
+    }
+}
+
+// A key pressed in the page's field that edits or leaves it (names as the page's keys give them).
+extern "C" EMSCRIPTEN_KEEPALIVE void BrainfallPageKey(const char* key) {
+    SDL_Keycode code = SDLK_UNKNOWN;
+    if (std::strcmp(key, "Enter") == 0) {
+        code = SDLK_RETURN;
+    } else if (std::strcmp(key, "Backspace") == 0) {
+        code = SDLK_BACKSPACE;
+    } else if (std::strcmp(key, "Delete") == 0) {
+        code = SDLK_DELETE;
+    } else if (std::strcmp(key, "Escape") == 0) {
+        code = SDLK_ESCAPE;
+    } else if (std::strcmp(key, "Tab") == 0) {
+        code = SDLK_TAB;
+    } else if (std::strcmp(key, "ArrowLeft") == 0) {
+        code = SDLK_LEFT;
+    } else if (std::strcmp(key, "ArrowRight") == 0) {
+        code = SDLK_RIGHT;
+    } else if (std::strcmp(key, "Home") == 0) {
+        code = SDLK_HOME;
+    } else if (std::strcmp(key, "End") == 0) {
+        code = SDLK_END;
+    } else if (std::strcmp(key, "GoBack") == 0) {
+        // A phone's back gesture, which the page catches in its history.
+        code = SDLK_AC_BACK;
+    }
+    if (code != SDLK_UNKNOWN) {
+        PushKey(code, true);
+        PushKey(code, false);
+    }
+}
+
+namespace engine::browser {
+
+void SyncPageTextField(bool wanted, int x, int y, int width, int height) {
+    // clang-format off
+    EM_ASM({ Module.page.syncTextField($0, $1, $2, $3, $4); }, wanted ? 1 : 0, x, y, width, height);
+    // clang-format on
+}
+
+} // namespace engine::browser
