@@ -1,6 +1,7 @@
 #include "play/AutoPlayer.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/PortableDraws.h"
 #include "engine/input/Input.h"
 #include "engine/platform/PlatformEvents.h"
 #include "engine/ui/Button.h"
@@ -77,11 +78,11 @@ bool AutoPlayer::AnswersOnShow(const QuestionViewer& viewer) {
 }
 
 int AutoPlayer::ChooseAnswer(int right) {
-    if (std::uniform_real_distribution<double>(0.0, 1.0)(_random) < _settings.rightProbability) {
+    if (engine::DrawUnit(_random) < _settings.rightProbability) {
         return right;
     }
     // One of the two wrong answers, evenly.
-    const int pick = std::uniform_int_distribution<int>(0, 1)(_random);
+    const auto pick = static_cast<int>(engine::DrawBelow(_random, 2));
     int wrong = 0;
     for (int k = 1; k <= 3; ++k) {
         if (k != right && wrong++ == pick) {

@@ -1,7 +1,10 @@
 #include "engine/core/Random.h"
 
+#include "engine/core/PortableDraws.h"
+
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
+#include <random>
 #include <set>
 
 TEST(Random, IntegerDrawsExcludeTheUpperBound) {
@@ -44,4 +47,41 @@ TEST(Random, UnitVectorsAndSeeding) {
     }
     // Uniform on the sphere: the mean lies near the centre.
     EXPECT_LT(glm::length(sum / 4000.0f), 0.05f);
+}
+
+// The draws are written out so that every build plays a seed alike; on this build they must be
+// exactly what the standard library's distributions give, or the desktop's matches would change.
+TEST(PortableDraws, MatchTheStandardDistributionsOfThisBuild) {
+    struct Case {
+        std::int64_t low;
+        std::int64_t high;
+    };
+    const Case cases[] = {{0, 0},
+                          {0, 1},
+                          {3, 6},
+                          {-5, 5},
+                          {0, 52},
+                          {0, 1 << 24},
+                          {-7, INT32_MAX},
+                          {INT32_MIN, INT32_MAX},
+                          {0, INT64_MAX},
+                          {INT64_MIN, -1},
+                          {INT64_MIN, INT64_MAX}};
+    for (const std::uint64_t seed : {1u, 4u, 99u, 123456789u}) {
+        for (const Case& c : cases) {
+            std::mt19937_64 ours(seed);
+            std::mt19937_64 standard(seed);
+            std::uniform_int_distribution<std::int64_t> draw(c.low, c.high);
+            for (int i = 0; i < 500; ++i) {
+                ASSERT_EQ(engine::DrawBetween(ours, c.low, c.high), draw(standard))
+                    << "seed " << seed << ", [" << c.low << ", " << c.high << "], draw " << i;
+            }
+        }
+        std::mt19937_64 ours(seed);
+        std::mt19937_64 standard(seed);
+        std::uniform_real_distribution<double> unit(0.0, 1.0);
+        for (int i = 0; i < 2000; ++i) {
+            ASSERT_EQ(engine::DrawUnit(ours), unit(standard)) << "seed " << seed << ", draw " << i;
+        }
+    }
 }

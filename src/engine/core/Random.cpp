@@ -1,5 +1,7 @@
 #include "engine/core/Random.h"
 
+#include "engine/core/PortableDraws.h"
+
 #include <cmath>
 #include <glm/geometric.hpp>
 
@@ -9,15 +11,13 @@ int Random::Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) {
         return minInclusive;
     }
-    std::uniform_int_distribution<int> draw(minInclusive, maxExclusive - 1);
-    return draw(_generator);
+    return static_cast<int>(DrawBetween(_generator, minInclusive, maxExclusive - 1));
 }
 
 float Random::Value() {
     // 2^24 + 1 equally likely steps, so both 0 and 1 can come up (a float has 24 bits of mantissa).
     constexpr std::uint32_t steps = 1u << 24;
-    std::uniform_int_distribution<std::uint32_t> draw(0, steps);
-    return static_cast<float>(draw(_generator)) / static_cast<float>(steps);
+    return static_cast<float>(DrawBelow(_generator, steps + 1)) / static_cast<float>(steps);
 }
 
 float Random::Range(float a, float b) {
