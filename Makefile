@@ -4,7 +4,7 @@ SANITIZE_BUILD ?= build-sanitize
 JOBS         ?= $(shell nproc)
 ARGS         ?=
 
-.PHONY: all deps configure build play test sanitize-build test-sanitize fuzz soak crash-test bench package format \
+.PHONY: all deps configure build play test web web-serve sanitize-build test-sanitize fuzz soak crash-test bench package format \
 	format-check clean
 
 all: build
@@ -17,6 +17,28 @@ configure: deps
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS) -- --no-print-directory
+
+# The web build: the game for phone browsers in $(WEB_OUT) (index.html, the .js, .wasm and .data,
+# the app manifest, the offline worker). Its libraries are built once with emscripten into a cache
+# outside the build tree (scripts/web-libs.sh); the assets are the ones the desktop tools draw.
+WEB_BUILD    ?= $(BUILD)/web-cmake
+WEB_OUT      ?= $(BUILD)/web
+WEB_PORT     ?= 8080
+# Emscripten finds its JavaScript tools (acorn) there on Debian's Node.
+WEB_ENV      := NODE_PATH=/usr/share/nodejs
+web: configure
+	@cmake --build $(BUILD) --target game_assets -j $(JOBS) -- --no-print-directory
+	@libs=$$($(WEB_ENV) scripts/web-libs.sh) && \
+		$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
+			-DBRAINFALL_WEB_LIBS=$$libs/brainfall-web-libs.cmake -DBRAINFALL_WEB_OUT=$(abspath $(WEB_OUT)) \
+			-DBRAINFALL_NATIVE_ASSETS=$(abspath $(BUILD))/assets -DBRAINFALL_NATIVE_ICONS=$(abspath $(BUILD))/icons \
+			> /dev/null && \
+		$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS) -- --no-print-directory
+	@echo "The web build is in $(WEB_OUT)/; make web-serve serves it"
+
+web-serve:
+	@[ -f $(WEB_OUT)/index.html ] || { echo "No web build in $(WEB_OUT)/: run make web first"; exit 1; }
+	@python3 scripts/web-serve.py $(WEB_OUT) $(WEB_PORT)
 
 # With a display: the game. Without one: one level of each kind played headless by the bot, its
 # turns printed and screenshots saved, the trap springing among them (a returning player whose

@@ -5,6 +5,13 @@ function(brainfall_warnings target)
         # GCC 12 reports std::string concatenation at -O2 and above as overlapping memcpy (GCC bug 105651).
         target_compile_options(${target} PRIVATE -Wno-restrict)
     endif()
+    if(EMSCRIPTEN)
+        # wasm32 has 32-bit sizes: a 64-bit count narrowed to one is bounded where it is read
+        # (files and assets long before 4 GB), and the 64-bit desktop build checks every other
+        # conversion.
+        # Its library (LLVM 14's) has coroutines only under std::experimental (see Routine.h).
+        target_compile_options(${target} PRIVATE -Wno-shorten-64-to-32 -Wno-deprecated-experimental-coroutine)
+    endif()
     if(BRAINFALL_WERROR)
         target_compile_options(${target} PRIVATE -Werror)
     endif()

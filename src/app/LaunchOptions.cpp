@@ -1,5 +1,7 @@
 #include "app/LaunchOptions.h"
 
+#include "engine/core/NumberText.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -17,12 +19,7 @@ struct OptionSpec {
 };
 
 template <class T> bool ParseNumber(std::string_view text, T& value) {
-    if (text.empty()) {
-        return false;
-    }
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    return ec == std::errc() && ptr == end;
+    return engine::ParseNumberText(text, value);
 }
 
 const std::vector<OptionSpec>& Specs() {

@@ -383,8 +383,18 @@ std::vector<T> Gather(std::span<const std::int32_t> corners, const std::vector<T
     const auto corner = [&](std::int32_t k) -> const T& {
         return k >= 0 ? source[static_cast<std::size_t>(k)] : made[static_cast<std::size_t>(~k)];
     };
+#if defined(__cpp_lib_ranges)
     const auto view = corners | std::views::transform(corner);
     return std::vector<T>(view.begin(), view.end());
+#else
+    // The browser build's library (LLVM 14's) has no views yet.
+    std::vector<T> gathered;
+    gathered.reserve(corners.size());
+    for (const std::int32_t k : corners) {
+        gathered.push_back(corner(k));
+    }
+    return gathered;
+#endif
 }
 
 } // namespace

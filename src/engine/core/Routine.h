@@ -1,6 +1,16 @@
 #pragma once
 
+#if __has_include(<coroutine>)
 #include <coroutine>
+#else
+// The browser build's library (LLVM 14's) still keeps coroutines under std::experimental, where
+// its compiler looks for them too.
+#include <experimental/coroutine>
+namespace std {
+using experimental::coroutine_handle;
+using experimental::suspend_always;
+} // namespace std
+#endif
 #include <exception>
 #include <utility>
 

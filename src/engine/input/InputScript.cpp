@@ -1,6 +1,7 @@
 #include "engine/input/InputScript.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/NumberText.h"
 
 #include <algorithm>
 #include <array>
@@ -63,9 +64,7 @@ std::vector<std::string_view> Words(std::string_view line) {
 }
 
 template <class T> bool Number(std::string_view text, T& value) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    return !text.empty() && ec == std::errc() && ptr == end && std::isfinite(static_cast<double>(value));
+    return ParseNumberText(text, value) && std::isfinite(static_cast<double>(value));
 }
 
 // Fills the numbers of a pointer action; returns a fault, empty when good.

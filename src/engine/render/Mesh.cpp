@@ -1,6 +1,7 @@
 #include "engine/render/Mesh.h"
 
 #include <glm/common.hpp>
+#include <string>
 #include <stdexcept>
 
 namespace engine {

@@ -3,6 +3,13 @@
 #include <emscripten.h>
 #include <memory>
 
+// Tells the page where a desktop run would have ended, with its exit code.
+EM_JS(void, BrainfallTellRunFinished, (int code), {
+    if (Module.onRunFinished) {
+        Module.onRunFinished(code);
+    }
+});
+
 namespace engine {
 
 namespace {
@@ -19,9 +26,7 @@ void RunOneFrame(void* state) {
     }
     emscripten_cancel_main_loop();
     const int code = loop.finish();
-    // clang-format off
-    EM_ASM({ if (Module.onRunFinished) Module.onRunFinished($0); }, code);
-    // clang-format on
+    BrainfallTellRunFinished(code);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "engine/platform/web/BrowserPage.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <cstring>
 #include <emscripten.h>
 
@@ -67,12 +68,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE void BrainfallPageKey(const char* key) {
     }
 }
 
+EM_JS(void, BrainfallSyncTextField, (int wanted, int x, int y, int width, int height),
+      { Module.page.syncTextField(wanted, x, y, width, height); });
+
 namespace engine::browser {
 
 void SyncPageTextField(bool wanted, int x, int y, int width, int height) {
-    // clang-format off
-    EM_ASM({ Module.page.syncTextField($0, $1, $2, $3, $4); }, wanted ? 1 : 0, x, y, width, height);
-    // clang-format on
+    BrainfallSyncTextField(wanted ? 1 : 0, x, y, width, height);
 }
 
 } // namespace engine::browser

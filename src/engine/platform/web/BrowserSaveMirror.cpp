@@ -10,24 +10,21 @@ extern "C" EMSCRIPTEN_KEEPALIVE void BrainfallSaveWritten(engine::SaveMirror* mi
     mirror->WriteBackEnded(error == nullptr ? "" : error);
 }
 
+EM_JS(void, BrainfallAttachSaveMirror, (engine::SaveMirror * mirror), { Module.page.attachSaveMirror(mirror); });
+EM_JS(void, BrainfallCommitSave, (), { Module.page.commitSave(); });
+
 namespace engine {
 
 SaveMirror::SaveMirror(Log& log) : _log(log) {
-    // clang-format off
-    EM_ASM({ Module.page.attachSaveMirror($0); }, this);
-    // clang-format on
+    BrainfallAttachSaveMirror(this);
 }
 
 SaveMirror::~SaveMirror() {
-    // clang-format off
-    EM_ASM({ Module.page.attachSaveMirror(0); });
-    // clang-format on
+    BrainfallAttachSaveMirror(nullptr);
 }
 
 void SaveMirror::Commit() {
-    // clang-format off
-    EM_ASM({ Module.page.commitSave(); });
-    // clang-format on
+    BrainfallCommitSave();
 }
 
 void SaveMirror::WriteBackEnded(std::string_view error) {
