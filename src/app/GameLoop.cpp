@@ -17,6 +17,7 @@
 #include "sound/SoundSettings.h"
 
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string_view>
@@ -44,31 +45,52 @@ FrameLoopSettings LoopSettingsFor(const LaunchOptions& options, bool headless) {
     return settings;
 }
 
-} // namespace
+// Everything a run holds, on the heap: in a browser the page's frames reach it long after
+// RunGame's own frame is gone. Members are destroyed in reverse: the engine, whose stores tell
+// the save mirror of their writes up to their end, goes before it.
+class GameRun {
+public:
+    explicit GameRun(LaunchOptions options) : _options(std::move(options)) {}
 
-int RunGame(const LaunchOptions& options) {
+    // Opens everything the run needs; an exit code when it cannot start, nothing when it can.
+    std::optional<int> Start();
+    // One frame; the time the next one is due, or nothing once the run is over.
+    std::optional<FrameLoop::Clock::time_point> Frame();
+    // Once the run is over: writes what it owes and gives its exit code.
+    int Finish();
+
+private:
+    const LaunchOptions _options;
+    std::optional<engine::SaveMirror> _saveMirror;
+    std::optional<engine::Engine> _engine;
+    Backends _backends;
+    std::optional<PlayAids> _aids;
+    std::optional<Screenshots> _screenshots;
+    FrameTimings _timings;
+    std::optional<FrameLoop> _loop;
+};
+
+std::optional<int> GameRun::Start() {
     // A malformed script is a usage error, found before anything opens.
     std::vector<engine::ScriptAction> script;
-    if (options.inputScript) {
-        engine::InputScriptParse parsed = engine::LoadInputScript(*options.inputScript);
+    if (_options.inputScript) {
+        engine::InputScriptParse parsed = engine::LoadInputScript(*_options.inputScript);
         if (!parsed.Ok()) {
             std::fprintf(stderr, "brainfall: %s\n", parsed.error.c_str());
             return 2;
         }
         script = std::move(parsed.actions);
     }
-    const bool headless = RunsHeadless(options);
+    const bool headless = RunsHeadless(_options);
 
     engine::EngineConfig config;
-    config.seed = options.seed ? *options.seed : std::random_device{}();
-    config.dataFolder = engine::ResolveDataFolder(options.dataDir);
+    config.seed = _options.seed ? *_options.seed : std::random_device{}();
+    config.dataFolder = engine::ResolveDataFolder(_options.dataDir);
     config.assetsFolder = ResolveAssetsFolder();
-    // Outlives the engine, whose stores tell it of their writes up to their end.
-    std::optional<engine::SaveMirror> saveMirror;
-    engine::Engine engine(config);
-    if (options.traceFile) {
+    engine::Engine& engine = _engine.emplace(config);
+    if (_options.traceFile) {
         std::string error;
-        if (!engine.GetTrace().Open(*options.traceFile, error)) {
+        if (!engine.GetTrace().Open(*_options.traceFile, error)) {
             std::fprintf(stderr, "brainfall: cannot write the trace: %s\n", error.c_str());
             return 1;
         }
@@ -80,11 +102,11 @@ int RunGame(const LaunchOptions& options) {
         });
     }
     // In a browser the save folder lives in the page and is kept in the browser's storage.
-    saveMirror.emplace(engine.GetLog());
-    engine.Preferences().SetWrittenListener([&saveMirror] { saveMirror->Commit(); });
-    engine.GetAnalytics().SetWrittenListener([&saveMirror] { saveMirror->Commit(); });
+    engine::SaveMirror& saveMirror = _saveMirror.emplace(engine.GetLog());
+    engine.Preferences().SetWrittenListener([&saveMirror] { saveMirror.Commit(); });
+    engine.GetAnalytics().SetWrittenListener([&saveMirror] { saveMirror.Commit(); });
     // A damaged save kept aside while the store was read.
-    saveMirror->Commit();
+    saveMirror.Commit();
     if (engine.GetTrace().Enabled()) {
         TraceAnalyticsReports(engine);
         engine.Preferences().SetChangeListener([&engine](std::string_view key, const nlohmann::json& value) {
@@ -92,66 +114,78 @@ int RunGame(const LaunchOptions& options) {
         });
     }
 
-    const Backends backends = ChooseBackends(engine, options, headless);
-    if (!backends.Ok()) {
-        std::fprintf(stderr, "brainfall: %s\n", backends.error.c_str());
+    _backends = ChooseBackends(engine, _options, headless);
+    if (!_backends.Ok()) {
+        std::fprintf(stderr, "brainfall: %s\n", _backends.error.c_str());
         return 1;
     }
     // The player's music and sound switches hold from the first sound on.
     SoundSettings::ApplyStored(engine);
     // The script plays first, then the bot, as two players' events would arrive in turn.
-    if (options.inputScript) {
+    if (_options.inputScript) {
         engine.AddInputSource(std::make_unique<engine::InputScript>(std::move(script)));
     }
-    PlayAids aids(engine, options, config.seed);
+    PlayAids& aids = _aids.emplace(engine, _options, config.seed);
     aids.SeatBot();
 
-    RegisterGameScenes(engine, {.showDebugLog = options.showLog});
-    if (!engine.LoadSceneNow(options.scene.value_or(StartSceneName))) {
+    RegisterGameScenes(engine, {.showDebugLog = _options.showLog});
+    if (!engine.LoadSceneNow(_options.scene.value_or(StartSceneName))) {
         return 1;
     }
 
-    Screenshots screenshots(options.screenshots, engine.GetLog());
-    FrameTimings timings;
+    Screenshots& screenshots = _screenshots.emplace(_options.screenshots, engine.GetLog());
     // Only a benchmark keeps every frame's time: a long run would otherwise grow by it each frame.
-    const bool timed = options.benchFrames.has_value();
+    const bool timed = _options.benchFrames.has_value();
     FrameLoopHooks hooks;
-    hooks.beforeFrame = [&](double frameTime) {
-        screenshots.BeforeFrame(frameTime, backends.renderer,
+    hooks.beforeFrame = [this, &screenshots, &aids, timed](double frameTime) {
+        screenshots.BeforeFrame(frameTime, _backends.renderer,
                                 [&aids](const std::string& event) { return aids.FirstSeen(event); });
         if (timed) {
-            timings.Start();
+            _timings.Start();
         }
     };
-    hooks.afterFrame = [&] {
+    hooks.afterFrame = [this, &aids, timed] {
         if (timed) {
-            timings.Stop();
+            _timings.Stop();
         }
         return aids.AfterFrame();
     };
-    FrameLoop loop(engine, LoopSettingsFor(options, headless), std::move(hooks));
-    const auto frame = [&loop]() -> std::optional<FrameLoop::Clock::time_point> {
-        if (!loop.Step()) {
-            return std::nullopt;
-        }
-        return loop.NextStepDue();
-    };
-    const auto finish = [&]() {
-        int failures = screenshots.Finish(engine.Time().runTime);
-        if (options.benchFrames) {
-            timings.Print(engine.ActiveScene().Name());
-        }
-        if (std::string error; options.traceFile && !engine.GetTrace().Close(error)) {
-            engine.GetLog().Error("Cannot write the trace: " + error);
-            ++failures;
-        }
-        const int code = failures == 0 ? 0 : 1;
-        if constexpr (engine::CurrentHost == engine::Host::Browser) {
-            // A page cannot quit: its console says where a desktop run would have ended.
-            engine.GetTrace().Write("run_finished", {{"exit_code", code}});
-        }
-        return code;
-    };
-    // In a browser this does not return: the locals above live as long as the page.
-    return engine::RunMainLoop(frame, finish);
+    _loop.emplace(engine, LoopSettingsFor(_options, headless), std::move(hooks));
+    return std::nullopt;
+}
+
+std::optional<FrameLoop::Clock::time_point> GameRun::Frame() {
+    if (!_loop->Step()) {
+        return std::nullopt;
+    }
+    return _loop->NextStepDue();
+}
+
+int GameRun::Finish() {
+    engine::Engine& engine = *_engine;
+    int failures = _screenshots->Finish(engine.Time().runTime);
+    if (_options.benchFrames) {
+        _timings.Print(engine.ActiveScene().Name());
+    }
+    if (std::string error; _options.traceFile && !engine.GetTrace().Close(error)) {
+        engine.GetLog().Error("Cannot write the trace: " + error);
+        ++failures;
+    }
+    const int code = failures == 0 ? 0 : 1;
+    if constexpr (engine::CurrentHost == engine::Host::Browser) {
+        // A page cannot quit: its console says where a desktop run would have ended.
+        engine.GetTrace().Write("run_finished", {{"exit_code", code}});
+    }
+    return code;
+}
+
+} // namespace
+
+int RunGame(const LaunchOptions& options) {
+    auto run = std::make_shared<GameRun>(options);
+    if (const std::optional<int> failed = run->Start()) {
+        return *failed;
+    }
+    // In a browser this does not return, and the frames keep the run alive with the page.
+    return engine::RunMainLoop([run] { return run->Frame(); }, [run] { return run->Finish(); });
 }
