@@ -1,6 +1,6 @@
 #include "engine/audio/AudioRecorder.h"
 
-#include "engine/audio/WavFormat.h"
+#include "engine/audio/SoundFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 
@@ -15,14 +15,10 @@ AudioClipPtr AudioRecorder::LoadClip(const std::string& path) {
         return it->second;
     }
     AudioClipPtr clip;
-    auto file = _resources.FindFile(path, ".wav");
-    if (!file) {
-        _log.Warning("Cannot load sound " + file.Error().Message());
-    } else if (auto format = ReadWavFormat(file.Value(), path); !format) {
-        _log.Warning("Cannot load sound " + format.Error().Message());
+    if (auto sound = FindSoundFile(_resources, path); !sound) {
+        _log.Warning("Cannot load sound " + sound.Error().Message());
     } else {
-        clip =
-            std::make_shared<AudioClip>(AudioClip{path, static_cast<float>(format.Value().LengthSeconds())});
+        clip = std::make_shared<AudioClip>(AudioClip{path, static_cast<float>(sound.Value().lengthSeconds)});
     }
     // Failures are kept too, so a missing sound is reported once, not at every request.
     _clips.emplace(path, clip);

@@ -1,7 +1,7 @@
 #include "engine/audio/MixerAudioOutput.h"
 
 #include "engine/audio/AudioRecorder.h"
-#include "engine/audio/WavFormat.h"
+#include "engine/audio/SoundFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 
@@ -119,20 +119,18 @@ AudioClipPtr MixerAudioOutput::LoadClip(const std::string& path) {
         return it->second.clip;
     }
     LoadedClip loaded;
-    auto file = _resources.FindFile(path, ".wav");
-    if (!file) {
-        _log.Warning("Cannot load sound " + file.Error().Message());
-    } else if (auto format = ReadWavFormat(file.Value(), path); !format) {
-        _log.Warning("Cannot load sound " + format.Error().Message());
-    } else if (format.Value().LengthSeconds() <= 0.0) {
+    auto sound = FindSoundFile(_resources, path);
+    if (!sound) {
+        _log.Warning("Cannot load sound " + sound.Error().Message());
+    } else if (sound.Value().lengthSeconds <= 0.0) {
         // The mixer refuses to play a chunk without one whole frame: the clip stays, silent, so
         // the game still hears of it, and this is said once rather than at every play.
         _log.Warning("Sound " + path + " holds no samples; it plays as silence");
         loaded.clip = std::make_shared<AudioClip>(AudioClip{path, 0.0f});
     } else {
-        loaded.file = file.Value();
+        loaded.file = sound.Value().file;
         loaded.clip =
-            std::make_shared<AudioClip>(AudioClip{path, static_cast<float>(format.Value().LengthSeconds())});
+            std::make_shared<AudioClip>(AudioClip{path, static_cast<float>(sound.Value().lengthSeconds)});
     }
     // Failures are kept too, so a missing sound is reported once, not at every request.
     AudioClipPtr clip = loaded.clip;
