@@ -27,17 +27,27 @@ target_link_options(brainfall PRIVATE
     "SHELL:-sEXPORTED_RUNTIME_METHODS=ccall,FS,addRunDependency,removeRunDependency"
     "SHELL:-sEXPORTED_FUNCTIONS=_main")
 
-# The assets, packed anew each build (a second or so) and replaced only when they changed.
+# The assets made smaller to download (scripts/web-assets.sh), then packed with the font; both
+# again only when the desktop's assets change. `make web` configures anew each time, so a new
+# asset joins the list.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
+file(GLOB_RECURSE native_assets ${BRAINFALL_NATIVE_ASSETS}/*)
+set(web_assets ${CMAKE_CURRENT_BINARY_DIR}/web-assets)
 set(data_pack ${CMAKE_CURRENT_BINARY_DIR}/data-pack)
-add_custom_target(web_data ALL
+add_custom_command(
+    OUTPUT ${data_pack}/brainfall.data ${data_pack}/brainfall-data.js
+    COMMAND ${PROJECT_SOURCE_DIR}/scripts/web-assets.sh ${BRAINFALL_NATIVE_ASSETS} ${web_assets}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${data_pack}
     COMMAND ${Python3_EXECUTABLE} ${EMSCRIPTEN_ROOT_PATH}/tools/file_packager.py ${data_pack}/brainfall.data
-            --preload ${BRAINFALL_NATIVE_ASSETS}@/assets ${main_font}@${main_font}
-            --exclude "*.stamp" --js-output=${data_pack}/brainfall-data.js
+            --preload ${web_assets}@/assets ${main_font}@${main_font}
+            --js-output=${data_pack}/brainfall-data.js
+    DEPENDS ${native_assets} ${PROJECT_SOURCE_DIR}/scripts/web-assets.sh
+    COMMENT "Packing the assets into brainfall.data"
+    VERBATIM)
+add_custom_target(web_data ALL
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${data_pack}/brainfall.data ${data_pack}/brainfall-data.js
             ${BRAINFALL_WEB_OUT}
-    COMMENT "Packing the assets into ${BRAINFALL_WEB_OUT}/brainfall.data"
+    DEPENDS ${data_pack}/brainfall.data ${data_pack}/brainfall-data.js
     VERBATIM)
 
 add_custom_target(web_page ALL

@@ -1,0 +1,67 @@
+// Whole levels in the browser, played by the bot: each kind to its end by the match's rules, the
+// same match as the desktop's for the same seed, and the same twice.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+
+import { GamePage, desktopTrace, launchBrowser, runOptions, servePage } from './browser.mjs';
+import { brokenRules } from './matchRules.mjs';
+
+let browser;
+let server;
+
+before(async () => {
+  server = await servePage();
+  browser = await launchBrowser();
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+// A level from its start to where a desktop run would quit, in a fresh browser profile. A small
+// page draws fast in software; the match is the same at any size.
+async function playInBrowser(query) {
+  const context = await browser.newContext({ viewport: { width: 270, height: 480 } });
+  try {
+    const page = await GamePage.open(context, server.url + query);
+    await page.waitForEvent('run_finished', {}, { seconds: 240 });
+    assert.deepEqual(page.errors, []);
+    return page.trace;
+  } finally {
+    await context.close();
+  }
+}
+
+// What the two builds write alike: the page adds where it would have quit.
+const comparable = (trace) => trace.filter((record) => record.event !== 'run_finished');
+
+const levels = [
+  // Seeds whose matches see traps spring under opponents and end both ways.
+  { scene: 'LevelGate', seed: 2, autoplay: 0.8 },
+  { scene: 'LevelIce', seed: 1, autoplay: 0.8 },
+  { scene: 'LevelCatapul', seed: 2, autoplay: 0.8 },
+];
+
+for (const level of levels) {
+  test(`${level.scene} plays to its end by the rules, as the desktop plays it`, async () => {
+    const { args, query } = runOptions({ seed: level.seed, scene: level.scene, autoplay: level.autoplay,
+                                         until: 'level-end', 'fixed-dt': 1 / 60 });
+    const trace = await playInBrowser(query);
+    assert.deepEqual(brokenRules(trace, level.scene), []);
+    assert.ok(trace.some((r) => r.event === 'level_win' || r.event === 'level_lose'));
+    assert.equal(trace.at(-1).event, 'run_finished');
+    assert.equal(trace.at(-1).exit_code, 0);
+    const desktop = desktopTrace(args);
+    assert.deepEqual(comparable(trace), desktop);
+  });
+}
+
+test('the same seed plays the same match twice in the browser', async () => {
+  const { query } = runOptions({ seed: 1, scene: 'LevelGate', autoplay: 0.8, until: 'level-end',
+                                 'fixed-dt': 1 / 60 });
+  const first = await playInBrowser(query);
+  const second = await playInBrowser(query);
+  assert.ok(first.length > 50, 'too short a match to compare');
+  assert.deepEqual(second, first);
+});
