@@ -59,14 +59,16 @@ export async function servePage(folder = pageFolder) {
   return { url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() };
 }
 
-// Software WebGL2 (no GPU here), frames not held to a display's rate so levels play fast.
-export async function launchBrowser() {
-  return chromium.launch({
-    executablePath: findChromium(),
-    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-gpu-vsync',
-           '--disable-frame-rate-limit', '--no-first-run', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync', '--autoplay-policy=no-user-gesture-required'],
-  });
+// Software WebGL2 (no GPU here). Uncapped, frames are not held to a display's rate, so levels of
+// fixed steps play as fast as they draw; capped, a page runs as on a phone, in real time.
+export async function launchBrowser({ uncapped = false } = {}) {
+  const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-first-run',
+                '--disable-background-networking', '--disable-component-update', '--disable-sync',
+                '--autoplay-policy=no-user-gesture-required'];
+  if (uncapped) {
+    args.push('--disable-gpu-vsync', '--disable-frame-rate-limit');
+  }
+  return chromium.launch({ executablePath: findChromium(), args });
 }
 
 // A page of the game and what its console says: trace records, log lines, errors.

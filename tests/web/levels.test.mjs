@@ -11,7 +11,7 @@ let server;
 
 before(async () => {
   server = await servePage();
-  browser = await launchBrowser();
+  browser = await launchBrowser({ uncapped: true });
 });
 
 after(async () => {
