@@ -4,7 +4,7 @@ SANITIZE_BUILD ?= build-sanitize
 JOBS         ?= $(shell nproc)
 ARGS         ?=
 
-.PHONY: all deps configure build play test web web-serve sanitize-build test-sanitize fuzz soak crash-test bench package format \
+.PHONY: all deps configure build play test test-web web web-serve bench-web sanitize-build test-sanitize fuzz soak crash-test bench package format \
 	format-check clean
 
 all: build
@@ -27,6 +27,7 @@ WEB_PORT     ?= 8080
 # Emscripten finds its JavaScript tools (acorn) there on Debian's Node.
 WEB_ENV      := NODE_PATH=/usr/share/nodejs
 web: configure
+	@scripts/install-deps.sh web
 	@cmake --build $(BUILD) --target game_assets -j $(JOBS) -- --no-print-directory
 	@libs=$$($(WEB_ENV) scripts/web-libs.sh) && \
 		$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
@@ -63,6 +64,15 @@ play: build
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	@$(MAKE) --no-print-directory test-web
+
+# The web build in headless Chromium: each level kind against the desktop's match, a first launch
+# on an emulated phone, a reload, offline play (tests/web/).
+test-web: web
+	@scripts/install-deps.sh web-test
+	@cd tests/web && npm ci --no-audit --no-fund --loglevel=error > /dev/null
+	cd tests/web && BRAINFALL_WEB_OUT=$(abspath $(WEB_OUT)) BRAINFALL_BINARY=$(abspath $(BUILD))/bin/brainfall \
+		node --test --test-concurrency=2 *.test.mjs
 
 # Address and undefined-behaviour sanitizers; any report fails the run. Tests that open a GL
 # context (label gl) run without leak detection: Mesa's driver is unloaded before the leak check
@@ -97,6 +107,12 @@ crash-test: build
 
 bench: build
 	@for b in $(BUILD)/bin/*_bench; do [ -x "$$b" ] && "$$b"; done; true
+
+# The web build's frames, launch and download beside an empty WebGL2 page's, in one browser run.
+bench-web: web
+	@scripts/install-deps.sh web-test
+	@cd tests/web && npm ci --no-audit --no-fund --loglevel=error > /dev/null
+	@cd tests/web && BRAINFALL_WEB_OUT=$(abspath $(WEB_OUT)) node ../../bench/web/bench.mjs
 
 # A Debian package of the game in $(BUILD)/, its library packages as its dependencies.
 package: build

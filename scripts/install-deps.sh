@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs to build, run and test, if any are missing.
 # With "fuzz", also what the fuzz targets need (clang with libFuzzer and the sanitizers'
-# symboliser); the game itself never does.
+# symboliser); the game itself never does. With "web" or "web-test", only what the web build or its
+# browser tests need.
 set -euo pipefail
 
 packages=(
@@ -12,9 +13,19 @@ packages=(
     desktop-file-utils appstream
     libgtest-dev libgmock-dev libbenchmark-dev
 )
-if [ "${1:-}" = "fuzz" ]; then
-    packages+=(clang libclang-rt-dev llvm)
-fi
+case "${1:-}" in
+fuzz) packages+=(clang libclang-rt-dev llvm) ;;
+# The web build: emscripten, and the tools that make its assets smaller to download.
+web) packages=(emscripten python3 vorbis-tools pngquant fonts-dejavu-core fonts-droid-fallback) ;;
+# Its tests: the browser they drive, and Node.js with npm for Playwright (Debian's, unless a
+# Node.js with its own npm is there already).
+web-test)
+    packages=(chromium)
+    if ! command -v node > /dev/null || ! command -v npm > /dev/null; then
+        packages+=(nodejs npm)
+    fi
+    ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do

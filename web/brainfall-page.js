@@ -252,7 +252,11 @@ var Module = (function () {
     print: (line) => console.log(line),
     printErr: printError,
     preRun: [() => save.mount()],
-    onRuntimeInitialized: () => show(''),
+    // The loading text stays until the game's first frame is on the screen.
+    onFirstFrame: () => {
+      Module.firstFrameDone = true;
+      show('');
+    },
     onAbort: (what) => show('Brainfall stopped: ' + what),
     // Where a desktop run would end (--until level-end); the page stays as it is.
     onRunFinished: (code) => {

@@ -10,6 +10,13 @@ EM_JS(void, BrainfallTellRunFinished, (int code), {
     }
 });
 
+// Tells the page its first frame is drawn, so it can take its loading text away.
+EM_JS(void, BrainfallTellFirstFrame, (), {
+    if (Module.onFirstFrame) {
+        Module.onFirstFrame();
+    }
+});
+
 namespace engine {
 
 namespace {
@@ -17,11 +24,16 @@ namespace {
 struct LoopState {
     MainLoopFrame frame;
     std::function<int()> finish;
+    bool framed = false;
 };
 
 void RunOneFrame(void* state) {
     auto& loop = *static_cast<LoopState*>(state);
     if (loop.frame()) {
+        if (!loop.framed) {
+            loop.framed = true;
+            BrainfallTellFirstFrame();
+        }
         return;
     }
     emscripten_cancel_main_loop();
