@@ -227,7 +227,8 @@ fetch_sources() {
     fi
     find "$download" -maxdepth 1 -type f ! -name '*.dsc' -exec mv -f {} "$sources/" \;
     find "$download" -maxdepth 1 -type f -name '*.dsc' -exec mv -f {} "$sources/" \;
-    rm -rf "$download"
+    # The package lists (20 MB) are made again in a second should a source be missing later.
+    rm -rf "$download" "$apt_dir"
 }
 
 # Unpacks a source package with Debian's patches applied (their security fixes among them).
@@ -416,24 +417,31 @@ Cflags: -I\${includedir}/bullet
 EOF
 }
 
-# Builds one library, its output in its own log; on failure says which one, with the log's end.
-# The build runs as a background job waited for, so that set -e holds inside it.
+# Builds one library, its output in its own log; on failure says which one, with the log's end,
+# and ends the chain it runs in. Neither this nor a chain may run where bash ignores set -e (in
+# an if, or before || or &&): the build's subshell would then go on past a failed step.
 build() {
     local lib=$1 start=$SECONDS
     ("build_$lib") >"$logs/$lib.log" 2>&1 &
     if ! wait $!; then
         log "$lib failed after $((SECONDS - start)) s; the end of $logs/$lib.log:"
         tail -n 40 "$logs/$lib.log" | sed 's/^/    /' >&2
-        return 1
+        exit 1
     fi
     log "$lib built in $((SECONDS - start)) s"
 }
 
-# Libraries one after another, stopping at the first that fails.
+# Libraries one after another, stopping at the first that fails. With --nice first, at a lower
+# priority: SDL2's configure, one process checking one thing after another for minutes, is the
+# longest chain, and keeps a processor of a small machine to itself that way.
 chain() {
     local lib
+    if [ "$1" = "--nice" ]; then
+        shift
+        renice -n 10 -p "$BASHPID" >/dev/null
+    fi
     for lib in "$@"; do
-        build "$lib" || return 1
+        build "$lib"
     done
 }
 
@@ -451,23 +459,27 @@ trap stop_chains EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
+# Runs chains side by side; the first that fails stops the others.
 run_chains() {
-    local libs pid failed=0
+    local libs left=$#
     chains=()
     for libs in "$@"; do
         # shellcheck disable=SC2086 # a list of library names
         chain $libs &
         chains+=($!)
     done
-    for pid in "${chains[@]}"; do
-        wait "$pid" || failed=1
+    while [ "$left" -gt 0 ]; do
+        if ! wait -n; then
+            stop_chains
+            die "the libraries were not built (logs in $logs)"
+        fi
+        left=$((left - 1))
     done
     chains=()
-    [ $failed -eq 0 ] || die "the libraries were not built (logs in $logs)"
 }
 
 # SDL2's configure is the longest step: it runs beside the font libraries, FriBidi and Bullet.
-run_chains "zlib libpng freetype harfbuzz" "sdl2 sdl2_mixer" "fribidi" "bullet"
+run_chains "sdl2 sdl2_mixer" "--nice zlib libpng freetype harfbuzz" "--nice fribidi" "--nice bullet"
 run_chains "sdl2_ttf" "sdl2_image"
 set +m
 
