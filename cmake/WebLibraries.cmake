@@ -6,12 +6,6 @@ if(NOT BRAINFALL_WEB_LIBS OR NOT EXISTS "${BRAINFALL_WEB_LIBS}")
                         "which scripts/web-libs.sh writes (make web runs it)")
 endif()
 include("${BRAINFALL_WEB_LIBS}")
-# SDL2's audio calls two JavaScript functions emscripten leaves out unless asked; their names
-# start with "$", which no shell or make quoting carries safely, so they go in a file.
-set(library_functions ${CMAKE_BINARY_DIR}/library-functions.json)
-file(WRITE ${library_functions} "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
-set_property(TARGET web::SDL2 PROPERTY INTERFACE_LINK_OPTIONS -sUSE_SDL=0
-             -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${library_functions})
 
 function(brainfall_web_alias name)
     add_library(PkgConfig::${name} INTERFACE IMPORTED GLOBAL)

@@ -380,11 +380,12 @@ build_sdl2_image() {
 }
 
 build_sdl2_mixer() {
-    # WAV only: the game's sounds and music are WAV files.
+    # WAV, and Ogg Vorbis through the stb_vorbis decoder SDL_mixer carries: the page's sounds
+    # are packed as Ogg Vorbis, a fifth of their WAV size.
     cmake_build sdl2_mixer "$srcdir/libsdl2-mixer" "${sdl_addon_common[@]}" \
         -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_SAMPLES=OFF \
         -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF \
-        -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS= -DSDL2MIXER_WAVE=ON
+        -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_WAVE=ON
 }
 
 build_bullet() {
@@ -507,7 +508,7 @@ EOF
 write_pc SDL2_ttf libsdl2-ttf "TrueType font library for SDL2, shaping with HarfBuzz" \
     "freetype2 harfbuzz"
 write_pc SDL2_image libsdl2-image "Image loading library for SDL2 (PNG)" "libpng16"
-write_pc SDL2_mixer libsdl2-mixer "Audio mixing library for SDL2 (WAV)" ""
+write_pc SDL2_mixer libsdl2-mixer "Audio mixing library for SDL2 (WAV, Ogg Vorbis)" ""
 rm -f "$prefix"/lib/*.la
 
 # glm and nlohmann-json are headers only: copied from the machine's packages (the same versions

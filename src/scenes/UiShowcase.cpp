@@ -91,7 +91,9 @@ void AddUiShowcase(engine::Scene& scene) {
     const char* lines[] = {
         "Latin: Zo\u00eb\u2019s quiz, caf\u00e9 & na\u00efve",
         "\u0395\u03bb\u03bb\u03b7\u03bd\u03b9\u03ba\u03ac: \u039a\u03b1\u03bb\u03b7\u03bc\u03ad\u03c1\u03b1",
-        "\u0420\u0443\u0441\u0441\u043a\u0438\u0439: \u041f\u0440\u0438\u0432\u0435\u0442, \u043c\u0438\u0440",
+        // In brackets: one text in two pieces, not two entries with a comma missing.
+        ("\u0420\u0443\u0441\u0441\u043a\u0438\u0439: \u041f\u0440\u0438\u0432\u0435\u0442, "
+         "\u043c\u0438\u0440"),
         "\u010ce\u0161tina: P\u0159\u00edli\u0161 \u017elu\u0165ou\u010dk\u00fd k\u016f\u0148"};
     for (int i = 0; i < 4; ++i) {
         Label(Element(scene, card, "Line" + std::to_string(i), {0.5f, 1.0f},

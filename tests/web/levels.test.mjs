@@ -27,6 +27,8 @@ async function playInBrowser(query) {
     const page = await GamePage.open(context, server.url + query);
     await page.waitForEvent('run_finished', {}, { seconds: 240 });
     assert.deepEqual(page.errors, []);
+    // Every sound, picture and font of the page loaded.
+    assert.deepEqual(page.lines.filter((line) => line.startsWith('warning: ')), []);
     return page.trace;
   } finally {
     await context.close();

@@ -1,8 +1,8 @@
 #include "engine/render/Mesh.h"
 
 #include <glm/common.hpp>
-#include <string>
 #include <stdexcept>
+#include <string>
 
 namespace engine {
 

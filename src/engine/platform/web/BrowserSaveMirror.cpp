@@ -10,7 +10,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void BrainfallSaveWritten(engine::SaveMirror* mi
     mirror->WriteBackEnded(error == nullptr ? "" : error);
 }
 
-EM_JS(void, BrainfallAttachSaveMirror, (engine::SaveMirror * mirror), { Module.page.attachSaveMirror(mirror); });
+EM_JS(void, BrainfallAttachSaveMirror, (engine::SaveMirror * mirror),
+      { Module.page.attachSaveMirror(mirror); });
 EM_JS(void, BrainfallCommitSave, (), { Module.page.commitSave(); });
 
 namespace engine {
