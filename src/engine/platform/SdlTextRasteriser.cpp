@@ -1,6 +1,7 @@
 #include "engine/platform/SdlTextRasteriser.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/Host.h"
 #include "engine/platform/SurfaceImage.h"
 #include "engine/ui/Utf8.h"
 
@@ -11,6 +12,10 @@
 #include <cstring>
 #include <fribidi.h>
 #include <vector>
+
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/web/BrowserPage.h"
+#endif
 
 namespace engine {
 
@@ -151,8 +156,10 @@ _TTF_Font* SdlTextRasteriser::GlyphFallback(int pixelSize) {
         return nullptr;
     }
     pixelSize = std::clamp(pixelSize, 1, 512);
-    if (!_glyphFallbackTried) {
-        _glyphFallbackTried = true;
+    // A page fetches the font when it is first needed (it is large), so there it is looked for
+    // again until it has come.
+    const bool lookAgain = CurrentHost == Host::Browser && _glyphFallback == nullptr;
+    if (!_glyphFallbackTried || lookAgain) {
         for (const std::filesystem::path& path : GlyphFallbackFonts()) {
             std::error_code error;
             if (std::filesystem::is_regular_file(path, error) &&
@@ -161,9 +168,18 @@ _TTF_Font* SdlTextRasteriser::GlyphFallback(int pixelSize) {
                 break;
             }
         }
-        if (_glyphFallback == nullptr) {
-            _log.Warning("Text: no font for the characters DejaVu Sans lacks (install fonts-droid-fallback)");
+        if (_glyphFallback == nullptr && !_glyphFallbackTried) {
+            if constexpr (CurrentHost == Host::Browser) {
+                _log.Info("Text: fetching the font for the characters DejaVu Sans lacks");
+#ifdef __EMSCRIPTEN__
+                browser::FetchFallbackFont();
+#endif
+            } else {
+                _log.Warning(
+                    "Text: no font for the characters DejaVu Sans lacks (install fonts-droid-fallback)");
+            }
         }
+        _glyphFallbackTried = true;
     }
     if (_glyphFallback != nullptr && pixelSize != _glyphFallbackSize) {
         if (TTF_SetFontSize(_glyphFallback, pixelSize) != 0) {

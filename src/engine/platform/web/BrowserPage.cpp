@@ -71,10 +71,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE void BrainfallPageKey(const char* key) {
 EM_JS(void, BrainfallSyncTextField, (int wanted, int x, int y, int width, int height),
       { Module.page.syncTextField(wanted, x, y, width, height); });
 
+EM_JS(void, BrainfallFetchFallbackFont, (), { Module.page.wantFallbackFont(); });
+
 namespace engine::browser {
 
 void SyncPageTextField(bool wanted, int x, int y, int width, int height) {
     BrainfallSyncTextField(wanted ? 1 : 0, x, y, width, height);
+}
+
+void FetchFallbackFont() {
+    BrainfallFetchFallbackFont();
 }
 
 } // namespace engine::browser

@@ -7,4 +7,8 @@ namespace engine::browser {
 // game field is focused; the rect is in window points, origin top left.
 void SyncPageTextField(bool wanted, int x, int y, int width, int height);
 
+// Asks the page for the font of the scripts DejaVu Sans lacks, which it fetches (once) and puts
+// where the text rasteriser looks for it.
+void FetchFallbackFont();
+
 } // namespace engine::browser
