@@ -6,7 +6,9 @@
 #include "app/FrameTimings.h"
 #include "app/PlayAids.h"
 #include "app/Screenshots.h"
+#include "engine/core/AtomicFile.h"
 #include "engine/core/DataFolder.h"
+#include "engine/core/DataFolderLock.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputScript.h"
 #include "match/MatchTrace.h"
@@ -57,8 +59,31 @@ int RunGame(const LaunchOptions& options) {
 
     engine::EngineConfig config;
     config.seed = options.seed ? *options.seed : std::random_device{}();
-    config.dataFolder = engine::ResolveDataFolder(options.dataDir);
+    std::string folderError;
+    config.dataFolder = engine::ResolveDataFolder(options.dataDir, folderError);
+    if (config.dataFolder.empty()) {
+        std::fprintf(stderr, "brainfall: no folder for the save data: %s; this run's progress is not saved\n",
+                     folderError.c_str());
+    }
     config.assetsFolder = ResolveAssetsFolder();
+    // One game per data folder, held to the end of the run: a second would undo the first's progress.
+    std::unique_ptr<engine::DataFolderLock> lock;
+    if (!config.dataFolder.empty()) {
+        engine::DataFolderLockResult locked = engine::LockDataFolder(config.dataFolder);
+        if (locked.heldElsewhere) {
+            TellLaunchFailure(
+                options, "Brainfall is already running: " + locked.error +
+                             ". Close it first; two games on one save would undo each other's progress.");
+            return 1;
+        }
+        if (!locked.lock) {
+            // Most likely a folder that cannot be written: the store says so at its first save.
+            std::fprintf(stderr, "brainfall: cannot lock the save data (%s)\n", locked.error.c_str());
+        }
+        lock = std::move(locked.lock);
+        // With the lock held, no other game is writing: what temporaries remain, killed runs left.
+        engine::RemoveStaleTemporaries(config.dataFolder / "preferences.json");
+    }
     engine::Engine engine(config);
     if (options.traceFile) {
         std::string error;

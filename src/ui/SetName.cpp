@@ -23,9 +23,8 @@ void SetName::OnButtonClick() {
     if (hits.empty()) {
         return;
     }
-    engine::PreferenceStore& preferences = GetEngine().Preferences();
-    preferences.SetString("PlayerName", name);
-    preferences.SetString("PlayerFlag", hits.front().name);
+    // One write: a stored name skips this screen for good, so it must never be saved without its flag.
+    GetEngine().Preferences().SetStrings({{"PlayerName", name}, {"PlayerFlag", hits.front().name}});
     if (Logger* logger = _logger.Get()) {
         logger->AddLog("Flag", hits.front().name);
     }

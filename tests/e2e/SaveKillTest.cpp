@@ -107,10 +107,11 @@ TEST(SaveKill, KilledAtAnyMomentTheSaveIsWholeAndNeverGoesBack) {
         held = save;
     }
     // Nothing was ever taken for damaged, and only the file itself (and a temporary a kill
-    // may leave mid-write) is there.
+    // may leave mid-write), the lock and the analytics are there.
     for (const auto& entry : fs::directory_iterator(data)) {
         const std::string name = entry.path().filename().string();
-        EXPECT_TRUE(name == "preferences.json" || name == "preferences.json.tmp" || name == "analytics.jsonl")
+        EXPECT_TRUE(name == "preferences.json" || name.starts_with("preferences.json.tmp-") ||
+                    name == "brainfall.lock" || name == "analytics.jsonl")
             << name;
     }
     // Kills came while the game was saving its progress, not only before it began (two thirds or
