@@ -2,9 +2,11 @@
 #include "app/GameLoop.h"
 #include "app/LaunchOptions.h"
 #include "engine/core/Resources.h"
+#include "engine/platform/PngFile.h"
 #include "match/ContentChecker.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
@@ -24,6 +26,9 @@ int CheckedExit(int code) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // A reader that has gone (`--transcript | head`) makes writes fail, seen at exit: exit 1, as
+    // for any output that cannot be written, rather than death by the signal.
+    std::signal(SIGPIPE, SIG_IGN);
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
     const LaunchOptionsResult parsed = ParseLaunchOptions(arguments);
     if (!parsed.Ok()) {
@@ -41,7 +46,7 @@ int main(int argc, char** argv) {
     }
     if (parsed.options.checkContent) {
         const engine::Resources resources(ResolveAssetsFolder());
-        const std::vector<std::string> faults = CheckQuestionContent(resources);
+        const std::vector<std::string> faults = CheckQuestionContent(resources, engine::LoadImageFile);
         for (const std::string& fault : faults) {
             std::printf("%s\n", fault.c_str());
         }

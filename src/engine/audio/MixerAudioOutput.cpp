@@ -124,6 +124,12 @@ AudioClipPtr MixerAudioOutput::LoadClip(const std::string& path) {
         _log.Warning("Cannot load sound " + file.Error().Message());
     } else if (auto format = ReadWavFormat(file.Value(), path); !format) {
         _log.Warning("Cannot load sound " + format.Error().Message());
+    } else if (const std::uint64_t converted = format.Value().ConvertedBytes(_frequency, _frameBytes);
+               converted > MaxSoundBytes) {
+        // The mixer's own size arithmetic wraps in 32 bits: it must never see such a sound.
+        _log.Warning("Cannot load sound " + path + ": it would take " + std::to_string(converted) +
+                     " bytes once converted for the sound device, more than the " +
+                     std::to_string(MaxSoundBytes) + " a sound may take; it is left out");
     } else if (format.Value().LengthSeconds() <= 0.0) {
         // The mixer refuses to play a chunk without one whole frame: the clip stays, silent, so
         // the game still hears of it, and this is said once rather than at every play.

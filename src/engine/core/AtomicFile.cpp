@@ -119,11 +119,13 @@ void RemoveStaleTemporaries(const std::filesystem::path& path) {
 }
 
 bool WriteWholeFile(const std::filesystem::path& path, std::string_view contents, std::string& error) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // Non-blocking, so a named pipe with no reader fails at once rather than waiting forever.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0644);
     if (fd < 0) {
-        error = Reason(path);
+        error = errno == ENXIO ? path.string() + ": a named pipe that nothing reads" : Reason(path);
         return false;
     }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     struct stat info {};
     const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
     return FinishFile(fd, contents, regular, path, error);

@@ -38,8 +38,9 @@ DataFolderLockResult LockDataFolder(const std::filesystem::path& folder) {
         const int error = errno;
         ::close(fd);
         result.heldElsewhere = error == EWOULDBLOCK;
-        result.error = result.heldElsewhere ? "another game is running with the save data in " + folder.string()
-                                            : file.string() + ": " + std::strerror(error);
+        result.error = result.heldElsewhere
+                           ? "another game is running with the save data in " + folder.string()
+                           : file.string() + ": " + std::strerror(error);
         return result;
     }
     result.lock = std::make_unique<FileDataFolderLock>(fd);
