@@ -5,6 +5,7 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/Utf8.h"
 #include "match/LevelManager.h"
+#include "ui/DrawnLength.h"
 #include "ui/Logger.h"
 
 void SetName::OnButtonClick() {
@@ -12,7 +13,7 @@ void SetName::OnButtonClick() {
         return;
     }
     const std::string name = _input->Text();
-    if (engine::Utf16Length(name) < MinimumNameLength) {
+    if (DrawnLength(name) < MinimumNameLength) {
         return;
     }
     const glm::vec3 marker = _rayTarget->Position();
