@@ -40,7 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     log.SetEcho(false);
     // A mixer per input: it keeps every clip it decoded until it closes.
     std::string error;
-    const std::unique_ptr<engine::MixerAudioOutput> mixer = engine::MixerAudioOutput::TryOpen(resources, log, error);
+    const std::unique_ptr<engine::MixerAudioOutput> mixer =
+        engine::MixerAudioOutput::TryOpen(resources, log, error);
     FUZZ_CHECK(mixer != nullptr);
     const std::string path = "Sounds/Fuzz";
     {
@@ -55,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         mixer->Advance(0.0);
         mixer->Stop(voice);
     } else {
-        FUZZ_CHECK(log.Lines().size() == linesBefore + 1 && log.Lines().back().text.find(path) != std::string::npos);
+        FUZZ_CHECK(log.Lines().size() == linesBefore + 1 &&
+                   log.Lines().back().text.find(path) != std::string::npos);
     }
     std::error_code ec;
     std::filesystem::remove(Folder() / (path + ".wav"), ec);

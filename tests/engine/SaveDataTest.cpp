@@ -504,3 +504,32 @@ TEST(Analytics, ARecordCutShortNeverSwallowsTheNext) {
     EXPECT_FALSE(engine::AppendLine(link, "{}", error));
     EXPECT_NE(error.find("not a regular file"), std::string::npos);
 }
+
+// A fault of the game itself shows for a while across scenes; a lasting one (a level that cannot
+// go on) until its scene goes; each text once however often it is posted.
+TEST(PlayerNotices, ShowForTheirTimeOrTheirSceneAndOnce) {
+    engine::PlayerNotices notices;
+    notices.Post("Progress cannot be saved: full", 1.0);
+    notices.Post("Progress cannot be saved: full", 5.0);
+    EXPECT_EQ(notices.Current(1.0 + engine::PlayerNotices::ShowSeconds - 0.01),
+              "Progress cannot be saved: full");
+    EXPECT_EQ(notices.Current(1.0 + engine::PlayerNotices::ShowSeconds), "");
+    notices.Post("broken files", 20.0, true);
+    EXPECT_EQ(notices.Current(500.0), "broken files");
+    notices.EndScene();
+    EXPECT_EQ(notices.Current(500.0), "");
+    notices.Post("Progress cannot be saved: full", 600.0);
+    EXPECT_EQ(notices.Current(600.0), "") << "said once a run";
+}
+
+// Every change the store cannot save reaches the player once a run, through the engine's notices.
+TEST(PreferenceStore, ASaveThatCannotBeWrittenIsShownToThePlayerOnce) {
+    TempFolder folder;
+    std::ofstream(folder.Path() / "blocked") << "x";
+    auto engine = MakeTestEngine(folder.Path() / "blocked");
+    engine->Preferences().SetInt("CurrentLevel", 1);
+    engine->Preferences().SetInt("CurrentLevel", 2);
+    const std::string shown = engine->Notices().Current(0.0);
+    EXPECT_TRUE(shown.starts_with("Progress cannot be saved: ")) << shown;
+    EXPECT_NE(shown.find("blocked"), std::string::npos) << shown;
+}

@@ -68,8 +68,7 @@ TEST_P(NameLengthTest, AtLeastThreeCodeUnits) {
 INSTANTIATE_TEST_SUITE_P(SetName, NameLengthTest,
                          ::testing::Values(NameCase{"", false}, NameCase{"ab", false}, NameCase{"abc", true},
                                            NameCase{"   ", true}, NameCase{"éé", false},
-                                           NameCase{"Zoë", true}, NameCase{"😀a", true},
-                                           NameCase{"😀", false},
+                                           NameCase{"Zoë", true}, NameCase{"😀a", true}, NameCase{"😀", false},
                                            // Characters that draw nothing count for nothing: a
                                            // blank name would show in every banner.
                                            NameCase{"\u200B\u200D\uFEFF", false},

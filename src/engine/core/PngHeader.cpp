@@ -49,10 +49,12 @@ bool ReadPngSize(std::string_view bytes, PngSize& size, std::string& fault) {
         fault = "its PNG header gives no size";
         return false;
     }
-    if (width > static_cast<std::uint32_t>(MaxPictureSide) || height > static_cast<std::uint32_t>(MaxPictureSide) ||
+    if (width > static_cast<std::uint32_t>(MaxPictureSide) ||
+        height > static_cast<std::uint32_t>(MaxPictureSide) ||
         static_cast<std::uint64_t>(width) * height > MaxPicturePixels) {
-        fault = "it is " + std::to_string(width) + " x " + std::to_string(height) + " pixels, more than the " +
-                std::to_string(MaxPictureSide) + " x " + std::to_string(MaxPictureSide) + " a picture may have";
+        fault = "it is " + std::to_string(width) + " x " + std::to_string(height) +
+                " pixels, more than the " + std::to_string(MaxPictureSide) + " x " +
+                std::to_string(MaxPictureSide) + " a picture may have";
         return false;
     }
     size.width = static_cast<int>(width);

@@ -1,8 +1,9 @@
 // Pictures as the game decodes them: only PNG, bounded in size before a byte is decoded.
+#include "engine/platform/PngFile.h"
+
 #include "engine/core/Crc32.h"
 #include "engine/core/Image.h"
 #include "engine/core/PngHeader.h"
-#include "engine/platform/PngFile.h"
 
 #include <filesystem>
 #include <fstream>
@@ -60,7 +61,8 @@ std::string PngOfZeros(std::uint32_t width, std::uint32_t height) {
 
 class PictureFile : public testing::Test {
 protected:
-    PictureFile() : _folder(fs::temp_directory_path() / ("brainfall-png-" + std::to_string(std::random_device{}()))) {
+    PictureFile()
+        : _folder(fs::temp_directory_path() / ("brainfall-png-" + std::to_string(std::random_device{}()))) {
         fs::create_directories(_folder);
     }
     ~PictureFile() override { fs::remove_all(_folder); }
