@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else {
         FUZZ_CHECK(image->Width() > 0 && image->Width() <= engine::MaxPictureSide);
         FUZZ_CHECK(image->Height() > 0 && image->Height() <= engine::MaxPictureSide);
-        FUZZ_CHECK(static_cast<std::uint64_t>(image->Width()) * image->Height() <= engine::MaxPicturePixels);
+        FUZZ_CHECK(static_cast<std::uint64_t>(image->Width()) * static_cast<std::uint64_t>(image->Height()) <=
+                   engine::MaxPicturePixels);
     }
     return 0;
 }
