@@ -55,7 +55,8 @@ TEST_P(BadInputRun, SaysWhatIsWrongWithTheRightExitCode) {
     const bool piped = arguments.find('|') != std::string::npos;
     // A pipeline's own status is the last command's: bash hands the game's through PIPESTATUS.
     const int status = std::system(
-        (piped ? "bash -c '" + command.substr(0, command.find(" 2> " + (dir / "err.txt").string() + " > ")) + "'"
+        (piped ? "bash -c '" + command.substr(0, command.find(" 2> " + (dir / "err.txt").string() + " > ")) +
+                     "'"
                : command)
             .c_str());
     std::string out;
@@ -88,17 +89,19 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"StepTooSmallForGameTime", "--fixed-dt 1e-30", 2,
                 "--fixed-dt needs a number of seconds from 0.001", nullptr},
         // Input that would fill memory, or a read error that would pass for an empty script.
-        RunCase{"InputScriptIsADevice", "--input /dev/zero", 2, "/dev/zero: a device, not an input script", nullptr},
-        RunCase{"InputScriptReadError", "--input /proc/self/mem", 2, "cannot read the input script: Input/output error",
+        RunCase{"InputScriptIsADevice", "--input /dev/zero", 2, "/dev/zero: a device, not an input script",
                 nullptr},
+        RunCase{"InputScriptReadError", "--input /proc/self/mem", 2,
+                "cannot read the input script: Input/output error", nullptr},
         // Named pipes with no one at the other end: a message at once, not a wait forever.
-        RunCase{"TraceToAPipeNobodyReads", "--frames 10 --trace DIR/pipe", 1, "a named pipe that nothing reads",
-                nullptr},
+        RunCase{"TraceToAPipeNobodyReads", "--frames 10 --trace DIR/pipe", 1,
+                "a named pipe that nothing reads", nullptr},
         RunCase{"ScreenshotToAPipeNobodyReads", "--frames 100 --screenshot-at 0.5:DIR/pipe", 1,
                 "a named pipe that nothing reads", "Screenshot written"},
         // A reader that leaves: exit 1, as for any output that cannot be written (not SIGPIPE).
         RunCase{"StandardOutputReaderLeft",
-                "--frames 2000 --autoplay 1 --transcript 2> DIR/err.txt | head -c 10 > /dev/null; exit ${PIPESTATUS[0]}",
+                "--frames 2000 --autoplay 1 --transcript 2> DIR/err.txt | head -c 10 > /dev/null; exit "
+                "${PIPESTATUS[0]}",
                 1, "cannot write the standard output", nullptr}),
     [](const testing::TestParamInfo<RunCase>& param) { return std::string(param.param.name); });
 
@@ -114,7 +117,8 @@ std::string Output(const fs::path& file) {
 // The checker decodes every picture as the game does: a picture cut short, an SVG under a .png
 // name and a bomb of a size each leave their question out in play, and so are faults here.
 TEST(CheckContent, PicturesTheGameCannotShowAreFaults) {
-    const fs::path dir = fs::temp_directory_path() / ("brainfall-check-" + std::to_string(std::random_device{}()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("brainfall-check-" + std::to_string(std::random_device{}()));
     const fs::path built = fs::path(BRAINFALL_BINARY).parent_path().parent_path() / "assets";
     fs::create_directories(dir);
     fs::copy(built, dir / "assets", fs::copy_options::recursive);
@@ -151,7 +155,8 @@ TEST(CheckContent, PicturesTheGameCannotShowAreFaults) {
 // With no folder for the save data at all (no HOME, a working folder deleted), the run goes on
 // with its progress in memory and says so.
 TEST(DataFolder, NoneAtAllIsSaidAndTheGamePlays) {
-    const fs::path dir = fs::temp_directory_path() / ("brainfall-nohome-" + std::to_string(std::random_device{}()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("brainfall-nohome-" + std::to_string(std::random_device{}()));
     fs::create_directories(dir / "gone");
     const std::string command = "cd " + (dir / "gone").string() + " && rmdir " + (dir / "gone").string() +
                                 " && env -u HOME -u XDG_DATA_HOME -u BRAINFALL_DATA_DIR " + BRAINFALL_BINARY +
@@ -167,14 +172,16 @@ TEST(DataFolder, NoneAtAllIsSaidAndTheGamePlays) {
 // A second game on the data folder of one that plays says so and leaves at once, before it could
 // write over the first one's progress.
 TEST(DataFolder, ASecondGameOnTheSameFolderSaysSoAndLeaves) {
-    const fs::path dir = fs::temp_directory_path() / ("brainfall-twice-" + std::to_string(std::random_device{}()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("brainfall-twice-" + std::to_string(std::random_device{}()));
     fs::create_directories(dir / "data");
-    std::ofstream(dir / "data" / "preferences.json") << R"({"PlayerName": "Ace", "PlayerFlag": "UK", "CurrentLevel": 2})";
+    std::ofstream(dir / "data" / "preferences.json")
+        << R"({"PlayerName": "Ace", "PlayerFlag": "UK", "CurrentLevel": 2})";
     const pid_t first = ::fork();
     if (first == 0) {
         const std::string data = (dir / "data").string();
-        ::execl(BRAINFALL_BINARY, BRAINFALL_BINARY, "--headless", "--data-dir", data.c_str(), "--frames", "100000000",
-                "--autoplay", "1", static_cast<char*>(nullptr));
+        ::execl(BRAINFALL_BINARY, BRAINFALL_BINARY, "--headless", "--data-dir", data.c_str(), "--frames",
+                "100000000", "--autoplay", "1", static_cast<char*>(nullptr));
         std::_Exit(127);
     }
     // The first holds the lock once it has opened its save.
