@@ -1,4 +1,5 @@
-// The preference store reading any file and saving over it: what it keeps reads back the same,
+// The preference store reading any file and saving over it: what it keeps reads back the same
+// (checksum and all),
 // a save stays small whatever the file nested, and nothing it kept is lost across a restart.
 #include "FuzzCheck.h"
 #include "engine/core/Log.h"
@@ -34,10 +35,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const engine::DecodedPreferences decoded = engine::PreferenceStore::Decode(text);
     const std::string encoded = engine::PreferenceStore::Encode(decoded.values);
     const engine::DecodedPreferences again = engine::PreferenceStore::Decode(encoded);
-    FUZZ_CHECK(again.fault.empty() && again.dropped.empty());
+    FUZZ_CHECK(again.fault.empty() && again.dropped.empty() && again.repeated.empty() && again.checksummed);
     FUZZ_CHECK(again.values == decoded.values);
-    // Escaping a control character takes six bytes; nothing else grows more.
-    FUZZ_CHECK(encoded.size() <= 6 * size + 16);
+    // Escaping a control character takes six bytes; nothing else grows more, but for the checksum.
+    FUZZ_CHECK(encoded.size() <= 6 * size + 64);
+    FUZZ_CHECK(encoded.size() <= engine::PreferenceStore::MaxFileBytes);
     for (const auto& [key, value] : decoded.values.items()) {
         FUZZ_CHECK(value.is_string() || value.is_number_integer());
     }

@@ -1,5 +1,5 @@
-// Any file in place of a sound: a playable format whose sample bytes lie within the file, or a
-// fault naming the sound.
+// Any file in place of a sound: a playable format within a sound's bounds whose sample bytes lie
+// within the file, or a fault naming the sound.
 #include "FuzzCheck.h"
 #include "engine/audio/WavFormat.h"
 
@@ -16,7 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const engine::WavFormat& f = format.Value();
-    FUZZ_CHECK(f.channels > 0 && f.sampleRate > 0);
+    FUZZ_CHECK(f.channels > 0 && f.channels <= engine::MaxSoundChannels);
+    FUZZ_CHECK(f.sampleRate >= engine::MinSoundRate && f.sampleRate <= engine::MaxSoundRate);
+    FUZZ_CHECK(f.dataBytes <= engine::MaxSoundBytes && f.LengthSeconds() <= engine::MaxSoundSeconds);
     FUZZ_CHECK(f.bitsPerSample == 8 || f.bitsPerSample == 16 || f.bitsPerSample == 24 ||
                f.bitsPerSample == 32);
     FUZZ_CHECK(f.dataBytes <= size);

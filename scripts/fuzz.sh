@@ -15,12 +15,15 @@ cmake --build "$build" --target fuzz_targets -j "$jobs" -- --no-print-directory
 
 status=0
 mkdir -p "$build/crashes"
-for target in preferences question arithmetic input_script wav; do
+for target in preferences question arithmetic input_script wav sound_decode picture_decode; do
     corpus="$build/corpus/$target"
     log="$build/fuzz-$target.log"
     mkdir -p "$corpus"
+    seeds="fuzz/corpus/$target"
+    # The decoders start from the seeds of the headers they read.
+    case $target in sound_decode) seeds=fuzz/corpus/wav ;; picture_decode) seeds=fuzz/corpus/picture ;; esac
     if "$build/bin/${target}_fuzz" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
-        -artifact_prefix="$build/crashes/$target-" "$corpus" "fuzz/corpus/$target" > "$log" 2>&1; then
+        -artifact_prefix="$build/crashes/$target-" "$corpus" "$seeds" > "$log" 2>&1; then
         runs=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$log" | awk '{print $2}')
         echo "fuzz $target: ${runs:-?} inputs in $seconds s, no fault"
     else

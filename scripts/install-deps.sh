@@ -10,7 +10,7 @@ packages=(
     libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libfribidi-dev
     libepoxy-dev libbullet-dev libglm-dev nlohmann-json3-dev libcairo2-dev
     fonts-dejavu-core fonts-droid-fallback libgl1-mesa-dri libegl-mesa0 libegl1
-    desktop-file-utils appstream
+    desktop-file-utils appstream xvfb xauth
     libgtest-dev libgmock-dev libbenchmark-dev
 )
 case "${1:-}" in

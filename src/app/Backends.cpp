@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/BulletWorld.h"
 #include "engine/platform/Host.h"
+#include "engine/platform/MessageBox.h"
 #include "engine/platform/PngFile.h"
 #include "engine/platform/SdlTextRasteriser.h"
 #include "engine/platform/Window.h"
@@ -39,6 +40,13 @@ bool RunsHeadless(const LaunchOptions& options) {
         std::fflush(stdout);
     }
     return headless;
+}
+
+void TellLaunchFailure(const LaunchOptions& options, const std::string& text) {
+    std::fprintf(stderr, "brainfall: %s\n", text.c_str());
+    if (!options.headless && HasDisplay()) {
+        engine::ShowMessageBox("Brainfall", text);
+    }
 }
 
 Backends ChooseBackends(engine::Engine& engine, const LaunchOptions& options, bool headless) {

@@ -13,6 +13,10 @@ class GlRenderer;
 // Headless runs say so on stdout and use SDL's offscreen video and dummy audio drivers.
 bool RunsHeadless(const LaunchOptions& options);
 
+// Says what stops the launch where the player sees it: on stderr, and in a message window when
+// there is a display and the run is not headless (a launch from the desktop has no terminal).
+void TellLaunchFailure(const LaunchOptions& options, const std::string& text);
+
 // What ChooseBackends plugged into the engine.
 struct Backends {
     engine::GlRenderer* renderer = nullptr; // owned by the engine; null when nothing is drawn

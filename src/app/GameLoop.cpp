@@ -6,7 +6,9 @@
 #include "app/FrameTimings.h"
 #include "app/PlayAids.h"
 #include "app/Screenshots.h"
+#include "engine/core/AtomicFile.h"
 #include "engine/core/DataFolder.h"
+#include "engine/core/DataFolderLock.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputScript.h"
 #include "engine/platform/Host.h"
@@ -61,6 +63,8 @@ public:
 
 private:
     const LaunchOptions _options;
+    // Held to the end of the run, after the engine has let go of the save.
+    std::unique_ptr<engine::DataFolderLock> _lock;
     std::optional<engine::SaveMirror> _saveMirror;
     std::optional<engine::Engine> _engine;
     Backends _backends;
@@ -85,8 +89,30 @@ std::optional<int> GameRun::Start() {
 
     engine::EngineConfig config;
     config.seed = _options.seed ? *_options.seed : std::random_device{}();
-    config.dataFolder = engine::ResolveDataFolder(_options.dataDir);
+    std::string folderError;
+    config.dataFolder = engine::ResolveDataFolder(_options.dataDir, folderError);
+    if (config.dataFolder.empty()) {
+        std::fprintf(stderr, "brainfall: no folder for the save data: %s; this run's progress is not saved\n",
+                     folderError.c_str());
+    }
     config.assetsFolder = ResolveAssetsFolder();
+    // One game per data folder, held to the end of the run: a second would undo the first's progress.
+    if (!config.dataFolder.empty()) {
+        engine::DataFolderLockResult locked = engine::LockDataFolder(config.dataFolder);
+        if (locked.heldElsewhere) {
+            TellLaunchFailure(
+                _options, "Brainfall is already running: " + locked.error +
+                              ". Close it first; two games on one save would undo each other's progress.");
+            return 1;
+        }
+        if (!locked.lock) {
+            // Most likely a folder that cannot be written: the store says so at its first save.
+            std::fprintf(stderr, "brainfall: cannot lock the save data (%s)\n", locked.error.c_str());
+        }
+        _lock = std::move(locked.lock);
+        // With the lock held, no other game is writing: what temporaries remain, killed runs left.
+        engine::RemoveStaleTemporaries(config.dataFolder / "preferences.json");
+    }
     engine::Engine& engine = _engine.emplace(config);
     if (_options.traceFile) {
         std::string error;

@@ -4,10 +4,12 @@
 #include "app/PageAddressOptions.h"
 #include "engine/core/Resources.h"
 #include "engine/platform/Host.h"
+#include "engine/platform/PngFile.h"
 #include "engine/platform/SaveMirror.h"
 #include "match/ContentChecker.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
@@ -49,6 +51,9 @@ int main(int argc, char** argv) {
     if constexpr (engine::CurrentHost == engine::Host::Browser) {
         return RunInPage(argc > 1 ? argv[1] : "");
     }
+    // A reader that has gone (`--transcript | head`) makes writes fail, seen at exit: exit 1, as
+    // for any output that cannot be written, rather than death by the signal.
+    std::signal(SIGPIPE, SIG_IGN);
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
     const LaunchOptionsResult parsed = ParseLaunchOptions(arguments);
     if (!parsed.Ok()) {
@@ -66,7 +71,7 @@ int main(int argc, char** argv) {
     }
     if (parsed.options.checkContent) {
         const engine::Resources resources(ResolveAssetsFolder());
-        const std::vector<std::string> faults = CheckQuestionContent(resources);
+        const std::vector<std::string> faults = CheckQuestionContent(resources, engine::LoadImageFile);
         for (const std::string& fault : faults) {
             std::printf("%s\n", fault.c_str());
         }

@@ -86,7 +86,8 @@ void CheckMath(const MathQuestion& question, const std::string& file, std::vecto
     }
 }
 
-void CheckImage(const ImageQuestion& question, const engine::Resources& resources, const std::string& file,
+void CheckImage(const ImageQuestion& question, const engine::Resources& resources,
+                const engine::ImageFileReader& reader, const std::string& file,
                 std::vector<std::string>& faults) {
     const std::pair<const char*, const engine::Picture*> pictures[] = {
         {"question picture 1", &question.Question1Image}, {"question picture 2", &question.Question2Image},
@@ -97,6 +98,9 @@ void CheckImage(const ImageQuestion& question, const engine::Resources& resource
         if (auto found = resources.FindFile(picture->path, ".png"); !found) {
             faults.push_back(file + ": " + role + " " + Quote(picture->path) +
                              " is missing: " + found.Error().fault);
+        } else if (std::string error; reader && reader(found.Value(), error) == nullptr) {
+            // Decoded as the game decodes it: a picture it cannot show leaves the question out.
+            faults.push_back(file + ": " + role + " " + Quote(picture->path) + " cannot be shown: " + error);
         }
     }
     for (int k = 2; k <= 3; ++k) {
@@ -112,8 +116,8 @@ void CheckImage(const ImageQuestion& question, const engine::Resources& resource
 } // namespace
 
 void CheckQuestionAsset(const engine::Resources& resources, int number,
-                        const engine::AssetResult<engine::DataAsset>& asset,
-                        std::vector<std::string>& faults) {
+                        const engine::AssetResult<engine::DataAsset>& asset, std::vector<std::string>& faults,
+                        const engine::ImageFileReader& reader) {
     const std::string file = "Questions/" + std::to_string(number) + ".json";
     if (!asset) {
         faults.push_back(file + ": " + asset.Error().fault);
@@ -131,14 +135,16 @@ void CheckQuestionAsset(const engine::Resources& resources, int number,
     if (const auto* math = dynamic_cast<const MathQuestion*>(&question)) {
         CheckMath(*math, file, faults);
     } else if (const auto* image = dynamic_cast<const ImageQuestion*>(&question)) {
-        CheckImage(*image, resources, file, faults);
+        CheckImage(*image, resources, reader, file, faults);
     }
 }
 
-std::vector<std::string> CheckQuestionContent(const engine::Resources& resources) {
+std::vector<std::string> CheckQuestionContent(const engine::Resources& resources,
+                                              const engine::ImageFileReader& reader) {
     std::vector<std::string> faults;
     for (int n = FirstQuestion; n <= LastQuestion; ++n) {
-        CheckQuestionAsset(resources, n, resources.LoadData("Questions/" + std::to_string(n)), faults);
+        CheckQuestionAsset(resources, n, LoadQuestionAsset(resources, "Questions/" + std::to_string(n)),
+                           faults, reader);
     }
     return faults;
 }

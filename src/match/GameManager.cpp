@@ -118,6 +118,11 @@ void GameManager::NextQuestion() {
     if (question == nullptr) {
         // Only when not one question asset loads; the listeners are never handed an empty question.
         GetEngine().GetLog().Error("GameManager: no question could be loaded; the turn waits");
+        // The reasons are in the log; the player, who cannot go on, is told the game is broken.
+        GetEngine().Notices().Post(
+            "The game's question files are missing or damaged, so this level cannot go on. "
+            "Reinstalling the game should mend it.",
+            GetEngine().Time().runTime, true);
         return;
     }
     DispatchQuestionChanged(question);

@@ -138,10 +138,28 @@ engine::AssetResult<QuestionPtr> QuestionFromAsset(const engine::DataAsset& asse
     return QuestionPtr(std::move(question));
 }
 
+engine::AssetResult<engine::DataAsset> LoadQuestionAsset(const engine::Resources& resources,
+                                                         std::string_view path) {
+    return resources.LoadData(path, MaxQuestionFileBytes);
+}
+
 engine::AssetResult<QuestionPtr> LoadQuestion(const engine::Resources& resources, std::string_view path) {
-    auto asset = resources.LoadData(path);
-    if (!asset) {
-        return asset.Error();
+    using Loaded = engine::AssetResult<QuestionPtr>;
+    const auto file = resources.FindFile(path, ".json");
+    if (!file) {
+        return file.Error();
     }
-    return QuestionFromAsset(asset.Value());
+    // Kept by the file's size and time: a file changed (or replaced) during the run is read again.
+    std::error_code ec;
+    const auto bytes = std::filesystem::file_size(file.Value(), ec);
+    const auto time = std::filesystem::last_write_time(file.Value(), ec).time_since_epoch().count();
+    if (ec) {
+        return engine::AssetError{std::string(path), "cannot be read: " + ec.message()};
+    }
+    const std::string key =
+        "question:" + std::string(path) + ":" + std::to_string(bytes) + ":" + std::to_string(time);
+    return *resources.Keep<Loaded>(key, [&] {
+        auto asset = LoadQuestionAsset(resources, path);
+        return std::make_shared<Loaded>(asset ? QuestionFromAsset(asset.Value()) : Loaded(asset.Error()));
+    });
 }

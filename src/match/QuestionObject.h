@@ -74,5 +74,12 @@ using QuestionPtr = std::shared_ptr<const QuestionObject>;
 // Builds a question from a data asset. A structural fault (unknown kind or level, a missing or
 // mistyped field, a right answer outside 1-3) is an error naming the asset and the field.
 engine::AssetResult<QuestionPtr> QuestionFromAsset(const engine::DataAsset& asset);
-// Loads and builds the question at a resource path ("Questions/7").
+// A question needs a few hundred bytes; this is thousands of times that (a text too long to show
+// is still read, for the checker to name). A larger file is a fault and is not read.
+inline constexpr std::uint64_t MaxQuestionFileBytes = 2u << 20;
+// Loads and builds the question at a resource path ("Questions/7"): the file is read and parsed
+// once a run, its question (or fault) kept by the resources folder for every later turn.
 engine::AssetResult<QuestionPtr> LoadQuestion(const engine::Resources& resources, std::string_view path);
+// The question file's asset, bounded as LoadQuestion bounds it (for the checker).
+engine::AssetResult<engine::DataAsset> LoadQuestionAsset(const engine::Resources& resources,
+                                                         std::string_view path);

@@ -141,6 +141,7 @@ BuiltLevel BuildLevelScene(engine::Scene& scene, const LevelDef& level, const Le
     manager._winPage = *built.winPage;
     manager._losePage = *built.losePage;
     BuildPauseMenu(scene, PauseButton::Shown);
+    BuildNoticeBanner(scene);
 
     if (cast.staged) {
         (level.arena != nullptr ? level.arena : BuildArena)(

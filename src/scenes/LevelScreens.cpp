@@ -10,6 +10,7 @@
 #include "engine/ui/UiRect.h"
 #include "match/LevelManager.h"
 #include "scenes/TemplateKit.h"
+#include "ui/NoticeBanner.h"
 #include "ui/ProgressHud.h"
 #include "ui/TurnUI.h"
 
@@ -123,5 +124,22 @@ SceneObject& BuildProgressHud(engine::Scene& scene, engine::TextLabel* wonText) 
     if (wonText != nullptr) {
         hud._wonText = *wonText;
     }
+    return root;
+}
+
+SceneObject& BuildNoticeBanner(engine::Scene& scene) {
+    SceneObject& root = scene.CreateObject("NoticeBanner");
+    // Over the end pages and the pause menu: it tells what no screen of the game would.
+    auto& canvas = root.AddComponent<engine::Canvas>();
+    canvas.sortOrder = 50;
+    auto& banner = root.AddComponent<NoticeBanner>();
+    constexpr glm::vec2 BoxSize{500.0f, 120.0f};
+    SceneObject& box = kit::Element(scene, root, "NoticeBox", {0.5f, 0.0f}, {0.5f, 0.5f},
+                                    {0.0f, 24.0f + BoxSize.y * 0.5f}, BoxSize);
+    kit::NoHits(box);
+    kit::Rounded(box, BoxSize, 18.0f, {0.55f, 0.10f, 0.12f, 0.95f});
+    banner._text = Text(scene, box, "Text", "", 22.0f, kit::White, BoxSize - glm::vec2(24.0f, 12.0f));
+    banner._box = box;
+    box.SetActive(false);
     return root;
 }

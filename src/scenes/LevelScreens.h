@@ -22,3 +22,6 @@ EndPage BuildEndPage(engine::Scene& scene, const std::string& pageName, const st
 // The level number and the contestants still in, small in the top corners, under the banner;
 // wonText (optional) is the win card's line that names the level won.
 engine::SceneObject& BuildProgressHud(engine::Scene& scene, engine::TextLabel* wonText);
+
+// The box that shows the engine's player notices, over everything near the bottom of the screen.
+engine::SceneObject& BuildNoticeBanner(engine::Scene& scene);

@@ -13,6 +13,7 @@
 #include "engine/ui/Utf8.h"
 #include "match/LevelManager.h"
 #include "scenes/GameFlags.h"
+#include "scenes/LevelScreens.h"
 #include "scenes/PauseMenuTemplate.h"
 #include "scenes/TemplateKit.h"
 #include "scenes/TextFit.h"
@@ -203,4 +204,5 @@ void BuildNameScene(engine::Scene& scene, bool showLog) {
     ruleHint._readyTint = Orange;
     // Escape asks before leaving, as everywhere in the game.
     BuildPauseMenu(scene, PauseButton::Hidden);
+    BuildNoticeBanner(scene);
 }

@@ -11,6 +11,7 @@
 #include "match/LevelManager.h"
 #include "match/SceneTransition.h"
 #include "scenes/LevelArena.h"
+#include "scenes/LevelScreens.h"
 #include "scenes/Levels.h"
 #include "scenes/PauseMenuTemplate.h"
 #include "scenes/TemplateKit.h"
@@ -86,4 +87,5 @@ void BuildStartScene(engine::Scene& scene) {
     transition._levelManager = levelManager;
     // Escape asks before leaving; the title waits while the menu is open.
     BuildPauseMenu(scene, PauseButton::Hidden);
+    BuildNoticeBanner(scene);
 }

@@ -5,6 +5,7 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/Utf8.h"
 #include "match/LevelManager.h"
+#include "ui/DrawnLength.h"
 #include "ui/Logger.h"
 
 void SetName::OnButtonClick() {
@@ -12,7 +13,7 @@ void SetName::OnButtonClick() {
         return;
     }
     const std::string name = _input->Text();
-    if (engine::Utf16Length(name) < MinimumNameLength) {
+    if (DrawnLength(name) < MinimumNameLength) {
         return;
     }
     const glm::vec3 marker = _rayTarget->Position();
@@ -23,9 +24,8 @@ void SetName::OnButtonClick() {
     if (hits.empty()) {
         return;
     }
-    engine::PreferenceStore& preferences = GetEngine().Preferences();
-    preferences.SetString("PlayerName", name);
-    preferences.SetString("PlayerFlag", hits.front().name);
+    // One write: a stored name skips this screen for good, so it must never be saved without its flag.
+    GetEngine().Preferences().SetStrings({{"PlayerName", name}, {"PlayerFlag", hits.front().name}});
     if (Logger* logger = _logger.Get()) {
         logger->AddLog("Flag", hits.front().name);
     }

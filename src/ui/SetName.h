@@ -12,7 +12,8 @@ class SceneObject;
 } // namespace engine
 
 // The confirm button's handler on the name screen: takes a name of at least 3 UTF-16 code units
-// and the flag picture under the marker, stores both and loads the next level, once: a second
+// of characters that draw something (DrawnLength) and the flag picture under the marker, stores
+// both in one write and loads the next level, once: a second
 // confirm before the level opens (Enter, then a tap) would advance the counter again and skip it.
 class SetName : public engine::Component {
 public:

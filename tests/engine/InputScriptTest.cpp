@@ -3,7 +3,12 @@
 #include "TestEngine.h"
 #include "engine/input/Input.h"
 
+#include <algorithm>
+#include <chrono>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <thread>
 
 using engine::Key;
 using engine::ScriptAction;
@@ -199,3 +204,74 @@ TEST_F(ReplayTest, TextAndKeysArriveInTheFrameOfTheirTime) {
 }
 
 } // namespace
+
+// A device would fill memory, a read error pass for an empty script, a pipe with no writer wait
+// forever: each is an error saying what the file is, and a pipe that is written to is read.
+TEST(InputScriptTest, OnlyAFileOrAPipeThatIsWrittenIsAScript) {
+    TempFolder folder;
+    const auto large = folder.Path() / "large.txt";
+    std::ofstream(large) << "0.1 tap 1 1\n";
+    std::filesystem::resize_file(large, engine::MaxInputScriptBytes + 1);
+    const struct {
+        std::filesystem::path file;
+        const char* says;
+    } cases[] = {
+        {"/dev/zero", "/dev/zero: a device, not an input script"},
+        {"/proc/self/mem", "/proc/self/mem: cannot read the input script: Input/output error"},
+        {large, "more than the 16777216 allowed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto parsed = engine::LoadInputScript(c.file);
+        EXPECT_NE(parsed.error.find(c.says), std::string::npos) << parsed.error;
+        EXPECT_TRUE(parsed.actions.empty());
+    }
+
+    const auto pipe = folder.Path() / "pipe.txt";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    std::thread writer([&pipe] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        std::ofstream(pipe) << "0.5 key Return\n0.2 tap 3 4\n";
+    });
+    const auto piped = engine::LoadInputScript(pipe);
+    writer.join();
+    ASSERT_TRUE(piped.Ok()) << piped.error;
+    EXPECT_EQ(piped.actions.size(), 2u);
+    // Nothing writes to it now: a message after a few seconds, not a wait forever.
+    EXPECT_NE(engine::LoadInputScript(pipe).error.find("a named pipe that nothing wrote to"),
+              std::string::npos);
+}
+
+// Many actions of one moment end together; those still under way (drags) keep their order.
+TEST(InputScriptTest, SameMomentActionsAllEndAndDragsKeepTheirOrder) {
+    std::vector<engine::ScriptAction> actions;
+    for (int i = 0; i < 20000; ++i) {
+        engine::ScriptAction action;
+        action.atSeconds = 1.0;
+        action.type = i % 1000 == 0 ? engine::ScriptActionType::Drag : engine::ScriptActionType::Tap;
+        action.x = static_cast<float>(i);
+        action.toX = static_cast<float>(i);
+        action.durationSeconds = 0.5;
+        actions.push_back(action);
+    }
+    engine::InputScript script(actions);
+    engine::PlatformEvents events;
+    script.StepAt(1.0, events);
+    events.Clear();
+    script.StepAt(1.2, events);
+    // The taps are released; the 20 drags move on, in the order they were written.
+    std::vector<float> moved;
+    int released = 0;
+    for (const engine::PlatformEvent& e : events.Events()) {
+        released += e.type == engine::PlatformEventType::MouseUp ? 1 : 0;
+        if (e.type == engine::PlatformEventType::MouseMotion) {
+            moved.push_back(e.x);
+        }
+    }
+    EXPECT_EQ(released, 19980);
+    ASSERT_EQ(moved.size(), 20u);
+    EXPECT_TRUE(std::is_sorted(moved.begin(), moved.end()));
+    EXPECT_FALSE(script.Finished());
+    script.StepAt(1.6, events);
+    EXPECT_TRUE(script.Finished());
+}

@@ -40,3 +40,26 @@ TEST(Resources, PathsCannotLeaveTheFolder) {
     }
     EXPECT_FALSE(engine::Resources::PathFault("Puzzles/apples_2").has_value());
 }
+
+#include "engine/core/LruCache.h"
+
+// The caches of pictures and text lines keep what was used lately within their budget, letting
+// go of what was used longest ago, never of what was just put in.
+TEST(LruCache, LetsGoOfWhatWasUsedLongestAgo) {
+    engine::LruCache<int> cache(3, 100);
+    cache.Put("a", 1, 10);
+    cache.Put("b", 2, 10);
+    cache.Put("c", 3, 10);
+    ASSERT_NE(cache.Find("a"), nullptr); // a is now the most recent
+    cache.Put("d", 4, 10);
+    EXPECT_EQ(cache.Find("b"), nullptr);
+    EXPECT_EQ(*cache.Find("a"), 1);
+    EXPECT_EQ(cache.Size(), 3u);
+    // Past the bytes: everything older goes, the new one stays however large.
+    cache.Put("big", 5, 95);
+    EXPECT_EQ(cache.Size(), 1u);
+    EXPECT_EQ(*cache.Find("big"), 5);
+    EXPECT_EQ(cache.Bytes(), 95u);
+    cache.Put("big", 6, 20);
+    EXPECT_EQ(cache.Bytes(), 20u);
+}

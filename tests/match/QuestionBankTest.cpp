@@ -253,3 +253,25 @@ TEST_F(QuestionBank, QuestionNumbersCountUpFromTheRunWideCounter) {
 }
 
 } // namespace
+
+namespace {
+
+// A question is read and parsed once a run while its file stays as it is (the bank is made anew
+// every level, and the draw comes in the turn's frame); a file over the bound is never read.
+TEST_F(QuestionBank, EachQuestionFileIsParsedOnceAndBounded) {
+    const auto first = LoadQuestion(world.Engine().GetResources(), "Questions/4");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(LoadQuestion(world.Engine().GetResources(), "Questions/4").Value(), first.Value());
+
+    // 30 MiB of padding in a question: refused by its size, not parsed at every turn.
+    {
+        std::ofstream out(world.Assets() / "Questions" / "5.json", std::ios::binary);
+        out << R"({"kind": "MathQuestion", "pad": ")" << std::string(30u << 20, 'x') << R"("})";
+    }
+    const auto padded = LoadQuestion(world.Engine().GetResources(), "Questions/5");
+    ASSERT_FALSE(padded);
+    EXPECT_NE(padded.Error().fault.find("more than the 2097152 allowed"), std::string::npos)
+        << padded.Error().fault;
+}
+
+} // namespace

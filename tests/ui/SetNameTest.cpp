@@ -68,8 +68,13 @@ TEST_P(NameLengthTest, AtLeastThreeCodeUnits) {
 INSTANTIATE_TEST_SUITE_P(SetName, NameLengthTest,
                          ::testing::Values(NameCase{"", false}, NameCase{"ab", false}, NameCase{"abc", true},
                                            NameCase{"   ", true}, NameCase{"éé", false},
-                                           NameCase{"Zoë", true}, NameCase{"😀a", true},
-                                           NameCase{"😀", false}));
+                                           NameCase{"Zoë", true}, NameCase{"😀a", true}, NameCase{"😀", false},
+                                           // Characters that draw nothing count for nothing: a
+                                           // blank name would show in every banner.
+                                           NameCase{"\u200B\u200D\uFEFF", false},
+                                           NameCase{"Bo\u200B\u2060", false},
+                                           NameCase{"a\U000E0041\uFE0F\u00AD", false},
+                                           NameCase{"Bob\u200B", true}));
 
 TEST_F(SetNameTest, TheFrontMostFlagUnderTheMarkerIsStoredAndTheNextLevelLoadsOnce) {
     field->SetText("Ana");

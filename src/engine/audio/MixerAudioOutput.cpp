@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioRecorder.h"
 #include "engine/audio/SoundFile.h"
+#include "engine/audio/WavFormat.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 
@@ -122,6 +123,12 @@ AudioClipPtr MixerAudioOutput::LoadClip(const std::string& path) {
     auto sound = FindSoundFile(_resources, path);
     if (!sound) {
         _log.Warning("Cannot load sound " + sound.Error().Message());
+    } else if (const std::uint64_t converted = sound.Value().ConvertedBytes(_frequency, _frameBytes);
+               converted > MaxSoundBytes) {
+        // The mixer's own size arithmetic wraps in 32 bits: it must never see such a sound.
+        _log.Warning("Cannot load sound " + path + ": it would take " + std::to_string(converted) +
+                     " bytes once converted for the sound device, more than the " +
+                     std::to_string(MaxSoundBytes) + " a sound may take; it is left out");
     } else if (sound.Value().lengthSeconds <= 0.0) {
         // The mixer refuses to play a chunk without one whole frame: the clip stays, silent, so
         // the game still hears of it, and this is said once rather than at every play.

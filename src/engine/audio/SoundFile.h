@@ -2,6 +2,7 @@
 
 #include "engine/core/Resources.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <string_view>
 
@@ -12,6 +13,12 @@ namespace engine {
 struct SoundFile {
     std::filesystem::path file;
     double lengthSeconds = 0.0;
+    std::uint64_t frames = 0; // samples of each channel
+    int sampleRate = 0;       // frames per second
+
+    // The bytes of its samples once converted for a device of deviceRate frames a second of
+    // deviceFrameBytes each; 0 when either is unknown.
+    std::uint64_t ConvertedBytes(int deviceRate, int deviceFrameBytes) const;
 };
 
 // Finds the sound of a resource path ("Sounds/Flop"): its .wav, else its .ogg; a missing or

@@ -50,8 +50,14 @@ std::string ReadFmt(std::istream& in, std::uint32_t size, WavFormat& format) {
     if (format.channels == 0) {
         return "no channels";
     }
-    if (format.sampleRate <= 0) {
-        return "sample rate " + std::to_string(U32(&fmt[4])) + " is not playable";
+    if (format.channels > MaxSoundChannels) {
+        return std::to_string(format.channels) + " channels, more than the " +
+               std::to_string(MaxSoundChannels) + " a sound may have";
+    }
+    if (U32(&fmt[4]) < static_cast<std::uint32_t>(MinSoundRate) ||
+        U32(&fmt[4]) > static_cast<std::uint32_t>(MaxSoundRate)) {
+        return "sample rate " + std::to_string(U32(&fmt[4])) + " Hz is not playable (" +
+               std::to_string(MinSoundRate) + " to " + std::to_string(MaxSoundRate) + " Hz)";
     }
     if (format.bitsPerSample != 8 && format.bitsPerSample != 16 && format.bitsPerSample != 24 &&
         format.bitsPerSample != 32) {
@@ -69,6 +75,20 @@ double WavFormat::LengthSeconds() const {
         return 0.0;
     }
     return static_cast<double>(dataBytes / frameBytes) / static_cast<double>(sampleRate);
+}
+
+std::uint64_t WavFormat::ConvertedBytes(int deviceRate, int deviceFrameBytes) const {
+    const std::uint64_t frameBytes =
+        static_cast<std::uint64_t>(channels) * static_cast<std::uint64_t>(bitsPerSample / 8);
+    if (frameBytes == 0 || sampleRate <= 0 || deviceRate <= 0 || deviceFrameBytes <= 0) {
+        return 0;
+    }
+    // Bounded inputs keep this far inside 64 bits: at most 2^26 frames times 192000 times 64.
+    const std::uint64_t frames = dataBytes / frameBytes;
+    const std::uint64_t converted =
+        (frames * static_cast<std::uint64_t>(deviceRate) + static_cast<std::uint64_t>(sampleRate) - 1) /
+        static_cast<std::uint64_t>(sampleRate);
+    return converted * static_cast<std::uint64_t>(deviceFrameBytes);
 }
 
 AssetResult<WavFormat> ReadWavFormat(const std::filesystem::path& file, std::string_view resourcePath) {
@@ -120,6 +140,15 @@ AssetResult<WavFormat> ReadWavFormat(std::istream& in, std::uint64_t fileSize,
             }
             // A file cut short plays what it holds, as the mixer does.
             format.dataBytes = std::min<std::uint64_t>(size, fileSize - offset);
+            if (format.dataBytes > MaxSoundBytes) {
+                return fault(std::to_string(format.dataBytes) + " bytes of samples, more than the " +
+                             std::to_string(MaxSoundBytes) + " a sound may have");
+            }
+            if (format.LengthSeconds() > MaxSoundSeconds) {
+                return fault("it lasts " + std::to_string(static_cast<long>(format.LengthSeconds())) +
+                             " s, longer than the " + std::to_string(static_cast<int>(MaxSoundSeconds)) +
+                             " s a sound may last");
+            }
             return format;
         }
         // Chunks are padded to an even size.

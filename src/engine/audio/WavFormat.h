@@ -18,11 +18,22 @@ struct WavFormat {
 
     // Whole frames of the sample data, in seconds.
     double LengthSeconds() const;
+    // The bytes of the samples once converted to a device's rate and frame size (bytes per frame).
+    std::uint64_t ConvertedBytes(int deviceRate, int deviceFrameBytes) const;
 };
 
+// What a sound of the game may be. The longest music is under half a minute; a header out of these
+// bounds is not a sound the game made, and decoding it could cost gigabytes (a 40 KB file that
+// says 1 Hz is 1.3 GB at 44.1 kHz).
+inline constexpr int MinSoundRate = 8000;
+inline constexpr int MaxSoundRate = 192000;
+inline constexpr int MaxSoundChannels = 8;
+inline constexpr double MaxSoundSeconds = 360.0;
+inline constexpr std::uint64_t MaxSoundBytes = 64u << 20; // samples in the file, and once converted
+
 // Reads the header of a RIFF/WAVE file of integer PCM without reading its samples. Sample data
-// cut short counts for what is there; anything else unreadable is a fault, named after
-// resourcePath.
+// cut short counts for what is there; anything else unreadable, or out of the bounds above, is a
+// fault, named after resourcePath.
 AssetResult<WavFormat> ReadWavFormat(const std::filesystem::path& file, std::string_view resourcePath);
 // The same from a stream of sizeBytes bytes, read from its start.
 AssetResult<WavFormat> ReadWavFormat(std::istream& in, std::uint64_t sizeBytes,

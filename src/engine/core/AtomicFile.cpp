@@ -1,5 +1,6 @@
 #include "engine/core/AtomicFile.h"
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -64,14 +65,20 @@ bool FinishFile(int fd, std::string_view contents, bool flushToDisk, const std::
 
 } // namespace
 
+std::filesystem::path UniqueTemporaryName(const std::filesystem::path& path) {
+    // The process and a count of its writes: two writers (two games, a stray copy of one) never
+    // share a temporary, so neither can take the other's name away before its rename.
+    static std::atomic<std::uint64_t> writes{0};
+    return path.string() + TemporaryInfix + std::to_string(::getpid()) + "-" + std::to_string(++writes);
+}
+
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view contents, std::string& error) {
     if (!MakeParentFolder(path, error)) {
         return false;
     }
-    const std::filesystem::path temporary = path.string() + ".tmp";
-    // A temporary left by a killed run is ours to replace; whatever else sits under its name (a
-    // pipe would block the open) is removed rather than opened.
-    ::unlink(temporary.c_str());
+    const std::filesystem::path temporary = UniqueTemporaryName(path);
+    // O_EXCL with a name of this write's own: whatever sits under it (a pipe would block the
+    // open) is never opened, and no other writer's temporary is touched.
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) {
         error = Reason(temporary);
@@ -95,12 +102,30 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view con
     return true;
 }
 
+void RemoveStaleTemporaries(const std::filesystem::path& path) {
+    const std::string prefix = path.filename().string() + TemporaryInfix;
+    // The older versions' one fixed name too.
+    const std::string older = path.filename().string() + ".tmp";
+    std::error_code ec;
+    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        // Only files: a folder or anything else under such a name is not ours to remove.
+        if ((name.starts_with(prefix) || name == older) && entry.is_regular_file(ec) &&
+            !entry.is_symlink(ec)) {
+            std::filesystem::remove(entry.path(), ec);
+        }
+    }
+}
+
 bool WriteWholeFile(const std::filesystem::path& path, std::string_view contents, std::string& error) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // Non-blocking, so a named pipe with no reader fails at once rather than waiting forever.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0644);
     if (fd < 0) {
-        error = Reason(path);
+        error = errno == ENXIO ? path.string() + ": a named pipe that nothing reads" : Reason(path);
         return false;
     }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     struct stat info {};
     const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
     return FinishFile(fd, contents, regular, path, error);
@@ -179,14 +204,40 @@ bool AppendLine(const std::filesystem::path& path, std::string_view line, std::s
     if (!MakeParentFolder(path, error)) {
         return false;
     }
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_CLOEXEC, 0644);
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_NONBLOCK | O_CLOEXEC, 0644);
     if (fd < 0) {
         error = Reason(path);
         return false;
     }
-    std::string withNewline(line);
-    withNewline.push_back('\n');
-    return FinishFile(fd, withNewline, false, path, error);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        error = path.string() + ": not a regular file";
+        ::close(fd);
+        return false;
+    }
+    std::string record;
+    // A record cut short earlier (a full disk, a kill) has no line break: this one must not be
+    // glued onto it.
+    char last = '\n';
+    if (info.st_size > 0 && ::pread(fd, &last, 1, info.st_size - 1) == 1 && last != '\n') {
+        record.push_back('\n');
+    }
+    record.append(line);
+    record.push_back('\n');
+    if (!WriteAll(fd, record)) {
+        error = Reason(path);
+        // What part of the record did reach the file is taken back, so the next one starts clean.
+        if (::ftruncate(fd, info.st_size) != 0) {
+            error += " (and the part written could not be taken back)";
+        }
+        ::close(fd);
+        return false;
+    }
+    if (::close(fd) != 0) {
+        error = Reason(path);
+        return false;
+    }
+    return true;
 }
 
 } // namespace engine

@@ -4,7 +4,8 @@
 
 namespace engine {
 
-std::filesystem::path ResolveDataFolder(const std::optional<std::filesystem::path>& commandLineChoice) {
+std::filesystem::path ResolveDataFolder(const std::optional<std::filesystem::path>& commandLineChoice,
+                                        std::string& error) {
     if (commandLineChoice && !commandLineChoice->empty()) {
         return *commandLineChoice;
     }
@@ -17,7 +18,13 @@ std::filesystem::path ResolveDataFolder(const std::optional<std::filesystem::pat
     if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
         return std::filesystem::path(home) / ".local" / "share" / "brainfall";
     }
-    return std::filesystem::current_path() / "brainfall-data";
+    std::error_code ec;
+    const std::filesystem::path working = std::filesystem::current_path(ec);
+    if (ec) {
+        error = "no HOME, and the working folder cannot be found (" + ec.message() + ")";
+        return {};
+    }
+    return working / "brainfall-data";
 }
 
 } // namespace engine

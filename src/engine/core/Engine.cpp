@@ -23,6 +23,9 @@ Engine::Engine(EngineConfig config)
       _animation(std::make_unique<AnimationSystem>()), _interface(std::make_unique<UiSystem>(*this)) {
     _log.SetEcho(_config.echoLog);
     _preferences = std::make_unique<PreferenceStore>(InFolder(_config.dataFolder, "preferences.json"), _log);
+    _preferences->SetSaveFailureListener([this](const std::string& reason) {
+        _notices.Post("Progress cannot be saved: " + reason, _time.runTime);
+    });
     _analytics = std::make_unique<Analytics>(InFolder(_config.dataFolder, "analytics.jsonl"), _log);
     _trace.SetStamp([this](nlohmann::json& record) {
         record["t"] = _time.time;
@@ -52,6 +55,7 @@ bool Engine::LoadSceneNow(const std::string& name) {
     // menu shows it. A scene without a menu could never lift it, so that one runs.
     // The old scene is emptied while it is still the active one, so its destroyed steps see it.
     _scene->Unload();
+    _notices.EndScene();
     _scene = std::make_unique<Scene>(*this, name);
     {
         Scene::Assembly assembly(*_scene);

@@ -2,6 +2,7 @@
 
 #include "engine/core/Analytics.h"
 #include "engine/core/Log.h"
+#include "engine/core/PlayerNotices.h"
 #include "engine/core/PreferenceStore.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
@@ -69,6 +70,8 @@ public:
     Templates& GetTemplates() { return _resources.GetTemplates(); }
     Analytics& GetAnalytics() { return *_analytics; }
     Trace& GetTrace() { return _trace; }
+    // Faults of the game itself for the player to see (a save that cannot be written is posted here).
+    PlayerNotices& Notices() { return _notices; }
     SceneRegistry& Scenes() { return _scenes; }
     ScreenFader& Fader() { return _fader; }
     const FrameTime& Time() const { return _time; }
@@ -158,6 +161,7 @@ private:
     std::unique_ptr<Analytics> _analytics;
     Resources _resources;
     Trace _trace;
+    PlayerNotices _notices;
     SceneRegistry _scenes;
     ScreenFader _fader;
     FrameTime _time;

@@ -80,12 +80,12 @@ AssetResult<DataAsset> Resources::ParseData(std::string_view path, std::string_v
     }
 }
 
-AssetResult<DataAsset> Resources::LoadData(std::string_view path) const {
+AssetResult<DataAsset> Resources::LoadData(std::string_view path, std::uint64_t maxBytes) const {
     auto file = FindFile(path, ".json");
     if (!file) {
         return file.Error();
     }
-    const FileRead read = ReadRegularFile(file.Value(), MaxDataBytes);
+    const FileRead read = ReadRegularFile(file.Value(), maxBytes);
     if (!read.Ok()) {
         return AssetError{std::string(path), "cannot be read: " + read.error};
     }

@@ -4,10 +4,12 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <variant>
 
 namespace engine {
@@ -56,7 +58,7 @@ public:
 
     // The JSON data asset at path ("Questions/7" reads Questions/7.json). Anything wrong with it,
     // malformed or out-of-range numbers included, is an AssetError, never an exception.
-    AssetResult<DataAsset> LoadData(std::string_view path) const;
+    AssetResult<DataAsset> LoadData(std::string_view path, std::uint64_t maxBytes = MaxDataBytes) const;
     // The asset at path from its text, as LoadData reads it.
     static AssetResult<DataAsset> ParseData(std::string_view path, std::string_view text);
     // Far longer than any path of the game's assets; a longer one is a fault.
@@ -70,9 +72,21 @@ public:
     // The last part of a resource path: its asset name.
     static std::string AssetName(std::string_view path);
 
+    // A value made from the assets once a run and kept for the rest of it (a question parsed from
+    // its file), so a loader used at every turn reads and parses each file once. key names the
+    // kind of value and its path; make gives it (success or fault alike are kept).
+    template <class T, class Make> std::shared_ptr<const T> Keep(const std::string& key, Make make) const {
+        auto [it, fresh] = _kept.try_emplace(key);
+        if (fresh) {
+            it->second = std::shared_ptr<const T>(make());
+        }
+        return std::static_pointer_cast<const T>(it->second);
+    }
+
 private:
     std::filesystem::path _root;
     Templates _templates;
+    mutable std::unordered_map<std::string, std::shared_ptr<const void>> _kept;
 };
 
 } // namespace engine

@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace engine {
 
@@ -17,9 +19,19 @@ bool Trace::Open(const std::filesystem::path& file, std::string& error) {
     }
     _writeError.clear();
     _path = file;
-    _file = std::fopen(file.c_str(), "w");
+    // Non-blocking, so a named pipe with no reader is an error at once rather than a wait forever;
+    // once open, writes block as on any file.
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = file.string() + ": " +
+                (errno == ENXIO ? "a named pipe that nothing reads" : std::strerror(errno));
+        return false;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    _file = ::fdopen(fd, "w");
     if (_file == nullptr) {
         error = file.string() + ": " + std::strerror(errno);
+        ::close(fd);
         return false;
     }
     return true;

@@ -2,13 +2,18 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/NumberText.h"
+#include "engine/core/RegularFile.h"
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <sstream>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 namespace engine {
@@ -203,26 +208,96 @@ InputScriptParse ParseInputScript(std::string_view content, std::string_view fil
     return result;
 }
 
+namespace {
+
+// A pipe's writer may be slow to start (a script piped in); one that never writes is an error.
+constexpr int PipeWaitMilliseconds = 5000;
+
+// The whole of a named pipe, up to maxBytes, waiting at most PipeWaitMilliseconds for each part.
+bool ReadPipe(const std::filesystem::path& file, std::uint64_t maxBytes, std::string& bytes,
+              std::string& error) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    // Until a writer comes, a read gives nothing, as at the end: only data, or a writer that has
+    // come and gone, ends the wait.
+    bool heard = false;
+    char buffer[1 << 16];
+    for (;;) {
+        pollfd wait{fd, POLLIN, 0};
+        const int ready = ::poll(&wait, 1, PipeWaitMilliseconds);
+        if (ready < 0 && errno == EINTR) {
+            continue;
+        }
+        if (ready <= 0) {
+            error = ready == 0 ? "a named pipe that nothing wrote to for " +
+                                     std::to_string(PipeWaitMilliseconds / 1000) + " s"
+                               : std::strerror(errno);
+            ::close(fd);
+            return false;
+        }
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && (errno == EINTR || errno == EAGAIN)) {
+            continue;
+        }
+        if (got < 0) {
+            error = std::strerror(errno);
+            ::close(fd);
+            return false;
+        }
+        if (got == 0 && (heard || (wait.revents & POLLHUP) != 0)) {
+            break;
+        }
+        heard = heard || got > 0;
+        if (bytes.size() + static_cast<std::size_t>(got) > maxBytes) {
+            error = "more than the " + std::to_string(maxBytes) + " bytes allowed";
+            ::close(fd);
+            return false;
+        }
+        bytes.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    return true;
+}
+
+} // namespace
+
 InputScriptParse LoadInputScript(const std::filesystem::path& file) {
     InputScriptParse result;
-    std::error_code ec;
-    // A folder opens as a stream and reads as nothing: it would pass for an empty script.
-    if (std::filesystem::is_directory(file, ec)) {
-        result.error = file.string() + ": a folder, not an input script";
+    const auto fail = [&](std::string why) {
+        result.error = file.string() + ": " + std::move(why);
         return result;
+    };
+    struct stat info {};
+    std::string bytes;
+    std::string error;
+    if (::stat(file.c_str(), &info) == 0 && S_ISFIFO(info.st_mode)) {
+        // A script piped in (a process substitution) is read as it comes, bounded in time and size.
+        if (!ReadPipe(file, MaxInputScriptBytes, bytes, error)) {
+            return fail("cannot read the input script: " + error);
+        }
+        return ParseInputScript(bytes, file.string());
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        result.error = file.string() + ": cannot read the input script";
-        return result;
+    // Bounded, and never a device (/dev/zero would fill memory) or a folder (it reads as nothing,
+    // and would pass for an empty script); a read error is an error, not an empty script.
+    FileRead read = ReadRegularFile(file, MaxInputScriptBytes);
+    switch (read.status) {
+    case FileRead::Status::Ok:
+        return ParseInputScript(read.bytes, file.string());
+    case FileRead::Status::NotRegular:
+        if (S_ISDIR(info.st_mode)) {
+            return fail("a folder, not an input script");
+        }
+        return fail(read.error.substr(0, read.error.find(", not a")) + ", not an input script");
+    case FileRead::Status::Missing:
+        return fail("cannot read the input script");
+    case FileRead::Status::Unreadable:
+    case FileRead::Status::TooLarge:
+        break;
     }
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (in.bad()) {
-        result.error = file.string() + ": cannot read the input script";
-        return result;
-    }
-    return ParseInputScript(content.str(), file.string());
+    return fail("cannot read the input script: " + read.error);
 }
 
 void InputScript::Step(Engine& engine, PlatformEvents& events) {
@@ -232,8 +307,11 @@ void InputScript::Step(Engine& engine, PlatformEvents& events) {
 
 void InputScript::StepAt(double now, PlatformEvents& events) {
     // Presses and drags already under way move on first: a press never ends in the frame it began.
-    for (auto it = _running.begin(); it != _running.end();) {
-        const ScriptAction& a = *it;
+    // Those that end are dropped in one pass, kept ones closing up behind them in order: erasing
+    // each from the middle cost a frame of a million same-moment taps minutes.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < _running.size(); ++i) {
+        const ScriptAction& a = _running[i];
         const bool finger = a.type == ScriptActionType::FingerTap || a.type == ScriptActionType::FingerDrag;
         bool done = true;
         switch (a.type) {
@@ -262,8 +340,14 @@ void InputScript::StepAt(double now, PlatformEvents& events) {
         case ScriptActionType::Text:
             break;
         }
-        it = done ? _running.erase(it) : it + 1;
+        if (!done) {
+            if (kept != i) {
+                _running[kept] = std::move(_running[i]);
+            }
+            ++kept;
+        }
     }
+    _running.resize(kept);
     for (; _next < _actions.size() && _actions[_next].atSeconds <= now + TimeTolerance; ++_next) {
         const ScriptAction& a = _actions[_next];
         switch (a.type) {

@@ -47,8 +47,12 @@ struct InputScriptParse {
 //   3.0 text Zoë                     types everything after the single space following "text"
 //   3.5 key Return                   presses and releases a key (names: KeyFromName)
 InputScriptParse ParseInputScript(std::string_view content, std::string_view fileName);
-// The same, read from a file; a file that cannot be read is an error "file: cannot read".
+// The same, read from a file of at most MaxInputScriptBytes, or a named pipe (written within a few
+// seconds); anything else (a folder, a device), a read error or a larger file is an error
+// "file: what is wrong".
 InputScriptParse LoadInputScript(const std::filesystem::path& file);
+// Hundreds of thousands of actions; far more than any script of a level.
+inline constexpr std::uint64_t MaxInputScriptBytes = 16u << 20;
 
 // The key of a script name ("Return", "Left", "7", ...), or false for an unknown name.
 bool KeyFromName(std::string_view name, Key& key);

@@ -1,6 +1,8 @@
 #include "engine/platform/PngFile.h"
 
 #include "engine/core/AtomicFile.h"
+#include "engine/core/PngHeader.h"
+#include "engine/core/RegularFile.h"
 #include "engine/platform/SurfaceImage.h"
 
 #include <SDL.h>
@@ -102,9 +104,28 @@ std::shared_ptr<Image> ImageFromSurface(SDL_Surface* surface, std::string& error
 }
 
 std::shared_ptr<Image> LoadImageFile(const std::filesystem::path& file, std::string& error) {
-    SDL_Surface* loaded = IMG_Load(file.string().c_str());
+    // Bounded before anything is decoded: SDL_image would take any format it knows, at any size.
+    const FileRead read = ReadRegularFile(file, MaxPictureFileBytes);
+    if (!read.Ok()) {
+        error = read.status == FileRead::Status::Missing ? "no such file" : read.error;
+        return nullptr;
+    }
+    PngSize size;
+    if (!ReadPngSize(read.bytes, size, error)) {
+        return nullptr;
+    }
+    SDL_RWops* stream = SDL_RWFromConstMem(read.bytes.data(), static_cast<int>(read.bytes.size()));
+    SDL_Surface* loaded = stream != nullptr ? IMG_LoadPNG_RW(stream) : nullptr;
+    if (stream != nullptr) {
+        SDL_RWclose(stream);
+    }
     if (loaded == nullptr) {
         error = IMG_GetError();
+        return nullptr;
+    }
+    if (loaded->w != size.width || loaded->h != size.height) {
+        SDL_FreeSurface(loaded);
+        error = "its pixels are not the size its header gives";
         return nullptr;
     }
     auto image = ImageFromSurface(loaded, error);

@@ -20,7 +20,8 @@
 namespace engine {
 
 namespace {
-// Typed text makes a new line image per keystroke; the cache is dropped whole past either size.
+// Typed text makes a new line image per keystroke, and every question its own lines: past either
+// size the lines drawn longest ago are let go.
 constexpr std::size_t MaxCachedLines = 512;
 constexpr std::size_t MaxCachedBytes = 16u << 20;
 
@@ -73,7 +74,7 @@ std::vector<std::filesystem::path> SdlTextRasteriser::FallbackFonts() {
 }
 
 SdlTextRasteriser::SdlTextRasteriser(Log& log, std::vector<std::filesystem::path> fallbackFonts)
-    : _log(log), _path(FontPath()) {
+    : _log(log), _path(FontPath()), _lines(MaxCachedLines, MaxCachedBytes) {
     if (TTF_Init() != 0) {
         _log.Error(std::string("Text: cannot start SDL_ttf: ") + TTF_GetError());
         return;
@@ -116,7 +117,7 @@ SdlTextRasteriser::~SdlTextRasteriser() {
     if (!_ready && _font == nullptr) {
         return;
     }
-    _lines.clear();
+    _lines.Clear();
     if (_glyphFallback != nullptr) {
         TTF_CloseFont(_glyphFallback);
     }
@@ -305,8 +306,8 @@ ImagePtr SdlTextRasteriser::RenderLine(std::string_view line, int pixelSize) {
     std::string key = std::to_string(pixelSize);
     key += '\n';
     key += line;
-    if (auto it = _lines.find(key); it != _lines.end()) {
-        return it->second;
+    if (const ImagePtr* cached = _lines.Find(key)) {
+        return *cached;
     }
     SDL_Surface* rendered = RenderRuns(Runs(VisualOrder(line), pixelSize));
     if (rendered == nullptr) {
@@ -320,12 +321,7 @@ ImagePtr SdlTextRasteriser::RenderLine(std::string_view line, int pixelSize) {
     }
     const std::size_t bytes =
         static_cast<std::size_t>(image->Width()) * static_cast<std::size_t>(image->Height()) * 4;
-    if (_lines.size() >= MaxCachedLines || _cachedBytes + bytes > MaxCachedBytes) {
-        _lines.clear();
-        _cachedBytes = 0;
-    }
-    _lines.emplace(std::move(key), image);
-    _cachedBytes += bytes;
+    _lines.Put(std::move(key), image, bytes);
     return image;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/LruCache.h"
 #include "engine/ui/TextRasteriser.h"
 
 #include <filesystem>
@@ -69,8 +70,7 @@ private:
     _TTF_Font* _glyphFallback = nullptr;
     int _glyphFallbackSize = 0;
     bool _glyphFallbackTried = false;
-    std::unordered_map<std::string, ImagePtr> _lines;
-    std::size_t _cachedBytes = 0;
+    LruCache<ImagePtr> _lines;
 };
 
 } // namespace engine

@@ -9,8 +9,11 @@ ImagePtr PictureCache::Load(const Picture& picture) {
     if (picture.Empty()) {
         return nullptr;
     }
-    if (auto it = _images.find(picture.path); it != _images.end()) {
-        return it->second;
+    if (const ImagePtr* kept = _images.Find(picture.path)) {
+        return *kept;
+    }
+    if (_failed.contains(picture.path)) {
+        return nullptr;
     }
     ImagePtr image;
     auto file = _resources.FindFile(picture.path, ".png");
@@ -25,7 +28,12 @@ ImagePtr PictureCache::Load(const Picture& picture) {
             _log.Error("Picture " + picture.path + ": " + error);
         }
     }
-    _images.emplace(picture.path, image);
+    if (image == nullptr) {
+        _failed.insert(picture.path);
+    } else {
+        _images.Put(picture.path, image,
+                    static_cast<std::size_t>(image->Width()) * static_cast<std::size_t>(image->Height()) * 4);
+    }
     return image;
 }
 

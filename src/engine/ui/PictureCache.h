@@ -1,13 +1,14 @@
 #pragma once
 
 #include "engine/core/Image.h"
+#include "engine/core/LruCache.h"
 #include "engine/ui/Picture.h"
 
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
-#include <unordered_map>
+#include <unordered_set>
 
 namespace engine {
 
@@ -19,8 +20,10 @@ class Resources;
 using ImageFileReader =
     std::function<std::shared_ptr<Image>(const std::filesystem::path& file, std::string& error)>;
 
-// Pictures of the resources folder (PNG), loaded once per path, and only when first drawn. A
-// picture that cannot be loaded (or with no reader set) is logged once and stays null.
+// Pictures of the resources folder (PNG), loaded when first drawn and kept while they are among
+// those used lately (MaxKeptBytes of pixels): a long run would otherwise keep every question's
+// pictures. A picture let go is loaded again when next drawn. A picture that cannot be loaded (or
+// with no reader set) is logged once and stays null.
 class PictureCache {
 public:
     PictureCache(const Resources& resources, Log& log) : _resources(resources), _log(log) {}
@@ -29,12 +32,17 @@ public:
     // False until a reader is set: nothing can be decoded, nor found undecodable.
     bool HasReader() const { return static_cast<bool>(_reader); }
     ImagePtr Load(const Picture& picture);
+    // Pixels of the pictures kept: a level's few dozen several times over.
+    static constexpr std::size_t MaxKeptBytes = 32u << 20;
+    static constexpr std::size_t MaxKeptPictures = 256;
+    std::size_t KeptBytes() const { return _images.Bytes(); }
 
 private:
     const Resources& _resources;
     Log& _log;
     ImageFileReader _reader;
-    std::unordered_map<std::string, ImagePtr> _images;
+    LruCache<ImagePtr> _images{MaxKeptPictures, MaxKeptBytes};
+    std::unordered_set<std::string> _failed; // reported once; kept for the run, they hold no pixels
 };
 
 } // namespace engine

@@ -129,7 +129,13 @@ INSTANTIATE_TEST_SUITE_P(
                     MalformedCase{"Compressed", Bytes(Format(2, 1, 4)), "not integer PCM"},
                     MalformedCase{"TwelveBit", Bytes(Format(1, 1, 12)), "12-bit"},
                     MalformedCase{"NoChannels", Bytes(Format(1, 0, 16)), "no channels"},
-                    MalformedCase{"NoRate", Bytes(Format(1, 1, 16, 0)), "sample rate 0"}),
+                    MalformedCase{"NoRate", Bytes(Format(1, 1, 16, 0)), "sample rate 0"},
+                    // Headers that would cost gigabytes once decoded for a device of 44.1 kHz.
+                    MalformedCase{"OneHertz", Bytes(Format(1, 1, 16, 1)), "sample rate 1 Hz is not playable"},
+                    MalformedCase{"FourKilohertz", Bytes(Format(1, 1, 8, 4000)), "sample rate 4000 Hz"},
+                    MalformedCase{"NineChannels", Bytes(Format(1, 9, 16)), "9 channels"},
+                    MalformedCase{"LongerThanAnyMusic", Wav(1, 8000, 8, 8000 * 361).Bytes(),
+                                  "longer than the 360 s"}),
     [](const testing::TestParamInfo<MalformedCase>& param) { return std::string(param.param.name); });
 
 TEST(AudioRecorder, MissingClipIsLoggedOnceAndNull) {

@@ -6,6 +6,7 @@
 #include "engine/core/Resources.h"
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <thread>
@@ -231,6 +232,53 @@ TEST_F(MixerTest, UnreadableClipIsLoggedOnceAndSilent) {
     mixer->Advance(0.0);
     EXPECT_FALSE(mixer->IsPlaying(voice));
     EXPECT_EQ(mixer->Played().size(), 1u);
+}
+
+// A header that claims more than the file, or samples far beyond any sound of the game: the
+// mixer's own arithmetic would wrap (a 256 MiB 8-bit 4 kHz file overflowed its buffer), so such a
+// sound never reaches it. It is said once and left out; other sounds play on.
+TEST_F(MixerTest, ASoundOutOfBoundsNeverReachesTheMixer) {
+    struct Case {
+        const char* path;
+        std::uint16_t channels;
+        std::uint32_t rate;
+        std::uint16_t bits;
+        std::uint64_t dataBytes;
+    };
+    const Case cases[] = {
+        {"Sounds/Huge", 1, 4000, 8, 256u << 20}, // the music that overflowed the heap
+        {"Sounds/OneHertz", 1, 1, 16, 40000},
+        {"Sounds/SevenMinutes", 1, 8000, 8, 8000u * 420},
+        {"Sounds/ManyBytes", 2, 44100, 16, 100u << 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        TestWav wav = Tone(c.channels, c.rate, 0.0);
+        wav.bitsPerSample = c.bits;
+        std::vector<unsigned char> bytes = wav.Bytes();
+        // The header says dataBytes, and the file holds them (sparse: no disk is spent on them).
+        const auto put32 = [&bytes](std::size_t at, std::uint64_t value) {
+            for (int i = 0; i < 4; ++i) {
+                bytes[at + static_cast<std::size_t>(i)] = static_cast<unsigned char>(value >> (8 * i));
+            }
+        };
+        put32(4, 36 + c.dataBytes);
+        put32(bytes.size() - 4, c.dataBytes);
+        folder.Write(std::string(c.path) + ".wav", bytes);
+        std::filesystem::resize_file(folder.Root() / (std::string(c.path) + ".wav"),
+                                     bytes.size() + c.dataBytes);
+
+        EXPECT_EQ(mixer->LoadClip(c.path), nullptr);
+        const std::uint64_t voice =
+            mixer->Play(engine::AudioClip{c.path, 1.0f}, 1.0f, true, 0.0, engine::AudioBus::Music);
+        mixer->Advance(0.0);
+        EXPECT_FALSE(mixer->IsPlaying(voice));
+        EXPECT_EQ(log.Count(c.path), 1u);
+    }
+    const std::uint64_t voice =
+        mixer->Play(*Clip("Sounds/Short"), 1.0f, false, 0.0, engine::AudioBus::Effects);
+    mixer->Advance(0.0);
+    EXPECT_TRUE(mixer->IsPlaying(voice));
 }
 
 TEST_F(MixerTest, WithoutADeviceCreateFallsBackToTheRecorder) {
