@@ -157,7 +157,9 @@ engine::AssetResult<QuestionPtr> LoadQuestion(const engine::Resources& resources
         return engine::AssetError{std::string(path), "cannot be read: " + ec.message()};
     }
     const std::string key =
-        "question:" + std::string(path) + ":" + std::to_string(bytes) + ":" + std::to_string(time);
+        // The browser build's library counts file times in 128 bits; 64 tell any two changes apart.
+        "question:" + std::string(path) + ":" + std::to_string(bytes) + ":" +
+        std::to_string(static_cast<long long>(time));
     return *resources.Keep<Loaded>(key, [&] {
         auto asset = LoadQuestionAsset(resources, path);
         return std::make_shared<Loaded>(asset ? QuestionFromAsset(asset.Value()) : Loaded(asset.Error()));

@@ -19,6 +19,11 @@ const PlayButton = fromCentre(0, -270);
 // The three answer slots' centres, counted from the bottom of the open panel.
 const Answer = (n) => fromBottom(0, 266 - (n - 1) * 96);
 
+// Frames of a fixed 1/60 s, counted in the page: the test waits in the game's time, however
+// slowly a loaded machine draws.
+const Step = 1 / 60;
+const address = (server) => `${server.url}?fixed-dt=${Step}`;
+
 let browser;
 let server;
 let context;
@@ -28,7 +33,22 @@ before(async () => {
   browser = await launchBrowser();
   context = await browser.newContext({ viewport: { width: Width, height: Height }, deviceScaleFactor: 3,
                                        isMobile: true, hasTouch: true });
+  await context.addInitScript(() => {
+    window.framesRun = 0;
+    const request = window.requestAnimationFrame.bind(window);
+    window.requestAnimationFrame = (callback) => request((time) => {
+      callback(time);
+      window.framesRun += 1;
+    });
+  });
 });
+
+// Waits until the game has run this many seconds more.
+async function waitGame(page, seconds) {
+  const from = await page.page.evaluate(() => window.framesRun);
+  await page.page.waitForFunction((until) => window.framesRun >= until, from + Math.ceil(seconds / Step),
+                                  { timeout: 120000, polling: 50 });
+}
 
 after(async () => {
   await context?.close();
@@ -58,7 +78,7 @@ let playerName;
 
 // Each page is closed at the end, pass or fail: an open one holds the save, and the next would wait.
 async function withPage(body) {
-  const page = await GamePage.open(context, server.url);
+  const page = await GamePage.open(context, address(server));
   try {
     await body(page);
   } finally {
@@ -78,18 +98,18 @@ test('first launch on a phone: name, flag, Play! and an answer, all by touch', (
                              scrollable: false });
 
   await page.waitForEvent('scene_loaded', { name: 'Name' });
-  await page.page.waitForTimeout(300);
+  await waitGame(page, 0.5);
   await tap(page, NameField);
-  await page.page.waitForTimeout(300);
-  // The hidden field under the game's has the focus, so a phone's keyboard would be up.
-  assert.equal(await page.page.evaluate(() => document.activeElement.id), 'text-field');
+  // The hidden field under the game's takes the focus, so a phone's keyboard comes up.
+  await page.page.waitForFunction(() => document.activeElement.id === 'text-field', null, { timeout: 30000 });
   playerName = 'Zoë Tap';
   await page.page.keyboard.type(playerName, { delay: 30 });
 
-  // Two flags on from France, the first: a swipe to the left shows the next one.
+  // Two flags on from France, the first: a swipe to the left shows the next one, once the strip
+  // has stopped gliding.
   for (let i = 0; i < 2; ++i) {
     await swipe(page, { x: FlagRow.x + 110, y: FlagRow.y }, { x: FlagRow.x - 110, y: FlagRow.y });
-    await page.page.waitForTimeout(900);
+    await waitGame(page, 1.5);
   }
   const typedSoFar = page.trace.length;
   await tap(page, PlayButton);
@@ -103,7 +123,7 @@ test('first launch on a phone: name, flag, Play! and an answer, all by touch', (
                                        { from: level.index });
   const question = await page.waitForEvent('question_changed', {}, { from: turn.index });
   // The panel slides in after the question is drawn; a tap lands once it is fully shown.
-  await page.page.waitForTimeout(1500);
+  await waitGame(page, 1.5);
   await tap(page, Answer(question.record.right));
   const answer = await page.waitForEvent('player_answer', {}, { from: question.index });
   assert.equal(answer.record.button, question.record.right);
