@@ -144,7 +144,7 @@ export function desktopTrace(args) {
                                              join(folder, 'trace.jsonl'), ...args],
                              { encoding: 'utf8', timeout: 300000 });
     if (result.status !== 0) {
-      throw new Error(`the desktop run failed (${result.status}): ${result.stderr}`);
+      throw new Error(`the desktop run failed (${result.error ?? result.status}): ${result.stderr}`);
     }
     return readFileSync(join(folder, 'trace.jsonl'), 'utf8').trim().split('\n').map((line) => JSON.parse(line));
   } finally {

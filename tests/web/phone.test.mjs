@@ -33,13 +33,19 @@ before(async () => {
   browser = await launchBrowser();
   context = await browser.newContext({ viewport: { width: Width, height: Height }, deviceScaleFactor: 3,
                                        isMobile: true, hasTouch: true });
+  // Only the game's own frames count, not other animation frames (the test tool's polling).
   await context.addInitScript(() => {
     window.framesRun = 0;
     const request = window.requestAnimationFrame.bind(window);
-    window.requestAnimationFrame = (callback) => request((time) => {
-      callback(time);
-      window.framesRun += 1;
-    });
+    window.requestAnimationFrame = (callback) => {
+      if (!new Error().stack.includes('brainfall.js')) {
+        return request(callback);
+      }
+      return request((time) => {
+        callback(time);
+        window.framesRun += 1;
+      });
+    };
   });
 });
 
@@ -101,7 +107,8 @@ test('first launch on a phone: name, flag, Play! and an answer, all by touch', (
   await waitGame(page, 0.5);
   await tap(page, NameField);
   // The hidden field under the game's takes the focus, so a phone's keyboard comes up.
-  await page.page.waitForFunction(() => document.activeElement.id === 'text-field', null, { timeout: 30000 });
+  await page.page.waitForFunction(() => document.activeElement.id === 'text-field', null,
+                                  { timeout: 30000, polling: 50 });
   playerName = 'Zoë Tap';
   await page.page.keyboard.type(playerName, { delay: 30 });
 
