@@ -20,6 +20,7 @@
 #include "ui/Logger.h"
 #include "ui/SetName.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,25 +43,48 @@ protected:
 };
 
 // While the typed name is too short to be taken, the rule shows under the field and the button
-// looks not yet ready; a refused confirm says nothing more.
+// looks not yet ready; a refused confirm makes the rule flash, as the reason nothing happened.
 class NameRuleHint : public engine::Component {
 public:
+    static constexpr float FlashSeconds = 1.2f;
+    // Dark red: 5:1 against the sky behind the rule.
+    static constexpr engine::Colour WarningInk{0.62f, 0.05f, 0.05f, 1.0f};
+
     engine::WeakRef<engine::InputField> _input;
     engine::WeakRef<engine::SceneObject> _rule;
+    engine::WeakRef<engine::TextLabel> _ruleText;
     engine::WeakRef<engine::PictureWidget> _button;
+    engine::WeakRef<SetName> _setName;
     engine::Colour _readyTint;
+    engine::Colour _ruleInk;
 
 protected:
     void OnCreate() override { Refresh(); }
-    void OnFrame() override { Refresh(); }
+    void OnFrame() override {
+        if (const SetName* setName = _setName.Get(); setName != nullptr && setName->Refusals() != _refusals) {
+            _refusals = setName->Refusals();
+            _flashLeft = FlashSeconds;
+        }
+        _flashLeft = std::max(0.0f, _flashLeft - DeltaTime());
+        Refresh();
+    }
 
 private:
+    int _refusals = 0;
+    float _flashLeft = 0.0f;
+
     void Refresh() {
         const engine::InputField* input = _input.Get();
-        const bool tooShort =
-            input == nullptr || engine::Utf16Length(input->Text()) < SetName::MinimumNameLength;
+        const bool tooShort = input == nullptr || !SetName::Acceptable(input->Text());
         if (engine::SceneObject* rule = _rule.Get(); rule != nullptr && rule->ActiveSelf() != tooShort) {
             rule->SetActive(tooShort);
+        }
+        if (engine::TextLabel* text = _ruleText.Get()) {
+            text->SetTextColour(_flashLeft > 0.0f ? WarningInk : _ruleInk);
+            // A short swell as it flashes, so the eye goes to it.
+            const float t = _flashLeft / FlashSeconds;
+            const float swell = 1.0f + 0.12f * t * t;
+            text->Object().SetLocalScale({swell, swell, 1.0f});
         }
         if (engine::PictureWidget* button = _button.Get()) {
             // Halfway to white rather than see-through, so the ground behind does not show.
@@ -157,6 +181,8 @@ void BuildNameScene(engine::Scene& scene, bool showLog) {
     Tint(field, White);
     auto& input = field.AddComponent<engine::InputField>();
     input.characterLimit = 16;
+    // Enter is the form's: a refused name keeps the field focused for the next letters.
+    input.endEditOnReturn = false;
     auto& typed = Label(Element(scene, field, "Text", centre, {}, {400.0f, 60.0f}), "", 34.0f, Ink);
     auto& hint = Label(Element(scene, field, "Placeholder", centre, {}, {400.0f, 60.0f}), "Tap here to type",
                        30.0f, {0.55f, 0.56f, 0.62f, 1.0f});
@@ -170,7 +196,7 @@ void BuildNameScene(engine::Scene& scene, bool showLog) {
     fit._width = 400.0f;
     // In the gap between the field and the button.
     engine::SceneObject& rule = Element(scene, root, "NameRule", centre, {0.0f, -198.0f}, {440.0f, 36.0f});
-    Label(rule, "Your name needs 3 letters or more", 22.0f, Ink);
+    auto& ruleText = Label(rule, "Your name needs 3 letters or more", 22.0f, Ink);
 
     auto& setName = scene.CreateObject("SetName", &root).AddComponent<SetName>();
     setName._levelManager = levelManager;
@@ -199,6 +225,9 @@ void BuildNameScene(engine::Scene& scene, bool showLog) {
     auto& ruleHint = scene.CreateObject("NameRuleHint", &root).AddComponent<NameRuleHint>();
     ruleHint._input = input;
     ruleHint._rule = rule;
+    ruleHint._ruleText = ruleText;
+    ruleHint._ruleInk = Ink;
+    ruleHint._setName = setName;
     ruleHint._button = buttonTint;
     ruleHint._readyTint = Orange;
     // Escape asks before leaving, as everywhere in the game.

@@ -10,6 +10,7 @@
 #include "scenes/TemplateKit.h"
 #include "scenes/TurnTemplates.h"
 #include "scenes/WidgetMirror.h"
+#include "ui/AnswerGate.h"
 #include "ui/AnswerKeys.h"
 #include "ui/QuestionViewer.h"
 
@@ -69,8 +70,13 @@ engine::SceneObject& BuildQuestionPanel(engine::Scene& scene) {
     auto& canvas = root.AddComponent<engine::Canvas>();
     canvas.sortOrder = 10;
     auto& viewer = root.AddComponent<QuestionViewer>();
-    root.AddComponent<AnswerKeys>()._viewer = viewer;
-    root.AddComponent<engine::Animator>().SetGraph(QuestionPanelGraph());
+    auto& keys = root.AddComponent<AnswerKeys>();
+    keys._viewer = viewer;
+    auto& animator = root.AddComponent<engine::Animator>();
+    animator.SetGraph(QuestionPanelGraph());
+    auto& gate = root.AddComponent<AnswerGate>();
+    gate._animator = animator;
+    keys._gate = gate;
 
     engine::SceneObject& sheet = scene.CreateObject("Sheet", &root);
     {
@@ -135,6 +141,8 @@ engine::SceneObject& BuildQuestionPanel(engine::Scene& scene) {
         *rectangles[n - 1] = slot;
         auto& button = slot.AddComponent<engine::Button>();
         button.pressedScale = 0.96f;
+        button.interactable = false; // until the panel rests open
+        gate._buttons[static_cast<std::size_t>(n - 1)] = button;
         button.onClick = [viewerRef, n] {
             if (QuestionViewer* target = viewerRef.Get()) {
                 target->OnAnwerClicked(n);

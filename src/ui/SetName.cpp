@@ -6,13 +6,15 @@
 #include "engine/ui/Utf8.h"
 #include "match/LevelManager.h"
 #include "ui/Logger.h"
+#include "ui/TrimmedName.h"
 
 void SetName::OnButtonClick() {
     if (_confirmed) {
         return;
     }
-    const std::string name = _input->Text();
-    if (engine::Utf16Length(name) < MinimumNameLength) {
+    const std::string name = TrimmedName(_input->Text());
+    if (!Acceptable(_input->Text())) {
+        ++_refusals;
         return;
     }
     const glm::vec3 marker = _rayTarget->Position();
@@ -31,4 +33,8 @@ void SetName::OnButtonClick() {
     }
     _confirmed = true;
     _levelManager->LoadNextLevel();
+}
+
+bool SetName::Acceptable(std::string_view typed) {
+    return engine::Utf16Length(TrimmedName(typed)) >= MinimumNameLength;
 }

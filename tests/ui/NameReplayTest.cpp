@@ -2,6 +2,7 @@
 #include "engine/core/Engine.h"
 #include "engine/input/InputScript.h"
 #include "scenes/GameScenes.h"
+#include "ui/QuestionViewer.h"
 
 #include <gtest/gtest.h>
 
@@ -61,12 +62,16 @@ INSTANTIATE_TEST_SUITE_P(
                    "0.3 tap 270 615\n0.5 text Ana\n0.5 key Backspace\n0.6 text na\n0.8 key Right\n"
                    "2.0 key Right\n3.2 key Return\n",
                    "Anna", "ITALY"},
-        // Enter with a two-letter name does nothing but end the typing; a tap on the field and a
-        // third letter then go through.
+        // Enter with a two-letter name is refused; a tap on the field and a third letter then go
+        // through.
         ReplayCase{
             "ShortNameFirst",
             "0.3 tap 270 615\n0.5 text Al\n0.8 key Return\n0.9 tap 270 615\n1.0 text i\n1.2 key Return\n",
-            "Ali", "FRANCE"}),
+            "Ali", "FRANCE"},
+        // The refused Enter keeps the field focused: the next letter lands without a tap.
+        ReplayCase{"ShortNameKeepsTheFocus",
+                   "0.3 tap 270 615\n0.5 text Al\n0.8 key Return\n1.0 text i\n1.2 key Return\n", "Ali",
+                   "FRANCE"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 // What the player sees of the name rule, the placeholder and the debugging log as they type.
@@ -103,5 +108,54 @@ TEST(NameScene, TheRuleShowsWhileTheNameIsTooShortAndTheLogOnlyWhenAsked) {
         EXPECT_FALSE(rule->ActiveSelf());
     }
 }
+
+// "Play!" sits between where the first level's answers 1 and 2 slide in: the second tap of a
+// double-tap, or a press held from the name screen into the level, must answer nothing; a tap once
+// the answers rest still does.
+struct StrayTapCase {
+    const char* name;
+    const char* secondTap;
+    bool answered = false;
+};
+
+class StrayTapTest : public ::testing::TestWithParam<StrayTapCase> {};
+
+TEST_P(StrayTapTest, AnswersNoQuestionThePlayerHasNotSeen) {
+    test_support::TempFolder data;
+    test_support::TempFolder assets;
+    test_support::WriteQuestionBank(assets.Path());
+    engine::EngineConfig config;
+    config.seed = 3;
+    config.dataFolder = data.Path();
+    config.assetsFolder = assets.Path();
+    config.echoLog = false;
+    engine::Engine engine(config);
+    const std::string text =
+        std::string("0.2 tap 270 615\n0.3 text Zoe\n1.0 tap 270 750\n") + GetParam().secondTap;
+    const auto parsed = engine::ParseInputScript(text, "double-tap.txt");
+    ASSERT_TRUE(parsed.Ok()) << parsed.error;
+    engine.AddInputSource(std::make_unique<engine::InputScript>(parsed.actions));
+    RegisterGameScenes(engine);
+    ASSERT_TRUE(engine.LoadSceneNow("Name"));
+    engine.RunFrames(150, 1.0f / 60.0f); // 2.5 s: the level is open and its panel rests
+    ASSERT_EQ(engine.ActiveScene().Name(), "LevelIce");
+    const auto viewers = engine.ActiveScene().FindComponents<QuestionViewer>();
+    ASSERT_EQ(viewers.size(), 1u);
+    ASSERT_NE(viewers.front()->_questionObject, nullptr) << "the first question is on show";
+    ASSERT_TRUE(viewers.front()->IsPlayerTurn());
+    EXPECT_EQ(viewers.front()->HasAnswered(), GetParam().answered);
+}
+
+INSTANTIATE_TEST_SUITE_P(NameScene, StrayTapTest,
+                         ::testing::Values(StrayTapCase{"SecondTapAfter0_2s", "1.2 tap 270 750\n"},
+                                           StrayTapCase{"SecondTapAfter0_3s", "1.3 tap 270 750\n"},
+                                           StrayTapCase{"SecondTapAfter0_4s", "1.4 tap 270 750\n"},
+                                           StrayTapCase{"SecondTapAfter0_5s", "1.5 tap 270 750\n"},
+                                           StrayTapCase{"FingerAfter0_35s", "1.35 finger-tap 270 750\n"},
+                                           StrayTapCase{"PressHeldIntoTheLevel",
+                                                        "1.05 drag 270 750 270 745 0.6\n"},
+                                           // Once the panel rests, the same tap on answer 2 counts.
+                                           StrayTapCase{"TapOnTheRestingPanel", "2.0 tap 270 790\n", true}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 } // namespace

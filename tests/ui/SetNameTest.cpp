@@ -48,18 +48,22 @@ protected:
 struct NameCase {
     const char* name;
     bool accepted;
+    const char* stored = nullptr; // when it differs from name
 };
 
 class NameLengthTest : public SetNameTest, public ::testing::WithParamInterface<NameCase> {};
 
-// Lengths count UTF-16 code units, neither bytes nor code points.
+// Lengths count UTF-16 code units, neither bytes nor code points, of the name without the white
+// space around it.
 TEST_P(NameLengthTest, AtLeastThreeCodeUnits) {
     field->SetText(GetParam().name);
     setName->OnButtonClick();
     EXPECT_EQ(Stored(), GetParam().accepted);
     EXPECT_EQ(Counter(), GetParam().accepted ? 1 : 0);
     if (GetParam().accepted) {
-        EXPECT_EQ(engine.Preferences().GetString("PlayerName"), GetParam().name) << "kept exactly, untrimmed";
+        EXPECT_EQ(engine.Preferences().GetString("PlayerName"),
+                  GetParam().stored != nullptr ? GetParam().stored : GetParam().name)
+            << "stored trimmed, and otherwise as typed";
     } else {
         EXPECT_EQ(logLabel->Text(), "") << "a refused name stops before the raycast";
     }
@@ -67,8 +71,11 @@ TEST_P(NameLengthTest, AtLeastThreeCodeUnits) {
 
 INSTANTIATE_TEST_SUITE_P(SetName, NameLengthTest,
                          ::testing::Values(NameCase{"", false}, NameCase{"ab", false}, NameCase{"abc", true},
-                                           NameCase{"   ", true}, NameCase{"éé", false},
-                                           NameCase{"Zoë", true}, NameCase{"😀a", true},
+                                           NameCase{"   ", false}, NameCase{" \t\u00a0\u3000", false},
+                                           NameCase{" ab ", false}, NameCase{"  Ann\u3000", true, "Ann"},
+                                           NameCase{"a b", true},
+                                           NameCase{"\u00a0Zo\u00eb ", true, "Zo\u00eb"},
+                                           NameCase{"éé", false}, NameCase{"Zoë", true}, NameCase{"😀a", true},
                                            NameCase{"😀", false}));
 
 TEST_F(SetNameTest, TheFrontMostFlagUnderTheMarkerIsStoredAndTheNextLevelLoadsOnce) {

@@ -41,7 +41,7 @@ void InputField::ApplyInput(const Input& input) {
                 Utf8PopBack(_text);
             }
         } else if (event.type == InputEventType::KeyDown && event.key == Key::Return && !event.repeat) {
-            endEdit = true;
+            endEdit = endEditOnReturn;
         }
     }
     _composition = input.CompositionText();

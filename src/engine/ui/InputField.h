@@ -23,6 +23,9 @@ public:
     WeakRef<TextLabel> textLabel;
     WeakRef<TextLabel> placeholder;
     int characterLimit = 0; // code points (a letter and its marks fit whole or not at all); 0: none
+    // Return ends editing; a form whose own Enter may refuse the text keeps the field focused
+    // instead, so the letters typed next still land.
+    bool endEditOnReturn = true;
     // Whether the font can draw a code point (set by the interface from its text backend); a
     // character it cannot draw is not taken, rather than shown as an empty box. Null: all can.
     std::function<bool(char32_t)> canDraw;

@@ -71,6 +71,18 @@ template <class T> T* FindInParents(SceneObject* object) {
     return nullptr;
 }
 
+// A button counts a tap only when it is drawn fully opaque: one still fading in (or out) is not yet
+// (or no longer) what the player sees, and a tap on it would be a guess.
+bool FullyShown(const SceneObject& object) {
+    float alpha = 1.0f;
+    for (const SceneObject* o = &object; o != nullptr; o = o->Parent()) {
+        if (const UiRect* rect = o->GetComponent<UiRect>()) {
+            alpha *= rect->alpha;
+        }
+    }
+    return alpha >= 0.999f;
+}
+
 Colour Multiply(Colour a, Colour b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
@@ -245,7 +257,7 @@ void UiSystem::HandleInput(Scene& scene, Input& frameInput) {
             const std::vector<UiHit> hits = Raycast(scene, touch.position);
             SceneObject* front = hits.empty() ? nullptr : hits.front().object.Get();
             Button* button = FindInParents<Button>(front);
-            if (answers(button) && button->interactable) {
+            if (answers(button) && button->interactable && FullyShown(button->Object())) {
                 _pressed = button;
                 button->SetPressedState(true);
             }
@@ -271,7 +283,7 @@ void UiSystem::HandleInput(Scene& scene, Input& frameInput) {
             const bool over = frontButton() == pressed;
             pressed->SetPressedState(false);
             _pressed.Reset();
-            if (over && pressed->interactable && pressed->onClick) {
+            if (over && pressed->interactable && FullyShown(pressed->Object()) && pressed->onClick) {
                 // A copy: the handler may destroy the button, and its function with it.
                 auto onClick = pressed->onClick;
                 onClick();
