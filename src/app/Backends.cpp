@@ -3,6 +3,7 @@
 #include "engine/audio/AudioRecorder.h"
 #include "engine/audio/MixerAudioOutput.h"
 #include "engine/core/Engine.h"
+#include "engine/input/Input.h"
 #include "engine/physics/BulletWorld.h"
 #include "engine/platform/PngFile.h"
 #include "engine/platform/SdlTextRasteriser.h"
@@ -51,15 +52,18 @@ Backends ChooseBackends(engine::Engine& engine, const LaunchOptions& options, bo
         engine.SetAudio(engine::MixerAudioOutput::Create(engine.GetResources(), engine.GetLog()));
     }
 
-    const bool needsPictures = !options.screenshots.empty() || options.benchFrames.has_value();
-    if (headless && !needsPictures) {
-        // Nothing to show: no window, no GL context, no draw list.
-        return chosen;
-    }
     engine::WindowSettings settings;
     if (options.window) {
         settings.width = options.window->width;
         settings.height = options.window->height;
+    }
+    const bool needsPictures = !options.screenshots.empty() || options.benchFrames.has_value();
+    if (headless && !needsPictures) {
+        // Nothing to show: no window, no GL context, no draw list. The interface still lays out
+        // for the window asked for, so a script's taps land where they would with a window.
+        engine.Events().SetWindow(settings.width, settings.height, 1.0f);
+        engine.GetInput().SetWindowSize({settings.width, settings.height});
+        return chosen;
     }
     auto window = std::make_unique<engine::Window>(settings);
     if (!window->Ok()) {

@@ -305,6 +305,22 @@ TEST_F(LevelPlay, FirstLaunchTypesANameSwipesToAFlagConfirmsAndWinsTheFirstLevel
     EXPECT_TRUE(Reddish(Sample(*shot, 270, 330))) << "the German flag is not under the marker";
 }
 
+// The window asked for is the interface's size in every run: a script's taps land in the same
+// places whether or not a screenshot makes the run open its (offscreen) window.
+TEST_F(LevelPlay, AScriptTapsTheSameLandscapeLayoutWithOrWithoutAScreenshot) {
+    // At 960 x 540 the name field's centre is at window (480, 346).
+    std::ofstream(File("landscape.txt")) << "4.50 tap 480 346\n4.80 text Zed\n5.20 key Return\n";
+    for (const bool screenshot : {false, true}) {
+        SCOPED_TRACE(screenshot);
+        fs::remove(File("data") / "preferences.json");
+        const std::string shot = screenshot ? " --screenshot-at 1:" + File("wide.png").string() : "";
+        ASSERT_EQ(
+            Run("--seed 5 --window 960x540 --frames 140 --input " + File("landscape.txt").string() + shot),
+            0);
+        EXPECT_EQ(StoredPreferences().value("PlayerName", ""), "Zed");
+    }
+}
+
 TEST_F(LevelPlay, TheSameSeedPlaysTheSameMatch) {
     const auto runTrace = [this] {
         StorePreferences({{"PlayerName", "Tester"}, {"PlayerFlag", "UK"}, {"CurrentLevel", 2}});
