@@ -2,6 +2,7 @@
 
 #include "MatchWorld.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiSystem.h"
 #include "play/AutoPlayer.h"
@@ -10,8 +11,10 @@
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -73,6 +76,47 @@ public:
     PauseMenu* menu = nullptr;
     engine::Input* input = nullptr;
 };
+
+// A window that the player minimises and brings back, as the SDL window reports it.
+class MinimisingPlatform : public engine::Platform {
+public:
+    void PumpEvents(engine::PlatformEvents& events) override {
+        events.Clear();
+        for (engine::PlatformEvent& event : _pending) {
+            events.Push(std::move(event));
+        }
+        _pending.clear();
+    }
+    bool QuitRequested() const override { return false; }
+    bool Paused() const override { return _minimised; }
+    void SyncTextInput(const engine::Input&) override {}
+    void SetMinimised(bool minimised) {
+        _minimised = minimised;
+        engine::PlatformEvent event;
+        event.type = minimised ? engine::PlatformEventType::WindowMinimised
+                               : engine::PlatformEventType::WindowRestored;
+        _pending.push_back(event);
+    }
+
+private:
+    std::vector<engine::PlatformEvent> _pending;
+    bool _minimised = false;
+};
+
+TEST_F(PauseMenuTest, AMinimisedWindowComesBackPaused) {
+    auto platform = std::make_unique<MinimisingPlatform>();
+    MinimisingPlatform& window = *platform;
+    world.Engine().SetPlatform(std::move(platform));
+    Step();
+    ASSERT_FALSE(Open());
+    window.SetMinimised(true);
+    Step();
+    Step();
+    EXPECT_TRUE(world.Engine().InBackground());
+    window.SetMinimised(false);
+    Step();
+    EXPECT_TRUE(Open()) << "back from the task bar, the game waits in its pause menu";
+}
 
 struct OpenClose {
     const char* name;
