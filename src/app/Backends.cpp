@@ -1,5 +1,6 @@
 #include "app/Backends.h"
 
+#include "app/WindowSizeMemory.h"
 #include "engine/audio/AudioRecorder.h"
 #include "engine/audio/MixerAudioOutput.h"
 #include "engine/core/Engine.h"
@@ -56,6 +57,14 @@ Backends ChooseBackends(engine::Engine& engine, const LaunchOptions& options, bo
     if (options.window) {
         settings.width = options.window->width;
         settings.height = options.window->height;
+    } else if (!headless) {
+        // The size the player last gave the window, or the layout's own; fitted to the screen
+        // the window opens on, since neither may fit a laptop's.
+        if (const auto stored = WindowSizeMemory::Stored(engine.Preferences())) {
+            settings.width = stored->x;
+            settings.height = stored->y;
+        }
+        settings.fitToScreen = true;
     }
     const bool needsPictures = !options.screenshots.empty() || options.benchFrames.has_value();
     if (headless && !needsPictures) {
@@ -82,6 +91,7 @@ Backends ChooseBackends(engine::Engine& engine, const LaunchOptions& options, bo
     // With no one to look, only frames that a screenshot or a benchmark needs are drawn.
     renderer->SetDrawEveryFrame(!headless || options.benchFrames.has_value());
     renderer->SetFinishEachFrame(options.benchFrames.has_value());
+    chosen.window = window.get();
     engine.SetPlatform(std::move(window));
     chosen.renderer = &engine.SetRenderer(std::move(renderer));
     return chosen;

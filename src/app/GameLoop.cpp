@@ -6,9 +6,11 @@
 #include "app/FrameTimings.h"
 #include "app/PlayAids.h"
 #include "app/Screenshots.h"
+#include "app/WindowSizeMemory.h"
 #include "engine/core/DataFolder.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputScript.h"
+#include "engine/platform/Window.h"
 #include "match/MatchTrace.h"
 #include "scenes/GameScenes.h"
 #include "sound/SoundSettings.h"
@@ -103,9 +105,15 @@ int RunGame(const LaunchOptions& options) {
             timings.Start();
         }
     };
+    // Only a window the player can see is resized by the player.
+    WindowSizeMemory windowSize(engine);
+    engine::Window* shownWindow = headless ? nullptr : backends.window;
     hooks.afterFrame = [&] {
         if (timed) {
             timings.Stop();
+        }
+        if (shownWindow != nullptr) {
+            windowSize.AfterFrame(shownWindow->Fullscreen());
         }
         return aids.AfterFrame();
     };

@@ -1,8 +1,10 @@
 #include "engine/platform/Window.h"
 
 #include "engine/input/Input.h"
+#include "engine/platform/WindowFit.h"
 
 #include <SDL.h>
+#include <algorithm>
 
 namespace engine {
 
@@ -68,6 +70,31 @@ SDL_GLContext CreateContext(SDL_Window* window, bool& gles, bool glesOnly) {
     return SDL_GL_CreateContext(window);
 }
 
+// Fits the window and its frame into the usable area of its screen, centred there.
+void FitToScreen(SDL_Window* window, glm::ivec2 wanted) {
+    const int display = SDL_GetWindowDisplayIndex(window);
+    SDL_Rect usable{};
+    if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) {
+        return;
+    }
+    ScreenRoom room;
+    room.usable = {usable.w, usable.h};
+    if (SDL_GetWindowBordersSize(window, &room.frameTop, &room.frameLeft, &room.frameBottom,
+                                 &room.frameRight) != 0) {
+        // Not known before the window manager has framed the window: leave room for a title bar.
+        constexpr int TypicalTitleBar = 40;
+        room = ScreenRoom{room.usable, TypicalTitleBar, 0, 0, 0};
+    }
+    const glm::ivec2 size = FitWindow(wanted, room);
+    if (size != wanted) {
+        SDL_SetWindowSize(window, size.x, size.y);
+    }
+    const int outerWidth = size.x + room.frameLeft + room.frameRight;
+    const int outerHeight = size.y + room.frameTop + room.frameBottom;
+    SDL_SetWindowPosition(window, usable.x + std::max(0, (usable.w - outerWidth) / 2) + room.frameLeft,
+                          usable.y + std::max(0, (usable.h - outerHeight) / 2) + room.frameTop);
+}
+
 } // namespace
 
 Window::Window(const WindowSettings& settings) : _impl(std::make_unique<Impl>()) {
@@ -85,6 +112,9 @@ Window::Window(const WindowSettings& settings) : _impl(std::make_unique<Impl>())
     if (_impl->window == nullptr) {
         _error = std::string("cannot open the window: ") + SDL_GetError();
         return;
+    }
+    if (settings.fitToScreen) {
+        FitToScreen(_impl->window, {settings.width, settings.height});
     }
     _impl->context = CreateContext(_impl->window, _gles, settings.gles);
     if (_impl->context == nullptr) {
