@@ -65,6 +65,8 @@ EndPage BuildEndPage(engine::Scene& scene, const std::string& pageName, const st
         kit::Element(scene, card, buttonName, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -95.0f}, ButtonSize);
     kit::Rounded(button, ButtonSize, ButtonSize.y * 0.5f, accent);
     auto& press = button.AddComponent<engine::Button>();
+    // The card's one way on: Return or Space takes it.
+    press.focusFirst = true;
     press.pressedScale = 0.96f;
     Text(scene, button, "Caption", caption, 44.0f, kit::White, {260.0f, 90.0f});
     engine::WeakRef<engine::Button> self(press);

@@ -42,6 +42,19 @@ protected:
     }
 };
 
+// The name is the screen's first question: typing goes straight into its field.
+class FocusOnArrival : public engine::Component {
+public:
+    engine::WeakRef<engine::InputField> _input;
+
+protected:
+    void OnFirstFrame() override {
+        if (engine::InputField* input = _input.Get()) {
+            GetEngine().Interface().Focus(*input);
+        }
+    }
+};
+
 // While the typed name is too short to be taken, the rule shows under the field and the button
 // looks not yet ready; a refused confirm makes the rule flash, as the reason nothing happened.
 class NameRuleHint : public engine::Component {
@@ -222,6 +235,7 @@ void BuildNameScene(engine::Scene& scene, bool showLog) {
         }
     };
     scene.CreateObject("ConfirmKey", &root).AddComponent<ConfirmKey>()._setName = setName;
+    scene.CreateObject("FocusOnArrival", &root).AddComponent<FocusOnArrival>()._input = input;
     auto& ruleHint = scene.CreateObject("NameRuleHint", &root).AddComponent<NameRuleHint>();
     ruleHint._input = input;
     ruleHint._rule = rule;

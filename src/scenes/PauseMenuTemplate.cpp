@@ -108,6 +108,8 @@ PauseMenu& BuildPauseMenu(engine::Scene& scene, PauseButton button) {
 
     float y = columnHeight * 0.5f - RowHeight * 0.5f - 40.0f;
     engine::Button& resume = RowButton(scene, card, "Resume", y, kit::Mint);
+    // Return, Space or Escape straight back to the game.
+    resume.focusFirst = true;
     Caption(scene, resume.Object(), "Caption", "Resume", {0.0f, 0.0f}, {RowWidth, RowHeight}, 44.0f,
             kit::White);
     menu._resumeButton = resume;

@@ -6,8 +6,10 @@
 #include "contestants/AI.h"
 #include "contestants/Character.h"
 #include "engine/anim/Animator.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList2D.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
@@ -301,6 +303,35 @@ TEST_F(LevelBuilderTest, TheCornersShowTheLevelCounterAndWhoIsLeftAndTheWinCardN
     engine::SceneObject* subtitle = scene.FindOrNull(WinPageName)->FindChild("Card")->FindChild("Subtitle");
     ASSERT_NE(subtitle, nullptr);
     EXPECT_EQ(subtitle->GetComponent<engine::TextLabel>()->Text(), "Level 7 won");
+}
+
+// Retry and Next are each their card's one way on: the card comes up with its button focused, and
+// Return takes it as a tap would.
+TEST_F(LevelBuilderTest, TheEndCardsButtonTakesReturn) {
+    for (const bool won : {false, true}) {
+        SCOPED_TRACE(won);
+        const LevelDef level{.name = "TestLevel", .trapTemplate = "TestTrap", .mood = TestMood};
+        Load(level);
+        world.Engine().Frame(0.1f);
+        if (won) {
+            GameManager::Instance->LevelWin();
+        } else {
+            GameManager::Instance->LevelLose();
+        }
+        world.Engine().RunFrames(20, 0.05f);
+        const engine::Button* focused = world.Engine().Interface().KeyFocusOrNull();
+        ASSERT_NE(focused, nullptr);
+        EXPECT_EQ(focused->Object().Name(), won ? "Next" : RetryButtonName);
+        const int counter = world.Preferences().GetInt("CurrentLevel", 0);
+        engine::Input& input = world.Engine().GetInput();
+        input.Push(engine::InputEvent::KeyEvent(engine::InputEventType::KeyDown, engine::Key::Return));
+        world.Engine().Frame(0.05f);
+        input.Push(engine::InputEvent::KeyEvent(engine::InputEventType::KeyUp, engine::Key::Return));
+        world.Engine().Frame(0.05f);
+        EXPECT_TRUE(world.Engine().Fader().Running()) << "the card's button was not pressed";
+        EXPECT_EQ(world.Preferences().GetInt("CurrentLevel", 0), counter + (won ? 1 : 0));
+        world.Engine().RunFrames(40, 0.05f);
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "MatchWorld.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiSystem.h"
 #include "play/AutoPlayer.h"
@@ -185,6 +186,37 @@ TEST_F(PauseMenuTest, SwitchesFlipTheSoundSettingsAndQuitLeaves) {
     EXPECT_FALSE(world.Engine().QuitRequested());
     Tap("PauseMenu/Overlay/Card/Quit");
     EXPECT_TRUE(world.Engine().QuitRequested());
+}
+
+// The menu without a pointer: Resume has the focus as it opens, Down and Tab move down the rows,
+// Up back, Return and Space press the focused row.
+TEST_F(PauseMenuTest, KeysMoveThroughTheMenuAndPressItsRows) {
+    Press(engine::Key::Escape);
+    ASSERT_TRUE(Open());
+    auto focused = [this] {
+        const engine::Button* button = world.Engine().Interface().KeyFocusOrNull();
+        return button != nullptr ? button->Object().Name() : std::string("(none)");
+    };
+    EXPECT_EQ(focused(), "Resume");
+    Press(engine::Key::Down);
+    EXPECT_EQ(focused(), "Music");
+    Press(engine::Key::Return);
+    EXPECT_EQ(State("PauseMenu/Overlay/Card/Music"), "Off");
+    Press(engine::Key::Tab);
+    Press(engine::Key::Tab);
+    EXPECT_EQ(focused(), "Quit");
+    Press(engine::Key::Tab);
+    EXPECT_EQ(focused(), "Resume") << "round from the last row to the first";
+    Press(engine::Key::Up);
+    EXPECT_EQ(focused(), "Quit");
+    Press(engine::Key::Up);
+    Press(engine::Key::Up);
+    Press(engine::Key::Up);
+    EXPECT_EQ(focused(), "Resume");
+    Press(engine::Key::Space);
+    EXPECT_FALSE(menu->IsOpen());
+    EXPECT_FALSE(world.Engine().GamePaused());
+    EXPECT_FALSE(world.Engine().QuitRequested());
 }
 
 // Escape pressed in the very frame a scene gives way to the next: the player asked for the menu,

@@ -68,6 +68,10 @@ INSTANTIATE_TEST_SUITE_P(
             "ShortNameFirst",
             "0.3 tap 270 615\n0.5 text Al\n0.8 key Return\n0.9 tap 270 615\n1.0 text i\n1.2 key Return\n",
             "Ali", "FRANCE"},
+        // No pointer at all: the field has the focus on arrival, an arrow picks the flag and
+        // Return confirms; or Tab goes on from the field to "Play!" and Space presses it.
+        ReplayCase{"KeyboardOnly", "0.3 text Kai\n0.5 key Right\n2.0 key Return\n", "Kai", "GERMAN"},
+        ReplayCase{"TabToPlayAndSpace", "0.3 text Kai\n0.6 key Tab\n0.8 key Space\n", "Kai", "FRANCE"},
         // The refused Enter keeps the field focused: the next letter lands without a tap.
         ReplayCase{"ShortNameKeepsTheFocus",
                    "0.3 tap 270 615\n0.5 text Al\n0.8 key Return\n1.0 text i\n1.2 key Return\n", "Ali",
@@ -96,9 +100,9 @@ TEST(NameScene, TheRuleShowsWhileTheNameIsTooShortAndTheLogOnlyWhenAsked) {
         ASSERT_NE(placeholder, nullptr);
         EXPECT_EQ(scene.FindOrNull("Log") != nullptr, showLog);
 
-        engine.RunFrames(6, 1.0f / 60.0f); // 0.1 s: nothing typed
+        engine.RunFrames(6, 1.0f / 60.0f); // 0.1 s: nothing typed, the field focused on arrival
         EXPECT_TRUE(rule->ActiveSelf());
-        EXPECT_TRUE(placeholder->ActiveSelf());
+        EXPECT_FALSE(placeholder->ActiveSelf()) << "the caret must not sit on the placeholder";
         engine.RunFrames(12, 1.0f / 60.0f); // 0.3 s: the field is being edited, still empty
         EXPECT_TRUE(rule->ActiveSelf());
         EXPECT_FALSE(placeholder->ActiveSelf()) << "the caret must not sit on the placeholder";

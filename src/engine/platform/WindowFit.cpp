@@ -12,8 +12,8 @@ glm::ivec2 FitWindow(glm::ivec2 wanted, const ScreenRoom& room, int minimumSide)
         wanted.y <= 0) {
         return wanted;
     }
-    const double scale = std::min({1.0, static_cast<double>(roomWidth) / wanted.x,
-                                   static_cast<double>(roomHeight) / wanted.y});
+    const double scale = std::min(
+        {1.0, static_cast<double>(roomWidth) / wanted.x, static_cast<double>(roomHeight) / wanted.y});
     // Rounded down, so the shrunk window never pokes a point past the room.
     const glm::ivec2 fitted{static_cast<int>(std::floor(wanted.x * scale)),
                             static_cast<int>(std::floor(wanted.y * scale))};
