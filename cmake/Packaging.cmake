@@ -32,7 +32,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 # libepoxy open (the drivers behind them are the system's).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libgl1, libegl1")
-# The face for the Chinese and Japanese characters DejaVu Sans lacks: without it names in those
-# scripts cannot be typed, but the game plays.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-droid-fallback")
+# The faces for the scripts DejaVu Sans lacks (Chinese and Japanese; Korean; the scripts of India,
+# South-East Asia and Ethiopia): without them names in those scripts show as replacement marks,
+# but the game plays.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-droid-fallback, fonts-nanum, fonts-noto-core")
 include(CPack)

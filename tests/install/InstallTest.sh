@@ -60,6 +60,7 @@ for package in libsdl2-2.0-0 libsdl2-mixer-2.0-0 libsdl2-ttf-2.0-0 libsdl2-image
     libbullet fonts-dejavu-core; do
     [[ $depends == *"$package"* ]] || fail "the package does not depend on $package: $depends"
 done
-[[ $(dpkg-deb -f "${debs[0]}" Recommends) == *fonts-droid-fallback* ]] ||
-    fail "the package does not recommend fonts-droid-fallback"
+for font in fonts-droid-fallback fonts-nanum fonts-noto-core; do
+    [[ $(dpkg-deb -f "${debs[0]}" Recommends) == *"$font"* ]] || fail "the package does not recommend $font"
+done
 echo "Installed, played a level and packaged: ${debs[0]##*/}"

@@ -163,6 +163,10 @@ TEST_F(Controls, ALetterComesWithItsMarksOrNotAtAll) {
         {3, "\u05e9\u05c1\u05dc\u05d5", "\u05e9\u05c1\u05dc"}, // shin with its dot
         {0, "a\U0001F468\u200d\U0001F469\u0301b", "ab"},
         {0, "\u0301x", "\u0301x"}, // a mark with no letter before it is still a character
+        // Devanagari: a consonant, its virama, the next consonant and a vowel sign are one cluster.
+        {5, "\u0928\u092e\u0938\u094d\u0924\u0947", "\u0928\u092e"},
+        {6, "\u0928\u092e\u0938\u094d\u0924\u0947", "\u0928\u092e\u0938\u094d\u0924\u0947"},
+        {3, "\u0e01\u0e17\u0e35\u0e48", "\u0e01"}, // Thai: a letter with its vowel and tone marks
     };
     for (const auto& c : cases) {
         field->characterLimit = c.limit;

@@ -7,9 +7,11 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fribidi.h>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -112,8 +114,10 @@ SdlTextRasteriser::~SdlTextRasteriser() {
         return;
     }
     _lines.clear();
-    if (_glyphFallback != nullptr) {
-        TTF_CloseFont(_glyphFallback);
+    for (Face& face : _glyphFallbacks) {
+        if (face.font != nullptr) {
+            TTF_CloseFont(face.font);
+        }
     }
     if (_font != nullptr) {
         TTF_CloseFont(_font);
@@ -141,38 +145,116 @@ _TTF_Font* SdlTextRasteriser::Font(int pixelSize) {
 }
 
 std::vector<std::filesystem::path> SdlTextRasteriser::GlyphFallbackFonts() {
-    return {"/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf",
-            "/usr/share/fonts-droid-fallback/truetype/DroidSansFallback.ttf",
-            "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"};
+    const std::filesystem::path noto = "/usr/share/fonts/truetype/noto";
+    std::vector<std::filesystem::path> faces{"/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf",
+                                             "/usr/share/fonts-droid-fallback/truetype/DroidSansFallback.ttf",
+                                             "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
+                                             // Hangul: Droid Sans Fallback has hardly a syllable.
+                                             "/usr/share/fonts/truetype/nanum/NanumGothic.ttf"};
+    // The scripts of India, Sri Lanka, South-East Asia and Ethiopia, as players type them.
+    for (const char* script :
+         {"Devanagari", "Bengali", "Gurmukhi", "Gujarati", "Oriya", "Tamil", "Telugu", "Kannada", "Malayalam",
+          "Sinhala", "Thai", "Lao", "Khmer", "Myanmar", "Ethiopic"}) {
+        faces.push_back(noto / ("NotoSans" + std::string(script) + "-Regular.ttf"));
+    }
+    faces.push_back(noto / "NotoSerifTibetan-Regular.ttf");
+    // Whatever else Noto Sans has (Vietnamese and African Latin letters DejaVu lacks).
+    faces.push_back(noto / "NotoSans-Regular.ttf");
+    return faces;
 }
 
-_TTF_Font* SdlTextRasteriser::GlyphFallback(int pixelSize) {
+namespace {
+
+// The ISO 15924 script of a one-script Noto face, from its file name; null for the others.
+const char* ScriptOfFace(const std::filesystem::path& path) {
+    static constexpr std::pair<const char*, const char*> scripts[] = {
+        {"Devanagari", "Deva"}, {"Bengali", "Beng"}, {"Gurmukhi", "Guru"}, {"Gujarati", "Gujr"},
+        {"Oriya", "Orya"},      {"Tamil", "Taml"},   {"Telugu", "Telu"},   {"Kannada", "Knda"},
+        {"Malayalam", "Mlym"},  {"Sinhala", "Sinh"}, {"Thai", "Thai"},     {"Lao", "Laoo"},
+        {"Khmer", "Khmr"},      {"Myanmar", "Mymr"}, {"Ethiopic", "Ethi"}, {"Tibetan", "Tibt"}};
+    const std::string name = path.filename().string();
+    for (const auto& [script, tag] : scripts) {
+        if (name == "NotoSans" + std::string(script) + "-Regular.ttf" ||
+            name == "NotoSerif" + std::string(script) + "-Regular.ttf") {
+            return tag;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+_TTF_Font* SdlTextRasteriser::GlyphFallback(char32_t codePoint, int pixelSize) {
     if (!_ready) {
         return nullptr;
     }
     pixelSize = std::clamp(pixelSize, 1, 512);
-    if (!_glyphFallbackTried) {
-        _glyphFallbackTried = true;
-        for (const std::filesystem::path& path : GlyphFallbackFonts()) {
-            std::error_code error;
-            if (std::filesystem::is_regular_file(path, error) &&
-                (_glyphFallback = TTF_OpenFont(path.c_str(), pixelSize)) != nullptr) {
-                _glyphFallbackSize = pixelSize;
-                break;
+    if (_glyphFallbacks.empty()) {
+        for (std::filesystem::path& path : GlyphFallbackFonts()) {
+            _glyphFallbacks.push_back({std::move(path)});
+        }
+    }
+    int index = -1;
+    if (auto known = _fallbackOf.find(codePoint); known != _fallbackOf.end()) {
+        index = known->second;
+    } else {
+        for (std::size_t i = 0; i < _glyphFallbacks.size() && index < 0; ++i) {
+            Face& face = _glyphFallbacks[i];
+            if (!face.tried) {
+                face.tried = true;
+                std::error_code error;
+                if (std::filesystem::is_regular_file(face.path, error)) {
+                    face.font = TTF_OpenFont(face.path.c_str(), pixelSize);
+                    face.size = pixelSize;
+                    // The shaper builds a script's clusters (Devanagari's conjuncts) only when
+                    // told the script; each of these faces has one.
+                    if (const char* script = ScriptOfFace(face.path);
+                        face.font != nullptr && script != nullptr) {
+                        TTF_SetFontScriptName(face.font, script);
+                    }
+                }
+            }
+            if (face.font != nullptr &&
+                TTF_GlyphIsProvided32(face.font, static_cast<Uint32>(codePoint)) != 0) {
+                index = static_cast<int>(i);
             }
         }
-        if (_glyphFallback == nullptr) {
-            _log.Warning("Text: no font for the characters DejaVu Sans lacks (install fonts-droid-fallback)");
+        _fallbackOf.emplace(codePoint, index);
+        if (index < 0 && !_reportedNoFallback) {
+            _reportedNoFallback = true;
+            _log.Warning("Text: no installed font draws U+" +
+                         [codePoint] {
+                             char hex[16];
+                             std::snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(codePoint));
+                             return std::string(hex);
+                         }() +
+                         "; such characters show as \uFFFD (the package recommends fonts-droid-fallback, "
+                         "fonts-nanum and fonts-noto-core)");
         }
     }
-    if (_glyphFallback != nullptr && pixelSize != _glyphFallbackSize) {
-        if (TTF_SetFontSize(_glyphFallback, pixelSize) != 0) {
+    if (index < 0) {
+        return nullptr;
+    }
+    Face& face = _glyphFallbacks[static_cast<std::size_t>(index)];
+    if (pixelSize != face.size) {
+        if (TTF_SetFontSize(face.font, pixelSize) != 0) {
             return nullptr;
         }
-        _glyphFallbackSize = pixelSize;
+        face.size = pixelSize;
     }
-    return _glyphFallback;
+    return face.font;
 }
+
+namespace {
+
+// Characters that draw as nothing by design (joiners, direction marks, variation selectors, tags):
+// no face needs to have them, and a replacement would put a mark where the text has none.
+bool DrawsAsNothing(char32_t c) {
+    return (c >= 0x200B && c <= 0x200F) || (c >= 0x2060 && c <= 0x206F) || (c >= 0xFE00 && c <= 0xFE0F) ||
+           c == 0xFEFF || (c >= 0xE0000 && c <= 0xE0FFF) || c == 0x034F || c == 0x00AD;
+}
+
+} // namespace
 
 std::vector<SdlTextRasteriser::Run> SdlTextRasteriser::Runs(const std::string& visual, int pixelSize) {
     TTF_Font* main = Font(pixelSize);
@@ -181,19 +263,26 @@ std::vector<SdlTextRasteriser::Run> SdlTextRasteriser::Runs(const std::string& v
         const Utf8CodePoint next = Utf8Next(std::string_view(visual).substr(i));
         const auto c = static_cast<Uint32>(next.value);
         TTF_Font* font = main;
+        bool replaced = false;
         if (TTF_GlyphIsProvided32(main, c) == 0) {
-            // Sized only once it is needed; a character neither face has stays in the run it is in.
-            if (TTF_Font* other = GlyphFallback(pixelSize);
-                other != nullptr && TTF_GlyphIsProvided32(other, c) != 0) {
+            if (TTF_Font* other = GlyphFallback(next.value, pixelSize); other != nullptr) {
                 font = other;
-            } else if (!runs.empty()) {
-                font = runs.back().font;
+            } else if (DrawsAsNothing(next.value)) {
+                // Stays in the run it is in, where the shaper gives it no width.
+                font = runs.empty() ? main : runs.back().font;
+            } else {
+                // Drawn by the main face, which has the replacement mark.
+                replaced = TTF_GlyphIsProvided32(main, static_cast<Uint32>(Replacement)) != 0;
             }
         }
         if (runs.empty() || runs.back().font != font) {
             runs.push_back({font, {}});
         }
-        runs.back().text.append(visual, i, next.bytes);
+        if (replaced) {
+            runs.back().text.append("\uFFFD");
+        } else {
+            runs.back().text.append(visual, i, next.bytes);
+        }
         i += next.bytes;
     }
     return runs;
@@ -230,8 +319,7 @@ bool SdlTextRasteriser::CanDraw(char32_t codePoint) {
     if (TTF_GlyphIsProvided32(font, static_cast<Uint32>(codePoint)) != 0) {
         return true;
     }
-    TTF_Font* other = GlyphFallback(_glyphFallbackSize > 0 ? _glyphFallbackSize : size);
-    return other != nullptr && TTF_GlyphIsProvided32(other, static_cast<Uint32>(codePoint)) != 0;
+    return GlyphFallback(codePoint, size) != nullptr;
 }
 
 namespace {

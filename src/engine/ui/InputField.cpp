@@ -65,6 +65,29 @@ bool Combines(char32_t c) {
            (c >= 0x20D0 && c <= 0x20FF) || (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xFE20 && c <= 0xFE2F);
 }
 
+// The vowel signs, viramas and other marks of the scripts of India and Sri Lanka (whose blocks
+// share one layout), Thai, Lao, Tibetan, Myanmar and Khmer: typed after their letter, drawn on it.
+bool CombinesInBrahmic(char32_t c) {
+    if (c >= 0x0900 && c <= 0x0DFF) {
+        const char32_t offset = (c - 0x0900) % 0x80;
+        if (c >= 0x0D80) { // Sinhala's block differs
+            return (c >= 0x0D81 && c <= 0x0D83) || (c >= 0x0DCA && c <= 0x0DDF) || c == 0x0DF2 || c == 0x0DF3;
+        }
+        return offset <= 0x03 || (offset >= 0x3A && offset <= 0x3C) || (offset >= 0x3E && offset <= 0x4F) ||
+               (offset >= 0x51 && offset <= 0x57) || offset == 0x62 || offset == 0x63;
+    }
+    return c == 0x0E31 || (c >= 0x0E34 && c <= 0x0E3A) || (c >= 0x0E47 && c <= 0x0E4E) || c == 0x0EB1 ||
+           (c >= 0x0EB4 && c <= 0x0EBC) || (c >= 0x0EC8 && c <= 0x0ECD) || (c >= 0x0F71 && c <= 0x0F84) ||
+           (c >= 0x0F8D && c <= 0x0FBC) || (c >= 0x102B && c <= 0x103E) || (c >= 0x1056 && c <= 0x1059) ||
+           (c >= 0x17B4 && c <= 0x17D3) || c == 0x17DD;
+}
+
+// A virama (or Khmer's coeng, Myanmar's asat and virama) ties the next letter into one cluster.
+bool JoinsTheNext(char32_t c) {
+    return (c >= 0x0900 && c < 0x0D80 && (c - 0x0900) % 0x80 == 0x4D) || c == 0x0DCA || c == 0x0F84 ||
+           c == 0x1039 || c == 0x17D2;
+}
+
 constexpr char32_t ZeroWidthJoiner = 0x200D;
 
 } // namespace
@@ -80,10 +103,11 @@ void InputField::TakeTyped(std::string_view typed) {
         bool taken = true;
         while (i < typed.size()) {
             const Utf8CodePoint next = Utf8Next(typed.substr(i));
-            if (count > 0 && !joined && !Combines(next.value) && next.value != ZeroWidthJoiner) {
+            if (count > 0 && !joined && !Combines(next.value) && !CombinesInBrahmic(next.value) &&
+                next.value != ZeroWidthJoiner) {
                 break;
             }
-            joined = next.value == ZeroWidthJoiner;
+            joined = next.value == ZeroWidthJoiner || JoinsTheNext(next.value);
             // One part refused (an emoji the font lacks) takes its marks and joiners with it, so
             // they neither land on the letter before nor stay behind unseen.
             taken = taken && Takes(next.value);

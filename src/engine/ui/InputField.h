@@ -26,8 +26,8 @@ public:
     // Return ends editing; a form whose own Enter may refuse the text keeps the field focused
     // instead, so the letters typed next still land.
     bool endEditOnReturn = true;
-    // Whether the font can draw a code point (set by the interface from its text backend); a
-    // character it cannot draw is not taken, rather than shown as an empty box. Null: all can.
+    // Whether to take a code point at all; null takes every one but controls and direction
+    // overrides (a character no font draws is still taken, and drawn as a replacement mark).
     std::function<bool(char32_t)> canDraw;
     std::function<void(const std::string&)> onValueChanged;
     std::function<void(const std::string&)> onEndEdit;

@@ -324,9 +324,6 @@ void UiSystem::HandleInput(Scene& scene, Input& frameInput) {
         // Keeps its focus for after the pause, but takes no typing and hides the keyboard.
         field = nullptr;
     } else if (field != nullptr) {
-        if (!field->canDraw) {
-            field->canDraw = [this](char32_t c) { return _text == nullptr || _text->CanDraw(c); };
-        }
         field->ApplyInput(*input);
         if (!field->IsFocused()) {
             _focused.Reset();
