@@ -49,7 +49,8 @@ void AnswerTileLayout::Apply(bool tiled) {
         if (engine::UiRect* key = s.key.Get()) {
             // The chip: at the row's left end, or at the tile's top.
             key->anchorMin = key->anchorMax = tiled ? glm::vec2(0.5f, 1.0f) : glm::vec2(0.0f, 0.5f);
-            key->SetAnchoredPosition(tiled ? glm::vec2(0.0f, -TileInset - 0.5f * KeySide) : glm::vec2(40.0f, 0.0f));
+            key->SetAnchoredPosition(tiled ? glm::vec2(0.0f, -TileInset - 0.5f * KeySide)
+                                           : glm::vec2(40.0f, 0.0f));
         }
         if (engine::UiRect* badge = s.badge.Get()) {
             // The tick or cross: at the row's right end, or in the tile's top corner.

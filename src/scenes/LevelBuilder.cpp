@@ -16,6 +16,8 @@
 #include "scenes/PauseMenuTemplate.h"
 #include "scenes/TurnTemplates.h"
 #include "ui/CameraMover.h"
+#include "ui/MatchSummary.h"
+#include "ui/QuestionViewer.h"
 
 #include <string>
 
@@ -137,6 +139,16 @@ BuiltLevel BuildLevelScene(engine::Scene& scene, const LevelDef& level, const Le
     built.losePage = lose.page;
     if (cast.staged) {
         BuildProgressHud(scene, win.subtitle);
+        auto& summary = scene.CreateObject("MatchSummary").AddComponent<MatchSummary>();
+        if (QuestionViewer* viewer = scene.FindComponent<QuestionViewer>()) {
+            summary._viewer = *viewer;
+        }
+        summary._winPage = *win.page;
+        summary._losePage = *lose.page;
+        summary._winSummary = *win.summary;
+        summary._loseSummary = *lose.summary;
+        summary._loseAnswer = *lose.subtitle;
+        summary._loseAnswerPicture = *lose.picture;
     }
     manager._winPage = *built.winPage;
     manager._losePage = *built.losePage;

@@ -40,6 +40,13 @@ engine::TextLabel& Text(engine::Scene& scene, SceneObject& parent, std::string n
 
 } // namespace
 
+namespace {
+
+constexpr glm::vec2 CardSize{440.0f, 480.0f};
+constexpr float CardMargin = 16.0f;
+
+} // namespace
+
 EndPage BuildEndPage(engine::Scene& scene, const std::string& pageName, const std::string& title,
                      const std::string& subtitle, const std::string& buttonName, const std::string& caption,
                      bool won) {
@@ -48,21 +55,30 @@ EndPage BuildEndPage(engine::Scene& scene, const std::string& pageName, const st
     page.AddComponent<engine::Canvas>().sortOrder = 30;
     SceneObject& shade = scene.CreateObject("Shade", &page);
     Rect(shade, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f});
-    shade.AddComponent<engine::PictureWidget>().SetTint({0.10f, 0.08f, 0.20f, 0.55f});
+    // Light: the winner, or the fall, stays in view above the card.
+    shade.AddComponent<engine::PictureWidget>().SetTint({0.10f, 0.08f, 0.20f, 0.25f});
 
-    // Opaque, so it reads over whatever the arena shows behind it.
-    constexpr glm::vec2 CardSize{440.0f, 400.0f};
+    // Opaque, so it reads over whatever the arena shows behind it; low on the screen where the
+    // question panel was, so the contestant the camera rests on is seen above it.
     SceneObject& card =
-        kit::Element(scene, page, "Card", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 40.0f}, CardSize);
+        kit::Element(scene, page, "Card", {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, CardMargin}, CardSize);
     kit::Rounded(card, CardSize, 44.0f, kit::Cream);
-    const Colour accent = won ? Colour{0.20f, 0.66f, 0.35f, 1.0f} : Colour{0.88f, 0.30f, 0.26f, 1.0f};
-    Text(scene, card, "Title", title, 64.0f, accent, {420.0f, 90.0f}, {0.0f, 110.0f});
+    // Dark enough for white text on it and for itself on the cream card (4.5:1 and more).
+    const Colour accent = won ? Colour{0.09f, 0.48f, 0.24f, 1.0f} : Colour{0.72f, 0.16f, 0.13f, 1.0f};
+    Text(scene, card, "Title", title, 64.0f, accent, {420.0f, 90.0f}, {0.0f, 165.0f});
     engine::TextLabel& line =
-        Text(scene, card, "Subtitle", subtitle, 30.0f, kit::Ink, {400.0f, 50.0f}, {0.0f, 40.0f});
+        Text(scene, card, "Subtitle", subtitle, 30.0f, kit::Ink, {400.0f, 50.0f}, {0.0f, 100.0f});
+    SceneObject& picture =
+        kit::Element(scene, card, "AnswerImage", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 30.0f}, {84.0f, 84.0f});
+    kit::NoHits(picture);
+    auto& answerPicture = picture.AddComponent<engine::PictureWidget>();
+    answerPicture.SetEnabled(false);
+    engine::TextLabel& summary =
+        Text(scene, card, "Summary", "", 26.0f, kit::Ink, {400.0f, 80.0f}, {0.0f, 20.0f});
 
     constexpr glm::vec2 ButtonSize{280.0f, 96.0f};
     SceneObject& button =
-        kit::Element(scene, card, buttonName, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -95.0f}, ButtonSize);
+        kit::Element(scene, card, buttonName, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -170.0f}, ButtonSize);
     kit::Rounded(button, ButtonSize, ButtonSize.y * 0.5f, accent);
     auto& press = button.AddComponent<engine::Button>();
     // The card's one way on: Return or Space takes it.
@@ -85,7 +101,7 @@ EndPage BuildEndPage(engine::Scene& scene, const std::string& pageName, const st
         }
     };
     page.SetActive(false);
-    return {&page, &line};
+    return {&page, &line, &summary, &answerPicture};
 }
 
 SceneObject& BuildProgressHud(engine::Scene& scene, engine::TextLabel* wonText) {

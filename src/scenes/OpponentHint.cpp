@@ -46,7 +46,8 @@ void OpponentHint::Follow() {
     SetActive(_answer, show == Show::Answer || show == Show::Missed);
 }
 
-void OpponentHint::ShowAnswer(const Character& opponent, const QuestionObject& question, int shown, bool right) {
+void OpponentHint::ShowAnswer(const Character& opponent, const QuestionObject& question, int shown,
+                              bool right) {
     const auto* math = dynamic_cast<const MathQuestion*>(&question);
     const auto* picture = dynamic_cast<const ImageQuestion*>(&question);
     const bool inRange = shown >= 1 && shown <= 3;

@@ -14,8 +14,11 @@
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
 #include "match/GameManager.h"
+#include "match/QuestionObject.h"
 #include "scenes/Levels.h"
 #include "ui/CharacterInfoUI.h"
+#include "ui/MatchSummary.h"
+#include "ui/QuestionViewer.h"
 
 #include <gtest/gtest.h>
 
@@ -332,6 +335,50 @@ TEST_F(LevelBuilderTest, TheEndCardsButtonTakesReturn) {
         EXPECT_EQ(world.Preferences().GetInt("CurrentLevel", 0), counter + (won ? 1 : 0));
         world.Engine().RunFrames(40, 0.05f);
     }
+}
+
+// The lose card names the answer the player missed and sums the level up; the corner counts a
+// fallen player out, as it counts a fallen rival.
+TEST_F(LevelBuilderTest, TheLoseCardNamesTheMissedAnswerAndTheCornerCountsTheFall) {
+    const LevelDef level{.name = "TestLevel", .trapTemplate = "TestTrap", .mood = TestMood};
+    const std::vector<Character*> challengers = Load(level);
+    engine::Scene& scene = world.Engine().ActiveScene();
+    world.Engine().Frame(0.1f);
+    GameManager::Instance->EliminateChallenger(*challengers[3]);
+    auto question = std::make_shared<MathQuestion>();
+    question->QuestionStr = "7 \u00d7 87 = ?";
+    question->Answer1Str = "603";
+    question->Answer2Str = "613";
+    question->Answer3Str = "609";
+    question->RightAnswerNo = 2;
+    QuestionViewer* viewer = scene.FindComponent<QuestionViewer>();
+    ASSERT_NE(viewer, nullptr);
+    viewer->ChallengerChanged(*challengers[0]);
+    viewer->QuestionChanged(question);
+    world.Engine().RunFrames(10, 0.1f);
+    challengers[0]->PlayFallingAnim(true);
+    world.Engine().RunFrames(14, 0.1f);
+    GameManager::Instance->LevelLose();
+    world.Engine().Frame(0.1f);
+    auto text = [&scene](const char* page, const char* element) {
+        return scene.FindOrNull(page)
+            ->FindChild("Card")
+            ->FindChild(element)
+            ->GetComponent<engine::TextLabel>()
+            ->Text();
+    };
+    EXPECT_EQ(text(LosePageName, "Subtitle"), "The answer was 613");
+    EXPECT_EQ(text(LosePageName, "Summary"), "Outlasted 1 of 4 rivals\n0 right answers \u00b7 0:03");
+    engine::SceneObject* standing = scene.FindOrNull("StandingPill")->FindChild("Text");
+    EXPECT_EQ(standing->GetComponent<engine::TextLabel>()->Text(), "3 of 5 left");
+}
+
+TEST(MatchSummaryText, CountsRivalsAnswersAndMinutes) {
+    EXPECT_EQ(MatchSummary::SummaryText(4, 4, 5, 72.4),
+              "Outlasted all 4 rivals\n5 right answers \u00b7 1:12");
+    EXPECT_EQ(MatchSummary::SummaryText(1, 4, 1, 9.4), "Outlasted 1 of 4 rivals\n1 right answer \u00b7 0:09");
+    EXPECT_EQ(MatchSummary::SummaryText(0, 1, 0, 600.0),
+              "Outlasted 0 of 1 rival\n0 right answers \u00b7 10:00");
 }
 
 } // namespace
