@@ -64,7 +64,7 @@ EndPage BuildEndPage(engine::Scene& scene, const std::string& pageName, const st
         kit::Element(scene, page, "Card", {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, CardMargin}, CardSize);
     kit::Rounded(card, CardSize, 44.0f, kit::Cream);
     // Dark enough for white text on it and for itself on the cream card (4.5:1 and more).
-    const Colour accent = won ? Colour{0.09f, 0.48f, 0.24f, 1.0f} : Colour{0.72f, 0.16f, 0.13f, 1.0f};
+    const Colour accent = won ? kit::DeepMint : kit::DeepBerry;
     Text(scene, card, "Title", title, 64.0f, accent, {420.0f, 90.0f}, {0.0f, 165.0f});
     engine::TextLabel& line =
         Text(scene, card, "Subtitle", subtitle, 30.0f, kit::Ink, {400.0f, 50.0f}, {0.0f, 100.0f});

@@ -62,11 +62,13 @@ public:
     static constexpr float FlashSeconds = 1.2f;
     // Dark red: 5:1 against the sky behind the rule.
     static constexpr engine::Colour WarningInk{0.62f, 0.05f, 0.05f, 1.0f};
+    static constexpr engine::Colour DisabledTint{0.66f, 0.67f, 0.70f, 1.0f};
 
     engine::WeakRef<engine::InputField> _input;
     engine::WeakRef<engine::SceneObject> _rule;
     engine::WeakRef<engine::TextLabel> _ruleText;
     engine::WeakRef<engine::PictureWidget> _button;
+    engine::WeakRef<engine::TextLabel> _caption;
     engine::WeakRef<SetName> _setName;
     engine::Colour _readyTint;
     engine::Colour _ruleInk;
@@ -100,11 +102,11 @@ private:
             text->Object().SetLocalScale({swell, swell, 1.0f});
         }
         if (engine::PictureWidget* button = _button.Get()) {
-            // Halfway to white rather than see-through, so the ground behind does not show.
-            const engine::Colour ready = _readyTint;
-            const engine::Colour pale{0.5f + 0.5f * ready.r, 0.5f + 0.5f * ready.g, 0.5f + 0.5f * ready.b,
-                                      1.0f};
-            button->SetTint(tooShort ? pale : ready);
+            // Grey with dark letters while it cannot be pressed: plainly off, and still legible.
+            button->SetTint(tooShort ? DisabledTint : _readyTint);
+        }
+        if (engine::TextLabel* caption = _caption.Get()) {
+            caption->SetTextColour(tooShort ? _ruleInk : engine::Colour{1.0f, 1.0f, 1.0f, 1.0f});
         }
     }
 };
@@ -115,7 +117,8 @@ constexpr float SlotY = 150.0f;
 
 const Colour Ink{0.13f, 0.14f, 0.22f, 1.0f};
 const Colour White{1.0f, 1.0f, 1.0f, 1.0f};
-const Colour Orange{1.0f, 0.52f, 0.18f, 1.0f};
+// Burnt orange: the title's hue, dark enough to read on the sky (5:1).
+const Colour TitleOrange{0.55f, 0.18f, 0.0f, 1.0f};
 
 // An element at a fixed offset from an anchor point of its parent; it takes no pointer hits
 // unless hits is true, so only what the player may touch does.
@@ -158,7 +161,7 @@ void BuildNameScene(engine::Scene& scene, bool showLog) {
     Tint(ground, {0.62f, 0.88f, 0.52f, 1.0f});
 
     Label(Element(scene, root, "Title", {0.5f, 1.0f}, {0.0f, -110.0f}, {500.0f, 90.0f}), "Brainfall", 72.0f,
-          Orange);
+          TitleOrange);
     Label(Element(scene, root, "Subtitle", {0.5f, 1.0f}, {0.0f, -180.0f}, {500.0f, 50.0f}),
           "Who is playing today?", 32.0f, Ink);
 
@@ -166,7 +169,7 @@ void BuildNameScene(engine::Scene& scene, bool showLog) {
     // beneath the marker; the flag at the marker's point is the one chosen.
     Tint(Element(scene, root, "Slot", centre, {0.0f, SlotY}, {168.0f, 124.0f}), White);
     Label(Element(scene, root, "Pointer", centre, {0.0f, SlotY + 86.0f}, {60.0f, 40.0f}), "\u25bc", 34.0f,
-          Orange);
+          TitleOrange);
     engine::SceneObject& strip = Element(scene, root, "FlagStrip", centre, {0.0f, SlotY}, {0.0f, 0.0f});
     const std::vector<FlagInfo> flags = GameFlags();
     for (std::size_t i = 0; i < flags.size(); ++i) {
@@ -198,7 +201,7 @@ void BuildNameScene(engine::Scene& scene, bool showLog) {
     input.endEditOnReturn = false;
     auto& typed = Label(Element(scene, field, "Text", centre, {}, {400.0f, 60.0f}), "", 34.0f, Ink);
     auto& hint = Label(Element(scene, field, "Placeholder", centre, {}, {400.0f, 60.0f}), "Tap here to type",
-                       30.0f, {0.55f, 0.56f, 0.62f, 1.0f});
+                       30.0f, {0.40f, 0.41f, 0.46f, 1.0f});
     input.textLabel = &typed;
     input.placeholder = &hint;
     // Sixteen wide letters would run past the field's edges: the typed name shrinks to fit.
@@ -227,7 +230,8 @@ void BuildNameScene(engine::Scene& scene, bool showLog) {
     engine::SceneObject& button =
         Element(scene, root, "ConfirmButton", centre, {0.0f, -270.0f}, {320.0f, 100.0f}, true);
     auto& buttonTint = button.AddComponent<engine::PictureWidget>();
-    Label(Element(scene, button, "Caption", centre, {}, {300.0f, 80.0f}), "Play!", 44.0f, White);
+    auto& caption =
+        Label(Element(scene, button, "Caption", centre, {}, {300.0f, 80.0f}), "Play!", 44.0f, White);
     engine::WeakRef<SetName> setNameRef(setName);
     button.AddComponent<engine::Button>().onClick = [setNameRef]() {
         if (SetName* handler = setNameRef.Get()) {
@@ -243,7 +247,8 @@ void BuildNameScene(engine::Scene& scene, bool showLog) {
     ruleHint._ruleInk = Ink;
     ruleHint._setName = setName;
     ruleHint._button = buttonTint;
-    ruleHint._readyTint = Orange;
+    ruleHint._readyTint = kit::DeepOrange;
+    ruleHint._caption = caption;
     // Escape asks before leaving, as everywhere in the game.
     BuildPauseMenu(scene, PauseButton::Hidden);
 }

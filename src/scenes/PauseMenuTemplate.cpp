@@ -52,7 +52,7 @@ engine::Button& RowButton(engine::Scene& scene, SceneObject& card, std::string n
 void SwitchRow(engine::Scene& scene, SceneObject& card, PauseMenu& menu, std::string_view name, float y,
                engine::WeakRef<engine::Button>& button, engine::WeakRef<engine::TextLabel>& state,
                engine::WeakRef<engine::ImageElement>& pill) {
-    engine::Button& press = RowButton(scene, card, std::string(name), y, kit::Sky);
+    engine::Button& press = RowButton(scene, card, std::string(name), y, kit::DeepSky);
     button = press;
     SceneObject& row = press.Object();
     Caption(scene, row, "Caption", name, {-40.0f, 0.0f}, {200.0f, RowHeight}, 42.0f, kit::White,
@@ -107,7 +107,7 @@ PauseMenu& BuildPauseMenu(engine::Scene& scene, PauseButton button) {
             kit::Ink);
 
     float y = columnHeight * 0.5f - RowHeight * 0.5f - 40.0f;
-    engine::Button& resume = RowButton(scene, card, "Resume", y, kit::Mint);
+    engine::Button& resume = RowButton(scene, card, "Resume", y, kit::DeepMint);
     // Return, Space or Escape straight back to the game.
     resume.focusFirst = true;
     Caption(scene, resume.Object(), "Caption", "Resume", {0.0f, 0.0f}, {RowWidth, RowHeight}, 44.0f,
@@ -118,7 +118,7 @@ PauseMenu& BuildPauseMenu(engine::Scene& scene, PauseButton button) {
     y -= RowHeight + RowGap;
     SwitchRow(scene, card, menu, "Sounds", y, menu._soundsButton, menu._soundsState, menu._soundsPill);
     y -= RowHeight + RowGap;
-    engine::Button& quit = RowButton(scene, card, "Quit", y, kit::Berry);
+    engine::Button& quit = RowButton(scene, card, "Quit", y, kit::DeepBerry);
     Caption(scene, quit.Object(), "Caption", "Quit", {0.0f, 0.0f}, {RowWidth, RowHeight}, 44.0f, kit::White);
     menu._quitButton = quit;
 

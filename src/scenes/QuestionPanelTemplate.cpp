@@ -132,7 +132,7 @@ engine::SceneObject& BuildQuestionPanel(engine::Scene& scene) {
                                                    &viewer._answer3Text};
     engine::WeakRef<engine::SceneObject>* rectangles[] = {&viewer._rectangle1Image, &viewer._rectangle2Image,
                                                           &viewer._rectangle3Image};
-    const engine::Colour chips[] = {kit::Coral, kit::Sky, kit::Lilac};
+    const engine::Colour chips[] = {kit::DeepCoral, kit::DeepSky, kit::DeepLilac};
     engine::WeakRef<QuestionViewer> viewerRef(viewer);
     auto& tiles = sheet.AddComponent<AnswerTileLayout>();
     tiles._top = -Padding - QuestionHeight - 12.0f;

@@ -105,7 +105,8 @@ engine::SceneObject& BuildTurnBanner(engine::Scene& scene) {
 
     engine::SceneObject& background =
         kit::Element(scene, band, "Background", {0.0f, 1.0f}, {0.5f, 0.5f}, {OffRight, boxY}, BoxSize);
-    kit::Rounded(background, BoxSize, 34.0f, {0.40f, 0.36f, 0.92f, 0.96f});
+    // Deep enough for the white name and the yellow "turn!" (5:1 and more).
+    kit::Rounded(background, BoxSize, 34.0f, {0.30f, 0.25f, 0.78f, 0.96f});
     auto& backgroundAnimator = background.AddComponent<engine::Animator>();
     // Anchored at the band's top-left, so the box's local y is its centre's offset from the top.
     backgroundAnimator.SetGraph(SlideGraph(boxY));

@@ -17,13 +17,15 @@ constexpr float PictureRoom = 75.0f;
 
 std::string MatchSummary::SummaryText(int outlasted, int rivals, int rightAnswers, double seconds) {
     const std::string rivalWord = rivals == 1 ? " rival" : " rivals";
-    std::string text = outlasted >= rivals && rivals > 0
-                           ? "Outlasted all " + std::to_string(rivals) + rivalWord
-                           : "Outlasted " + std::to_string(outlasted) + " of " + std::to_string(rivals) + rivalWord;
+    std::string text =
+        outlasted >= rivals && rivals > 0
+            ? "Outlasted all " + std::to_string(rivals) + rivalWord
+            : "Outlasted " + std::to_string(outlasted) + " of " + std::to_string(rivals) + rivalWord;
     const long whole = std::lround(std::max(0.0, seconds));
     const long secondsPart = whole % 60;
     text += "\n" + std::to_string(rightAnswers) + (rightAnswers == 1 ? " right answer" : " right answers") +
-            " \u00b7 " + std::to_string(whole / 60) + (secondsPart < 10 ? ":0" : ":") + std::to_string(secondsPart);
+            " \u00b7 " + std::to_string(whole / 60) + (secondsPart < 10 ? ":0" : ":") +
+            std::to_string(secondsPart);
     return text;
 }
 
@@ -57,7 +59,8 @@ void MatchSummary::CountRightAnswer() {
     // Judged right: the viewer tints the tapped frame green.
     for (const auto* frame :
          {&viewer->_answer1BorderImage, &viewer->_answer2BorderImage, &viewer->_answer3BorderImage}) {
-        if (const engine::PictureWidget* f = frame->Get(); f != nullptr && f->Tint() == QuestionViewer::RightColour) {
+        if (const engine::PictureWidget* f = frame->Get();
+            f != nullptr && f->Tint() == QuestionViewer::RightColour) {
             _counted = viewer->_questionObject;
             ++_rightAnswers;
             return;

@@ -110,7 +110,7 @@ TEST_F(LevelBuilderTest, TheTurnBannerCoversNeitherTheChallengersHeadNorItsNameP
     const engine::Quad2D* pause = nullptr;
     const std::vector<engine::Quad2D> shapes = test_support::DrawnShapes(list);
     for (const engine::Quad2D& quad : shapes) {
-        if (near(quad.colour, {0.40f, 0.36f, 0.92f, 1.0f}) && quad.colour.a > 0.5f) {
+        if (near(quad.colour, {0.30f, 0.25f, 0.78f, 1.0f}) && quad.colour.a > 0.5f) {
             box = &quad;
         }
         if (scene.FindOrNull("PauseButton") != nullptr && near(quad.colour, {1.0f, 1.0f, 1.0f, 1.0f}) &&
@@ -165,7 +165,7 @@ TEST_F(LevelBuilderTest, TheCornerPillsMakeWayForTheTurnBanner) {
             if (inkRgb && std::abs(quad.width - 132.0f) < 1.0f && std::abs(quad.height - 36.0f) < 1.0f) {
                 drawn.pills.push_back(quad);
             }
-            if (std::abs(quad.colour.r - 0.40f) < 0.02f && std::abs(quad.colour.b - 0.92f) < 0.02f &&
+            if (std::abs(quad.colour.r - 0.30f) < 0.02f && std::abs(quad.colour.b - 0.78f) < 0.02f &&
                 quad.colour.a > 0.5f) {
                 drawn.box = &quad;
             }
