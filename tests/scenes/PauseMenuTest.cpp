@@ -183,8 +183,47 @@ TEST_F(PauseMenuTest, SwitchesFlipTheSoundSettingsAndQuitLeaves) {
     EXPECT_TRUE(world.Audio().BusMuted(engine::AudioBus::Effects));
     EXPECT_TRUE(Open()) << "a switch closed the menu";
 
+    // In a level Quit asks first; "Keep playing" and Escape go back to the menu, "Leave" leaves.
     EXPECT_FALSE(world.Engine().QuitRequested());
+    const auto quitAt = ElementCentreInWindow(world.Engine(), *Find("PauseMenu/Overlay/Card/Quit"));
     Tap("PauseMenu/Overlay/Card/Quit");
+    EXPECT_FALSE(world.Engine().QuitRequested());
+    EXPECT_TRUE(menu->IsAsking());
+    EXPECT_FALSE(Find("PauseMenu/Overlay/Card/Resume")->ActiveSelf()) << "the question takes the rows' place";
+    // A second tap where Quit was (a double tap) keeps playing.
+    EXPECT_EQ(ElementCentreInWindow(world.Engine(), *Find("PauseMenu/Overlay/Card/Confirm/Stay")), quitAt);
+    Tap("PauseMenu/Overlay/Card/Confirm/Stay");
+    EXPECT_FALSE(world.Engine().QuitRequested());
+    EXPECT_FALSE(menu->IsAsking());
+    EXPECT_TRUE(Open());
+    Tap("PauseMenu/Overlay/Card/Quit");
+    Press(engine::Key::Escape);
+    EXPECT_FALSE(menu->IsAsking());
+    EXPECT_TRUE(Open()) << "Escape answered the question, and left the menu open";
+    Tap("PauseMenu/Overlay/Card/Quit");
+    EXPECT_EQ(world.Engine().Interface().KeyFocusOrNull()->Object().Name(), "Stay") << "Return stays";
+    Tap("PauseMenu/Overlay/Card/Confirm/Leave");
+    EXPECT_TRUE(world.Engine().QuitRequested());
+}
+
+// On the title and name screens nothing is playing: the menu is the game's, and Quit leaves.
+TEST(PauseMenuOutsideALevel, IsTitledMenuAndQuitLeavesAtOnce) {
+    test_support::MatchWorld world;
+    PauseMenu* menu = nullptr;
+    world.Engine().Scenes().Register(
+        "Screen", [&menu](engine::Scene& scene) { menu = &BuildPauseMenu(scene, PauseButton::Hidden); });
+    ASSERT_TRUE(world.Engine().LoadSceneNow("Screen"));
+    world.Engine().Frame(0.05f);
+    menu->Open();
+    world.Engine().Frame(0.05f);
+    engine::SceneObject* title = world.Engine()
+                                     .ActiveScene()
+                                     .FindOrNull("PauseMenu")
+                                     ->FindChild("Overlay")
+                                     ->FindChild("Card")
+                                     ->FindChild("Title");
+    EXPECT_EQ(title->GetComponent<engine::TextLabel>()->Text(), "Menu");
+    menu->_quitButton->onClick();
     EXPECT_TRUE(world.Engine().QuitRequested());
 }
 
