@@ -91,6 +91,13 @@ Backends ChooseBackends(engine::Engine& engine, const LaunchOptions& options, bo
     // With no one to look, only frames that a screenshot or a benchmark needs are drawn.
     renderer->SetDrawEveryFrame(!headless || options.benchFrames.has_value());
     renderer->SetFinishEachFrame(options.benchFrames.has_value());
+    if (!headless) {
+        // A missing icon is the desktop's loss, not the game's: said once, and the game goes on.
+        std::string error;
+        if (!window->SetIcon((engine.GetResources().Root() / "Icon.png").string(), error)) {
+            engine.GetLog().Warning(error);
+        }
+    }
     chosen.window = window.get();
     engine.SetPlatform(std::move(window));
     chosen.renderer = &engine.SetRenderer(std::move(renderer));

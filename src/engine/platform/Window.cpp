@@ -4,7 +4,9 @@
 #include "engine/platform/WindowFit.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 #include <algorithm>
+#include <cstdlib>
 
 namespace engine {
 
@@ -98,6 +100,11 @@ void FitToScreen(SDL_Window* window, glm::ivec2 wanted) {
 } // namespace
 
 Window::Window(const WindowSettings& settings) : _impl(std::make_unique<Impl>()) {
+    // The window's class (X11) and app id (Wayland) match the desktop entry, so the desktop
+    // shows the entry's name and icon for it; a player's own setting wins.
+    setenv("SDL_VIDEO_X11_WMCLASS", "brainfall", 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", "studio.brainfall.Brainfall", 0);
+    SDL_SetHint(SDL_HINT_APP_NAME, settings.title.c_str());
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0"); // a touch is reported once, as a finger
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -148,6 +155,17 @@ void Window::DrawableSize(int& width, int& height) const {
 void Window::ToggleFullscreen() {
     _fullscreen = !_fullscreen;
     SDL_SetWindowFullscreen(_impl->window, _fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+bool Window::SetIcon(const std::string& pngPath, std::string& error) {
+    SDL_Surface* icon = IMG_Load(pngPath.c_str());
+    if (icon == nullptr) {
+        error = "cannot read the window icon " + pngPath + ": " + IMG_GetError();
+        return false;
+    }
+    SDL_SetWindowIcon(_impl->window, icon);
+    SDL_FreeSurface(icon);
+    return true;
 }
 
 void Window::SwapBuffers() {

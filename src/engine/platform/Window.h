@@ -49,6 +49,9 @@ public:
     void SyncTextInput(const Input& input) override;
     void ToggleFullscreen();
     bool Fullscreen() const { return _fullscreen; }
+    // Shows the picture (a PNG) as the window's icon, in the task bar and the window switcher;
+    // false with a reason when it cannot be read.
+    bool SetIcon(const std::string& pngPath, std::string& error);
     void SwapBuffers();
 
 private:
