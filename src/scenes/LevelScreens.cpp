@@ -110,27 +110,28 @@ SceneObject& BuildProgressHud(engine::Scene& scene, engine::TextLabel* wonText) 
     auto& canvas = root.AddComponent<engine::Canvas>();
     canvas.sortOrder = 5;
     auto& hud = root.AddComponent<ProgressHud>();
-    // The level on the left, who is left on the right, above the pause button.
+    // The level and who is left, one above the other in the top left corner under the turn
+    // banner's ribbon, which would cover them for most of every turn if they sat beside it.
     constexpr glm::vec2 PillSize{132.0f, 36.0f};
     constexpr float Margin = 12.0f;
+    constexpr float BelowBanner = 112.0f;
     const struct {
         const char* name;
-        float anchorX;
-        float x;
-    } pills[] = {{"LevelPill", 0.0f, Margin + PillSize.x * 0.5f},
-                 {"StandingPill", 1.0f, -Margin - PillSize.x * 0.5f}};
+        float y;
+    } pills[] = {{"LevelPill", -BelowBanner - PillSize.y * 0.5f},
+                 {"StandingPill", -BelowBanner - PillSize.y * 1.5f - 6.0f}};
     for (const auto& pill : pills) {
-        SceneObject& object = kit::Element(scene, root, pill.name, {pill.anchorX, 1.0f}, {0.5f, 0.5f},
-                                           {pill.x, -Margin - PillSize.y * 0.5f}, PillSize);
+        SceneObject& object = kit::Element(scene, root, pill.name, {0.0f, 1.0f}, {0.5f, 0.5f},
+                                           {Margin + PillSize.x * 0.5f, pill.y}, PillSize);
         kit::NoHits(object);
         // Nearly opaque: tall scenery (the catapult yard's windmill sails) turns behind the corners.
         kit::Rounded(object, PillSize, PillSize.y * 0.5f, {0.16f, 0.17f, 0.26f, 0.92f});
         engine::TextLabel& label = Text(scene, object, "Text", "", 20.0f, kit::White, PillSize);
         label.SetWrap(false);
-        (pill.anchorX == 0.0f ? hud._levelText : hud._standingText) = label;
+        (std::string_view(pill.name) == "LevelPill" ? hud._levelText : hud._standingText) = label;
         hud._pills.emplace_back(*object.GetComponent<engine::UiRect>());
     }
-    // The turn banner's box slides along the top edge, over both pills.
+    // The turn banner's box slides along the top edge; should a pill ever lie under it, it makes way.
     if (const TurnUI* banner = scene.FindComponent<TurnUI>(true)) {
         if (const engine::Animator* box = banner->_backgroundAnimator.Get()) {
             if (auto* rect = box->Object().GetComponent<engine::UiRect>()) {

@@ -60,13 +60,13 @@ engine::AnimatorGraphPtr SlideGraph(float y) {
     return graph;
 }
 
-// A text rides inside the box: it fades in once the box has nearly arrived and out before the
-// box leaves, so it never shows outside it.
+// A text rides inside the box (a child of it): it fades in once the box has nearly arrived and
+// leaves with the box, so the box never slides away empty.
 engine::AnimatorGraphPtr TextGraph(float delaySeconds) {
     const float in = SlideSeconds * 0.6f + delaySeconds;
     const float shown = in + 0.15f;
-    const float hide = SlideSeconds + HoldSeconds - 0.1f;
-    const float gone = SlideSeconds + HoldSeconds;
+    const float hide = SlideSeconds + HoldSeconds + OutSeconds - 0.05f;
+    const float gone = SlideSeconds + HoldSeconds + OutSeconds;
     engine::AnimTrack fade{"",
                            AnimProperty::Alpha,
                            {{0.0f, {0, 0, 0, 0}},
@@ -77,7 +77,7 @@ engine::AnimatorGraphPtr TextGraph(float delaySeconds) {
                            engine::Ease::SmoothStep};
     auto graph = std::make_shared<engine::AnimatorGraph>();
     graph->states = {{"Idle", {0.0f, false, {engine::Hold("", AnimProperty::Alpha, {0, 0, 0, 0})}}},
-                     {"Play", {gone + OutSeconds, false, {fade}}}};
+                     {"Play", {gone, false, {fade}}}};
     graph->transitions = {{"Idle", "Play", {engine::Trigger("start")}},
                           {"Play", "Play", {engine::Trigger("start")}},
                           {"Play", "Idle", {}, true}};

@@ -141,10 +141,9 @@ TEST_F(LevelBuilderTest, TheTurnBannerCoversNeitherTheChallengersHeadNorItsNameP
     EXPECT_TRUE(top.y < box->y || top.y > box->y + box->height) << "head top at " << top.y;
 }
 
-// The banner slides along the top edge where the level and standing pills sit: while it is held
-// there, a pill it covers is not drawn at all (no sliver beside the box), and once it has gone
-// both pills are back.
-TEST_F(LevelBuilderTest, TheCornerPillsMakeWayForTheTurnBanner) {
+// The banner slides along the top edge; the level and standing pills sit clear of it, so they
+// stay on show all through every turn, and the banner never leaves an empty box behind.
+TEST_F(LevelBuilderTest, TheCornerPillsStayClearOfTheTurnBanner) {
     const LevelDef level{.name = "TestLevel", .trapTemplate = "TestTrap", .mood = TestMood};
     Load(level);
     engine::Scene& scene = world.Engine().ActiveScene();
@@ -176,28 +175,30 @@ TEST_F(LevelBuilderTest, TheCornerPillsMakeWayForTheTurnBanner) {
         return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
     };
 
-    world.Engine().RunFrames(48, 1.0f / 60.0f); // the banner is held
-    const Drawn held = draw();
-    ASSERT_NE(held.box, nullptr) << "the banner is on show";
-    const engine::Quad2D box = *held.box;
-
-    world.Engine().RunFrames(100, 1.0f / 60.0f); // the banner has gone; no answer, so no next one
-    const Drawn after = draw();
-    EXPECT_EQ(after.box, nullptr);
-    ASSERT_EQ(after.pills.size(), 2u);
-    int covered = 0;
-    for (const engine::Quad2D& pill : after.pills) {
-        EXPECT_GT(pill.colour.a, 0.9f) << "pill at x " << pill.x;
-        if (!overlap(pill, box)) {
-            continue;
+    const engine::SceneObject* name = scene.FindOrNull("NameText");
+    ASSERT_NE(name, nullptr);
+    // Through the whole banner, every few frames: both pills fully drawn, none under the box, and
+    // the name in the box as long as any of it is on screen.
+    bool seen = false;
+    for (int frame = 0; frame < 120; frame += 3) {
+        world.Engine().RunFrames(3, 1.0f / 60.0f);
+        const Drawn drawn = draw();
+        ASSERT_EQ(drawn.pills.size(), 2u) << "frame " << frame;
+        for (const engine::Quad2D& pill : drawn.pills) {
+            EXPECT_GT(pill.colour.a, 0.9f) << "pill at y " << pill.y << ", frame " << frame;
+            if (drawn.box != nullptr) {
+                EXPECT_FALSE(overlap(pill, *drawn.box)) << "the banner covers the pill at y " << pill.y;
+            }
         }
-        ++covered;
-        for (const engine::Quad2D& shown : held.pills) {
-            EXPECT_FALSE(overlap(shown, pill) && shown.colour.a > 0.01f)
-                << "a pill under the banner at x " << pill.x;
+        const bool boxOnScreen =
+            drawn.box != nullptr && drawn.box->x + drawn.box->width > 40.0f && drawn.box->x < 500.0f;
+        const float nameAlpha = name->GetComponent<engine::UiRect>()->alpha;
+        seen = seen || boxOnScreen;
+        if (boxOnScreen && frame > 30) {
+            EXPECT_GT(nameAlpha, 0.5f) << "an empty box at frame " << frame;
         }
     }
-    EXPECT_GT(covered, 0) << "the banner crosses the top corners";
+    EXPECT_TRUE(seen) << "the banner is on show";
 }
 
 // A game level's mood and framing, with the test trap under each contestant.

@@ -325,11 +325,11 @@ TEST_F(TurnTemplatesTest, BannerPlaysAllThreePartsOnceOnStart) {
     // Held on screen, the name shown inside it.
     EXPECT_NEAR(box.LocalPosition().x, 222.0f, 1.0f);
     EXPECT_FLOAT_EQ(nameRect->alpha, 1.0f);
-    // The texts ride in the box, and are gone before it slides off.
+    // The texts ride in the box and leave with it: the box never slides off empty.
     EXPECT_EQ(banner._text->Object().Parent(), &box);
     Run(0.95f);
     EXPECT_GT(std::abs(box.LocalPosition().x - 222.0f), 1.0f) << "leaving";
-    EXPECT_FLOAT_EQ(nameRect->alpha, 0.0f);
+    EXPECT_FLOAT_EQ(nameRect->alpha, 1.0f);
     Run(1.0f);
     for (engine::Animator* part : parts) {
         EXPECT_EQ(part->CurrentState(), "Idle");
