@@ -3,6 +3,7 @@
 #include "contestants/AI.h"
 #include "contestants/Character.h"
 #include "engine/ui/UiRect.h"
+#include "sound/InterfaceSound.h"
 #include "ui/QuestionViewer.h"
 
 namespace {
@@ -25,6 +26,11 @@ void OpponentHint::Follow() {
         show = Show::Watch;
     } else if (opponentsTurn && ai->IsReacting() && ai->CurrentQuestion() != nullptr) {
         show = Show::Answer;
+        if (!_answerShown) {
+            // The answer has just popped into the bubble: a soft cue draws the eye to it.
+            _answerShown = true;
+            PlayInterfaceSound(GetScene(), InterfaceSound::BubbleAnswer);
+        }
         ShowAnswer(*challenger, *ai->CurrentQuestion(), ai->ShownAnswer(), ai->AnsweredRight());
         if (!ai->AnsweredRight()) {
             _missedBy = *challenger;
@@ -40,6 +46,9 @@ void OpponentHint::Follow() {
     if (show == Show::Nothing || show == Show::Watch) {
         _missedBy.Reset();
         _missedQuestion.reset();
+    }
+    if (show != Show::Answer) {
+        _answerShown = false;
     }
     SetActive(_shown, show != Show::Nothing);
     SetActive(_watchLine, show == Show::Watch);

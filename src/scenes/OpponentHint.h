@@ -14,6 +14,7 @@ class QuestionViewer;
 // "watch the thought bubble" while the opponent thinks; then its answer, large (a picture in a
 // bubble is small on a phone); after a miss, the right answer too ("It was 15"), until the
 // panel closes. The panel itself judges nothing: the opponent's own reaction says right or wrong.
+// A soft cue sounds as the answer shows.
 class OpponentHint : public engine::Component {
 public:
     engine::WeakRef<QuestionViewer> _viewer;
@@ -43,4 +44,6 @@ private:
     engine::WeakRef<Character> _missedBy;
     QuestionPtr _missedQuestion;
     int _missedAnswer = 0;
+    // The cue for the answer on show has played.
+    bool _answerShown = false;
 };

@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/UiRect.h"
 #include "match/GameManager.h"
+#include "sound/InterfaceSound.h"
 #include "ui/QuestionViewer.h"
 
 #include <cmath>
@@ -70,6 +71,7 @@ void MatchSummary::CountRightAnswer() {
 
 void MatchSummary::Fill(bool won) {
     _filled = true;
+    PlayInterfaceSound(GetScene(), won ? InterfaceSound::LevelWin : InterfaceSound::LevelLose);
     int remaining = 0;
     if (const GameManager* manager = GameManager::Instance.Get()) {
         for (const auto& entry : manager->_challengerList) {

@@ -12,7 +12,7 @@ class QuestionViewer;
 // What the end cards tell: how many rivals the player outlasted, how many of the player's answers
 // were right and how long the level took; on the lose card, the answer the player missed ("The
 // answer was 613", or its picture). Watches the match without taking part in it, and fills the
-// card once as it shows.
+// card once as it shows, with the card's short sound (a fanfare, or a sad trombone).
 class MatchSummary : public engine::Component {
 public:
     engine::WeakRef<QuestionViewer> _viewer;

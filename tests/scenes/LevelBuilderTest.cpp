@@ -368,6 +368,8 @@ TEST_F(LevelBuilderTest, TheLoseCardNamesTheMissedAnswerAndTheCornerCountsTheFal
             ->GetComponent<engine::TextLabel>()
             ->Text();
     };
+    EXPECT_EQ(world.Audio().PlayCount("Sounds/LevelLose"), 1) << "the card's own sound";
+    EXPECT_EQ(world.Audio().PlayCount("Sounds/LevelWin"), 0);
     EXPECT_EQ(text(LosePageName, "Subtitle"), "The answer was 613");
     EXPECT_EQ(text(LosePageName, "Summary"), "Outlasted 1 of 4 rivals\n0 right answers \u00b7 0:03");
     engine::SceneObject* standing = scene.FindOrNull("StandingPill")->FindChild("Text");

@@ -270,6 +270,7 @@ TEST_F(TurnTemplatesTest, OpponentHintShowsTheThinkingTheAnswerAndAfterAMissTheR
     ASSERT_TRUE(ai.IsReacting());
     EXPECT_TRUE(hint->ActiveSelf() && !watch->ActiveSelf() && answer->ActiveSelf()) << "answer on show";
     EXPECT_EQ(text("Caption"), opponent.CharacterName + " answered");
+    EXPECT_EQ(world.Audio().PlayCount("Sounds/BubbleAnswer"), 1) << "a soft cue as the answer shows";
     const std::string shown = text("AnswerText");
     EXPECT_TRUE(shown == "3" || shown == "5") << shown;
     EXPECT_TRUE(answer->FindChild("Right")->ActiveSelf());
@@ -282,6 +283,7 @@ TEST_F(TurnTemplatesTest, OpponentHintShowsTheThinkingTheAnswerAndAfterAMissTheR
     viewer.ChallengerChanged(*Make(PlayerContestantTemplate).GetComponent<Character>());
     Run(0.1f);
     EXPECT_FALSE(hint->ActiveSelf()) << "the next turn";
+    EXPECT_EQ(world.Audio().PlayCount("Sounds/BubbleAnswer"), 1) << "once per answer";
 }
 
 // A right answer by an opponent shows as it was given, with nothing more.
