@@ -31,6 +31,10 @@ public:
     glm::vec2 referenceResolution{540.0f, 960.0f};
     // World space only: interface units per world metre.
     float unitsPerMetre = 100.0f;
+    // World space only: while the point it hangs at is on screen, the canvas slides sideways to
+    // stay whole this many pixels inside the screen's edges (a label over someone at the edge);
+    // below 0 it is drawn where the point is, cut by the edge.
+    float keepOnScreenMargin = -1.0f;
     // Canvases draw in ascending order (equal orders in creation order); higher ones take hits first.
     int sortOrder = 0;
 

@@ -199,14 +199,23 @@ static void PlaceInWorld(const Scene& scene, Canvas& canvas, glm::ivec2 screen) 
         return;
     }
     const glm::vec2 screenSize(screen);
-    const glm::vec3 at = camera->WorldToScreenPoint(root.Position(), screenSize);
-    if (at.z < camera->nearPlane) {
+    const glm::vec3 seen = camera->WorldToScreenPoint(root.Position(), screenSize);
+    if (seen.z < camera->nearPlane) {
         canvas.SetScreenPlacement(glm::mat4(1.0f), false);
         return;
     }
     const float pixelsPerMetre =
-        screenSize.y / (2.0f * std::tan(glm::radians(camera->fieldOfViewDegrees) * 0.5f) * at.z);
+        screenSize.y / (2.0f * std::tan(glm::radians(camera->fieldOfViewDegrees) * 0.5f) * seen.z);
     const float scale = pixelsPerMetre * camera->worldCanvasScale / canvas.unitsPerMetre;
+    glm::vec3 at = seen;
+    if (canvas.keepOnScreenMargin >= 0.0f && at.x >= 0.0f && at.x <= screenSize.x) {
+        const float half = 0.5f * size.x * scale;
+        const float low = canvas.keepOnScreenMargin + half;
+        const float high = screenSize.x - canvas.keepOnScreenMargin - half;
+        if (low <= high) {
+            at.x = std::clamp(at.x, low, high);
+        }
+    }
     // The camera's point is top-left based; the interface's is bottom-left.
     const glm::mat4 place = glm::translate(glm::mat4(1.0f), {at.x, screenSize.y - at.y, 0.0f}) *
                             glm::scale(glm::mat4(1.0f), {scale, scale, 1.0f});
