@@ -63,6 +63,8 @@ public:
     // Dark red: 5:1 against the sky behind the rule.
     static constexpr engine::Colour WarningInk{0.62f, 0.05f, 0.05f, 1.0f};
     static constexpr engine::Colour DisabledTint{0.66f, 0.67f, 0.70f, 1.0f};
+    static constexpr const char* RuleLine = "Your name needs 3 letters or more";
+    static constexpr const char* CutNotice = "Names keep 16 characters at most";
 
     engine::WeakRef<engine::InputField> _input;
     engine::WeakRef<engine::SceneObject> _rule;
@@ -79,22 +81,40 @@ protected:
         if (const SetName* setName = _setName.Get(); setName != nullptr && setName->Refusals() != _refusals) {
             _refusals = setName->Refusals();
             _flashLeft = FlashSeconds;
+            _cutLeft = 0.0f;
+        }
+        if (const engine::InputField* input = _input.Get();
+            input != nullptr && input->Truncations() != _cuts) {
+            // A paste longer than the field: say so rather than cut it without a word.
+            _cuts = input->Truncations();
+            _cutLeft = CutNoticeSeconds;
+            _flashLeft = FlashSeconds;
         }
         _flashLeft = std::max(0.0f, _flashLeft - DeltaTime());
+        _cutLeft = std::max(0.0f, _cutLeft - DeltaTime());
         Refresh();
     }
 
 private:
+    static constexpr float CutNoticeSeconds = 2.5f;
     int _refusals = 0;
+    int _cuts = 0;
     float _flashLeft = 0.0f;
+    float _cutLeft = 0.0f;
 
     void Refresh() {
         const engine::InputField* input = _input.Get();
         const bool tooShort = input == nullptr || !SetName::Acceptable(input->Text());
-        if (engine::SceneObject* rule = _rule.Get(); rule != nullptr && rule->ActiveSelf() != tooShort) {
-            rule->SetActive(tooShort);
+        const bool cutNotice = _cutLeft > 0.0f;
+        const bool shown = tooShort || cutNotice;
+        if (engine::SceneObject* rule = _rule.Get(); rule != nullptr && rule->ActiveSelf() != shown) {
+            rule->SetActive(shown);
         }
         if (engine::TextLabel* text = _ruleText.Get()) {
+            const char* line = cutNotice ? CutNotice : RuleLine;
+            if (text->Text() != line) {
+                text->SetText(line);
+            }
             text->SetTextColour(_flashLeft > 0.0f ? WarningInk : _ruleInk);
             // A short swell as it flashes, so the eye goes to it.
             const float t = _flashLeft / FlashSeconds;
@@ -212,7 +232,7 @@ void BuildNameScene(engine::Scene& scene, bool showLog) {
     fit._width = 400.0f;
     // In the gap between the field and the button.
     engine::SceneObject& rule = Element(scene, root, "NameRule", centre, {0.0f, -198.0f}, {440.0f, 36.0f});
-    auto& ruleText = Label(rule, "Your name needs 3 letters or more", 22.0f, Ink);
+    auto& ruleText = Label(rule, NameRuleHint::RuleLine, 22.0f, Ink);
 
     auto& setName = scene.CreateObject("SetName", &root).AddComponent<SetName>();
     setName._levelManager = levelManager;

@@ -120,8 +120,9 @@ TEST_F(Controls, TapElsewhereUnfocusesAndLimitCountsCodePoints) {
 }
 
 // What a paste or an odd keyboard may carry: control characters draw as boxes, direction
-// overrides turn round what follows the name, malformed bytes cannot be saved as text. Marks
-// that combine with a letter, and a joiner, stay.
+// overrides turn round what follows the name, malformed bytes cannot be saved as text. A pasted
+// line break or tab parts the words as one space (it must not join them). Marks that combine with
+// a letter, and a joiner, stay.
 TEST_F(Controls, FieldTakesNoControlsOverridesOrMalformedBytes) {
     Mouse(InputEventType::MouseDown, 270, 820);
     Mouse(InputEventType::MouseUp, 270, 820);
@@ -130,11 +131,13 @@ TEST_F(Controls, FieldTakesNoControlsOverridesOrMalformedBytes) {
         const char* typed;
         const char* kept;
     } cases[] = {
-        {"a\tb\nc\r\x7f", "abc"},
-        {"x\xc2\x85y", "xy"},               // C1 next line
-        {"l\u202etr\u2067i\u2069", "ltri"}, // override, isolate
-        {"ok\xff\xc3", "ok"},               // malformed, cut short
-        {"\xed\xa0\x80z\xc0\xafz", "zz"},   // surrogate, overlong slash
+        {"a\tb\nc\r\x7f", "a b c"},
+        {"x\xc2\x85y", "x y"},                       // C1 next line
+        {"\r\nAnn\r\n\r\nLee\n Ng\n", "Ann Lee Ng"}, // one space a run, none at the ends or twice
+        {"a\x01z", "az"},                            // other controls are still left out
+        {"l\u202etr\u2067i\u2069", "ltri"},          // override, isolate
+        {"ok\xff\xc3", "ok"},                        // malformed, cut short
+        {"\xed\xa0\x80z\xc0\xafz", "zz"},            // surrogate, overlong slash
         {"Zoe\u0308 \u0928\u094d\u200d", "Zoe\u0308 \u0928\u094d\u200d"},
     };
     for (const auto& c : cases) {
@@ -142,6 +145,38 @@ TEST_F(Controls, FieldTakesNoControlsOverridesOrMalformedBytes) {
         Send(InputEvent::Text(InputEventType::TextInput, c.typed));
         EXPECT_EQ(field->Text(), c.kept) << c.typed;
     }
+}
+
+// Ctrl+A selects the whole name: typing replaces it, Backspace clears it, an arrow lets it go;
+// a paste cut short at the limit is counted, so the screen can say why.
+TEST_F(Controls, SelectAllReplacesOrClearsAndACutPasteIsCounted) {
+    Mouse(InputEventType::MouseDown, 270, 820);
+    Mouse(InputEventType::MouseUp, 270, 820);
+    ASSERT_TRUE(field->IsFocused());
+    auto key = [this](engine::Key k) { Send(InputEvent::KeyEvent(InputEventType::KeyDown, k)); };
+    Send(InputEvent::Text(InputEventType::TextInput, "Bob"));
+    key(engine::Key::SelectAll);
+    EXPECT_TRUE(field->AllSelected());
+    EXPECT_FALSE(field->CaretVisible(engine.Time().time)) << "the highlight shows instead";
+    Send(InputEvent::Text(InputEventType::TextInput, "Zo"));
+    EXPECT_EQ(field->Text(), "Zo");
+    EXPECT_FALSE(field->AllSelected());
+    key(engine::Key::SelectAll);
+    key(engine::Key::Backspace);
+    EXPECT_EQ(field->Text(), "");
+    Send(InputEvent::Text(InputEventType::TextInput, "Ann"));
+    key(engine::Key::SelectAll);
+    key(engine::Key::Left);
+    Send(InputEvent::Text(InputEventType::TextInput, "e"));
+    EXPECT_EQ(field->Text(), "Anne") << "an arrow let the selection go";
+
+    field->characterLimit = 6;
+    EXPECT_EQ(field->Truncations(), 0);
+    Send(InputEvent::Text(InputEventType::TextInput, "ka"));
+    EXPECT_EQ(field->Truncations(), 0) << "it fitted";
+    Send(InputEvent::Text(InputEventType::TextInput, "tharina"));
+    EXPECT_EQ(field->Text(), "Anneka") << "the rest did not fit whole";
+    EXPECT_EQ(field->Truncations(), 1);
 }
 
 // At the limit a letter is taken with all its marks or not at all: "e" with a circumflex and a

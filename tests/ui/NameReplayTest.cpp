@@ -1,6 +1,8 @@
 #include "MatchWorld.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputScript.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/TextLabel.h"
 #include "scenes/GameScenes.h"
 #include "ui/QuestionViewer.h"
 
@@ -111,6 +113,28 @@ TEST(NameScene, TheRuleShowsWhileTheNameIsTooShortAndTheLogOnlyWhenAsked) {
         engine.RunFrames(12, 1.0f / 60.0f); // 0.7 s: "Abi"
         EXPECT_FALSE(rule->ActiveSelf());
     }
+}
+
+// A paste longer than the field says why it was cut, under the field, for a moment.
+TEST(NameScene, ALongPasteIsCutWithAWord) {
+    test_support::TempFolder data;
+    engine::EngineConfig config;
+    config.dataFolder = data.Path();
+    config.echoLog = false;
+    engine::Engine engine(config);
+    const auto parsed = engine::ParseInputScript("0.2 text Alexandra Konstantinopoulou\n", "paste.txt");
+    ASSERT_TRUE(parsed.Ok()) << parsed.error;
+    engine.AddInputSource(std::make_unique<engine::InputScript>(parsed.actions));
+    RegisterGameScenes(engine);
+    ASSERT_TRUE(engine.LoadSceneNow("Name"));
+    engine::SceneObject* rule = engine.ActiveScene().FindOrNull("NameRule");
+    ASSERT_NE(rule, nullptr);
+    engine.RunFrames(24, 1.0f / 60.0f); // 0.4 s
+    EXPECT_EQ(engine.ActiveScene().FindComponent<engine::InputField>()->Text(), "Alexandra Konsta");
+    EXPECT_TRUE(rule->ActiveSelf()) << "the name is long enough, but the cut is told";
+    EXPECT_EQ(rule->GetComponent<engine::TextLabel>()->Text(), "Names keep 16 characters at most");
+    engine.RunFrames(180, 1.0f / 60.0f); // 3.4 s
+    EXPECT_FALSE(rule->ActiveSelf()) << "said for a moment, then gone";
 }
 
 // "Play!" sits between where the first level's answers 1 and 2 slide in: the second tap of a

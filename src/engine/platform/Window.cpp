@@ -225,6 +225,9 @@ void Window::PumpEvents(PlatformEvents& events) {
         case SDL_KEYUP:
             out.type = e.type == SDL_KEYDOWN ? PlatformEventType::KeyDown : PlatformEventType::KeyUp;
             out.key = ToKey(e.key.keysym.sym);
+            if (e.key.keysym.sym == SDLK_a && (e.key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0) {
+                out.key = Key::SelectAll;
+            }
             out.keycode = e.key.keysym.sym;
             out.repeat = e.key.repeat != 0;
             if (out.type == PlatformEventType::KeyDown && out.key == Key::F11 && !out.repeat) {

@@ -20,6 +20,7 @@ void InputField::SetFocused(bool focused, double now) {
     _focused = focused;
     _focusTime = now;
     _composition.clear();
+    _allSelected = false;
     if (!focused && onEndEdit) {
         onEndEdit(_text);
     }
@@ -33,15 +34,29 @@ void InputField::ApplyInput(const Input& input) {
     const std::string before = _text;
     bool endEdit = false;
     for (const InputEvent& event : input.FrameEvents()) {
+        const bool keyDown = event.type == InputEventType::KeyDown;
         if (event.type == InputEventType::TextInput) {
+            if (_allSelected) {
+                _text.clear();
+                _allSelected = false;
+            }
             TakeTyped(event.text);
-        } else if (event.type == InputEventType::KeyDown && event.key == Key::Backspace) {
+        } else if (keyDown && event.key == Key::SelectAll) {
+            _allSelected = !_text.empty();
+        } else if (keyDown && (event.key == Key::Backspace || event.key == Key::Delete) && _allSelected) {
+            _text.clear();
+            _allSelected = false;
+        } else if (keyDown && event.key == Key::Backspace) {
             // A composition in progress takes its own backspaces inside the input method.
             if (input.CompositionText().empty()) {
                 Utf8PopBack(_text);
             }
-        } else if (event.type == InputEventType::KeyDown && event.key == Key::Return && !event.repeat) {
+        } else if (keyDown && event.key == Key::Return && !event.repeat) {
+            _allSelected = false;
             endEdit = endEditOnReturn;
+        } else if (keyDown && (event.key == Key::Left || event.key == Key::Right || event.key == Key::Home ||
+                               event.key == Key::End)) {
+            _allSelected = false;
         }
     }
     _composition = input.CompositionText();
@@ -92,9 +107,49 @@ constexpr char32_t ZeroWidthJoiner = 0x200D;
 
 } // namespace
 
-void InputField::TakeTyped(std::string_view typed) {
+namespace {
+
+bool BreaksTheLine(char32_t c) {
+    return c == U'\n' || c == U'\r' || c == U'\t' || c == 0x0B || c == 0x0C || c == 0x85 || c == 0x2028 ||
+           c == 0x2029;
+}
+
+// A pasted name over several lines ("Ann\nLee") reads as words, not as one: each run of line
+// breaks and tabs becomes one space, none where a space already stands.
+std::string SpacedLines(std::string_view typed, bool afterSpace) {
+    std::string out;
+    out.reserve(typed.size());
+    bool pending = false;
+    for (std::size_t i = 0; i < typed.size();) {
+        const Utf8CodePoint next = Utf8Next(typed.substr(i));
+        if (BreaksTheLine(next.value)) {
+            pending = true;
+        } else {
+            const bool isSpace = next.value == U' ';
+            // Only before a character the field shows: a control after the break is dropped.
+            const bool shown = next.value >= 0x20 && !(next.value >= 0x7F && next.value <= 0x9F);
+            if (pending && shown && !isSpace && !afterSpace) {
+                out.push_back(' ');
+            }
+            if (shown) {
+                pending = false;
+                afterSpace = isSpace;
+            }
+            out.append(typed.substr(i, next.bytes));
+        }
+        i += next.bytes;
+    }
+    return out;
+}
+
+} // namespace
+
+void InputField::TakeTyped(std::string_view rawTyped) {
+    const std::string spaced = SpacedLines(rawTyped, _text.empty() || _text.back() == ' ');
+    const std::string_view typed = spaced;
     // A letter comes with its marks (and what a joiner ties to it): all of it fits under the limit
     // or none of it is taken, so the field never shows a letter other than the one typed.
+    bool cut = false;
     std::size_t i = 0;
     while (i < typed.size()) {
         const std::size_t start = i;
@@ -119,6 +174,10 @@ void InputField::TakeTyped(std::string_view typed) {
         if (taken && fits) {
             _text.append(typed.substr(start, i - start));
         }
+        cut = cut || (taken && !fits);
+    }
+    if (cut) {
+        ++_truncations;
     }
 }
 
@@ -136,7 +195,7 @@ bool InputField::Takes(char32_t c) const {
 }
 
 bool InputField::CaretVisible(double now) const {
-    return _focused && std::fmod(now - _focusTime, 1.0) < 0.5;
+    return _focused && !_allSelected && std::fmod(now - _focusTime, 1.0) < 0.5;
 }
 
 void InputField::Refresh() {

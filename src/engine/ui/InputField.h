@@ -13,11 +13,11 @@ namespace engine {
 class Input;
 
 // A one-line text field: a tap on it focuses it (and asks the platform for text input, so input
-// methods and on-screen keyboards work); typed UTF-8 is appended (without control characters,
-// direction overrides or malformed bytes, which a pasted text may carry), Backspace removes the last code
-// point, Return or a tap elsewhere ends editing. The text shows on textLabel, with the input
-// method's composition after it and a blinking caret while focused; placeholder (optional) shows
-// while the text is empty and the field is not being edited.
+// methods and on-screen keyboards work); typed UTF-8 is appended (a pasted text's line breaks and
+// tabs as one space each run, without other control characters, direction overrides or malformed
+// bytes), Backspace removes the last code point, Return or a tap elsewhere ends editing. The text shows on
+// textLabel, with the input method's composition after it and a blinking caret while focused; placeholder
+// (optional) shows while the text is empty and the field is not being edited.
 class InputField : public Component {
 public:
     WeakRef<TextLabel> textLabel;
@@ -40,8 +40,13 @@ public:
     void SetFocused(bool focused, double now);
     // Applies this frame's typed text and editing keys, in the order they came.
     void ApplyInput(const Input& input);
-    // Caret shown now (blinks at 1 Hz from the moment of focus).
+    // Caret shown now (blinks at 1 Hz from the moment of focus); none while all is selected.
     bool CaretVisible(double now) const;
+    // Select-all (Ctrl+A) marked the whole text: typing replaces it, Backspace or Delete clears it,
+    // an arrow, Home, End or Return lets it go.
+    bool AllSelected() const { return _allSelected; }
+    // Typing (or a paste) cut short by characterLimit so far: the form may say why.
+    int Truncations() const { return _truncations; }
     // Pushes text, composition and placeholder to the labels.
     void Refresh();
 
@@ -52,6 +57,8 @@ private:
     std::string _text;
     std::string _composition;
     bool _focused = false;
+    bool _allSelected = false;
+    int _truncations = 0;
     double _focusTime = 0.0;
 };
 

@@ -405,6 +405,22 @@ void UiSystem::Draw(Scene& scene, DrawList2D& list) {
             top = min.y + total;
         }
         float caretX = 0.0f;
+        auto lineLeft = [&](std::size_t i) {
+            const float width = layout.widths[i] * toUnits;
+            return label.Align() == TextAlign::Center  ? min.x + (size.x - width) * 0.5f
+                   : label.Align() == TextAlign::Right ? min.x + size.x - width
+                                                       : min.x;
+        };
+        if (caretOf != nullptr && caretOf->AllSelected()) {
+            // Selected all: the text on a highlight, as text fields everywhere show it.
+            for (std::size_t i = 0; i < lines.size(); ++i) {
+                const float lineTop = top - lineHeight * static_cast<float>(i);
+                Quad2D mark = maker.Make({lineLeft(i) - 2.0f * toUnits, lineTop - lineHeight},
+                                         {layout.widths[i] * toUnits + 4.0f * toUnits, lineHeight});
+                mark.colour = {0.62f, 0.78f, 1.0f, 1.0f};
+                list.quads.push_back(std::move(mark));
+            }
+        }
         for (std::size_t i = 0; i < lines.size(); ++i) {
             const float width = layout.widths[i] * toUnits;
             float left = min.x;
