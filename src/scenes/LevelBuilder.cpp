@@ -16,6 +16,7 @@
 #include "scenes/PauseMenuTemplate.h"
 #include "scenes/TurnTemplates.h"
 #include "ui/CameraMover.h"
+#include "ui/LandscapeFraming.h"
 #include "ui/MatchSummary.h"
 #include "ui/QuestionViewer.h"
 
@@ -91,6 +92,7 @@ void BuildViewpoint(engine::Scene& scene, const LevelDef& level) {
     camera.clearTop = level.mood.skyTop;
     camera.clearBottom = level.mood.skyBottom;
     cameraObject.AddComponent<CameraMover>();
+    cameraObject.AddComponent<LandscapeFraming>();
 
     for (std::string_view screen : {QuestionPanelTemplate, TurnBannerTemplate}) {
         if (const engine::ObjectTemplate* found = TemplateOrNull(scene, screen)) {

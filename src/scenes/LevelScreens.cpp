@@ -51,8 +51,11 @@ EndPage BuildEndPage(engine::Scene& scene, const std::string& pageName, const st
                      const std::string& subtitle, const std::string& buttonName, const std::string& caption,
                      bool won) {
     SceneObject& page = scene.CreateObject(pageName);
-    // Above the panel and the banner.
-    page.AddComponent<engine::Canvas>().sortOrder = 30;
+    // Above the panel and the banner; in a wide window where the panel stood.
+    auto& pageCanvas = page.AddComponent<engine::Canvas>();
+    pageCanvas.sortOrder = 30;
+    pageCanvas.landscapeArea = kit::LandscapePanelArea;
+    pageCanvas.landscapeReference = {540.0f, 512.0f};
     SceneObject& shade = scene.CreateObject("Shade", &page);
     Rect(shade, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f});
     // Light: the winner, or the fall, stays in view above the card.
@@ -109,6 +112,8 @@ SceneObject& BuildProgressHud(engine::Scene& scene, engine::TextLabel* wonText) 
     // Under the banner, which may pass over it, and under the end pages.
     auto& canvas = root.AddComponent<engine::Canvas>();
     canvas.sortOrder = 5;
+    canvas.landscapeArea = kit::LandscapeArenaArea;
+    canvas.landscapeReference = kit::LandscapeArenaReference;
     auto& hud = root.AddComponent<ProgressHud>();
     // The level and who is left, one above the other in the top left corner under the turn
     // banner's ribbon, which would cover them for most of every turn if they sat beside it.

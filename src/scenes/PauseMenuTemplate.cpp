@@ -84,7 +84,10 @@ PauseMenu& BuildPauseMenu(engine::Scene& scene, PauseButton button) {
     SceneObject& root = scene.CreateObject("PauseMenu");
     // Inactive while it is put together, so the menu is created with every field set.
     root.SetActive(false);
-    root.AddComponent<engine::Canvas>().sortOrder = SortOrder;
+    auto& canvas = root.AddComponent<engine::Canvas>();
+    canvas.sortOrder = SortOrder;
+    // Wide windows: the card over the middle, as large as the screen's height allows.
+    canvas.landscapeReference = {960.0f, 680.0f};
     auto& menu = root.AddComponent<PauseMenu>();
     if (button == PauseButton::Shown) {
         CornerButton(scene, root, menu);

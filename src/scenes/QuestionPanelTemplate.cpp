@@ -71,6 +71,9 @@ engine::SceneObject& BuildQuestionPanel(engine::Scene& scene) {
     engine::SceneObject& root = scene.CreateObject("QuestionPanel");
     auto& canvas = root.AddComponent<engine::Canvas>();
     canvas.sortOrder = 10;
+    // Wide windows: the panel at the right, as tall as the screen allows below the pause button.
+    canvas.landscapeArea = kit::LandscapePanelArea;
+    canvas.landscapeReference = {540.0f, SheetHeight + 2.0f * Margin};
     auto& viewer = root.AddComponent<QuestionViewer>();
     auto& keys = root.AddComponent<AnswerKeys>();
     keys._viewer = viewer;

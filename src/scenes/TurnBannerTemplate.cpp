@@ -91,6 +91,8 @@ engine::SceneObject& BuildTurnBanner(engine::Scene& scene) {
     engine::SceneObject& root = scene.CreateObject("TurnBanner");
     auto& canvas = root.AddComponent<engine::Canvas>();
     canvas.sortOrder = 20;
+    canvas.landscapeArea = kit::LandscapeArenaArea;
+    canvas.landscapeReference = kit::LandscapeArenaReference;
     auto& banner = root.AddComponent<TurnUI>();
 
     // A band along the top edge; its children are placed from its left middle, so their local

@@ -19,6 +19,7 @@
 #include "ui/CharacterInfoUI.h"
 #include "ui/MatchSummary.h"
 #include "ui/QuestionViewer.h"
+#include "ui/TurnUI.h"
 
 #include <gtest/gtest.h>
 
@@ -382,6 +383,43 @@ TEST(MatchSummaryText, CountsRivalsAnswersAndMinutes) {
     EXPECT_EQ(MatchSummary::SummaryText(1, 4, 1, 9.4), "Outlasted 1 of 4 rivals\n1 right answer \u00b7 0:09");
     EXPECT_EQ(MatchSummary::SummaryText(0, 1, 0, 600.0),
               "Outlasted 0 of 1 rival\n0 right answers \u00b7 10:00");
+}
+
+// A wide window sets the question panel at the right, as large as the screen's height allows, and
+// shows the challenger in the part left free; upright windows keep the phone's layout.
+TEST_F(LevelBuilderTest, AWideWindowSetsThePanelBesideTheArena) {
+    const LevelDef level{.name = "TestLevel", .trapTemplate = "TestTrap", .mood = TestMood};
+    const std::vector<Character*> challengers = Load(level);
+    engine::Engine& engine = world.Engine();
+    engine.Events().SetWindow(960, 540, 1.0f);
+    engine.GetInput().Push(engine::InputEvent::Resize(960, 540));
+    engine.RunFrames(90, 1.0f / 60.0f); // the player's question is on show
+    engine::Scene& scene = engine.ActiveScene();
+    const auto* viewer = scene.FindComponent<QuestionViewer>();
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_TRUE(viewer->IsPlayerTurn());
+    engine.Interface().Layout(scene, {960, 540});
+    const ScreenBox slot = OnScreen(*viewer->_rectangle1Image);
+    EXPECT_GE(slot.max.y - slot.min.y, 70.0f) << "the answer buttons are thumb-sized (47 px as a column)";
+    EXPECT_GE(slot.min.x, 0.45f * 960.0f - 1.0f) << "the panel stands at the right";
+    const ScreenBox question = OnScreen(*viewer->_questionText->Object().Parent());
+    EXPECT_GE(question.max.y - question.min.y, 120.0f);
+    const ScreenBox banner = OnScreen(*scene.FindComponent<TurnUI>()->_backgroundAnimator->Object().Parent());
+    EXPECT_LE(banner.max.x, 0.45f * 960.0f + 1.0f) << "the banner stays over the arena's part";
+    const engine::Camera* camera = engine::Camera::Main(scene);
+    ASSERT_NE(camera, nullptr);
+    const glm::vec3 seen = camera->WorldToScreenPoint(challengers[0]->Object().Position(), {960.0f, 540.0f});
+    EXPECT_LT(seen.x, 0.45f * 960.0f) << "the challenger is drawn left of the panel, not behind it";
+    EXPECT_GT(seen.x, 0.0f);
+
+    // Upright again: the phone's layout and a centred picture.
+    engine.Events().SetWindow(540, 960, 1.0f);
+    engine.GetInput().Push(engine::InputEvent::Resize(540, 960));
+    engine.RunFrames(2, 1.0f / 60.0f);
+    engine.Interface().Layout(scene, {540, 960});
+    EXPECT_NEAR(OnScreen(*viewer->_rectangle1Image).max.x - OnScreen(*viewer->_rectangle1Image).min.x, 468.0f,
+                1.0f);
+    EXPECT_EQ(camera->lensShift, glm::vec2(0.0f));
 }
 
 } // namespace

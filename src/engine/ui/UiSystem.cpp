@@ -231,8 +231,9 @@ void UiSystem::Layout(Scene& scene, glm::ivec2 screen) {
         canvas->SetScreenPlacement(glm::mat4(1.0f), true);
         SceneObject& root = canvas->Object();
         const float scale = canvas->ScaleFor(screen);
-        const glm::vec2 size = glm::vec2(screen) / scale;
-        root.SetLocalPosition(glm::vec3(0.0f));
+        const glm::vec4 area = canvas->AreaFor(screen);
+        const glm::vec2 size = glm::vec2(area.z, area.w) / scale;
+        root.SetLocalPosition({area.x, area.y, 0.0f});
         root.SetLocalScale({scale, scale, 1.0f});
         canvas->SetLaidOutSize(size);
         LayoutChildren(root, glm::vec2(0.0f), size);
