@@ -8,6 +8,7 @@
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/Utf8.h"
 
+#include <cmath>
 #include <filesystem>
 
 using engine::InputEvent;
@@ -177,6 +178,31 @@ TEST_F(Controls, SelectAllReplacesOrClearsAndACutPasteIsCounted) {
     Send(InputEvent::Text(InputEventType::TextInput, "tharina"));
     EXPECT_EQ(field->Text(), "Anneka") << "the rest did not fit whole";
     EXPECT_EQ(field->Truncations(), 1);
+}
+
+// The keyboard focus shows as a ring once a key is pressed, and a tap hands back to the pointer:
+// a player who only taps sees no ring round a button.
+TEST_F(Controls, TheFocusRingShowsForTheKeyboardOnly) {
+    auto ringDrawn = [this] {
+        for (const engine::Quad2D& quad : Drawn()) {
+            if (quad.image == nullptr && std::abs(quad.colour.b - 0.25f) < 0.01f &&
+                std::abs(quad.colour.r - 0.05f) < 0.01f) {
+                return true;
+            }
+        }
+        return false;
+    };
+    button->focusFirst = true;
+    engine.Frame(0.1f);
+    engine.Frame(0.1f);
+    EXPECT_EQ(ui.KeyFocusOrNull(), button) << "Return would press it";
+    EXPECT_FALSE(ringDrawn()) << "no key pressed yet";
+    Send(InputEvent::KeyEvent(InputEventType::KeyDown, engine::Key::Tab));
+    Send(InputEvent::KeyEvent(InputEventType::KeyUp, engine::Key::Tab));
+    EXPECT_TRUE(ringDrawn());
+    Mouse(InputEventType::MouseDown, 10, 10);
+    Mouse(InputEventType::MouseUp, 10, 10);
+    EXPECT_FALSE(ringDrawn()) << "a tap hands back to the pointer";
 }
 
 // At the limit a letter is taken with all its marks or not at all: "e" with a circumflex and a

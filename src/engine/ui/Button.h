@@ -10,7 +10,8 @@ namespace engine {
 // A pressable element: a touch that begins on it (or on a child) and ends still over it clicks.
 // While held and over it, the element and its children draw with pressedTint multiplied in and
 // scaled by pressedScale about the pivot. onClick runs in the frame's input step, before any per-frame step.
-// With the keyboard focus (Tab, Up and Down move it), Return or Space clicks it the same way.
+// With the keyboard focus (Tab, Up and Down move it), Return or Space clicks it the same way; the
+// focus shows as a ring once a key has been pressed since the last touch.
 class Button : public Component {
 public:
     std::function<void()> onClick;

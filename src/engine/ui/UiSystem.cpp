@@ -289,6 +289,7 @@ void UiSystem::HandleInput(Scene& scene, Input& frameInput) {
         if (touch.phase == TouchPhase::Began) {
             // A finger or the mouse takes over from the keyboard: no ring where it did not point.
             _keyButton.Reset();
+            _keyboardInUse = false;
             const std::vector<UiHit> hits = Raycast(scene, touch.position);
             SceneObject* front = hits.empty() ? nullptr : hits.front().object.Get();
             Button* button = FindInParents<Button>(front);
@@ -522,7 +523,10 @@ void UiSystem::Draw(Scene& scene, DrawList2D& list) {
     }
     // Over everything, so no later canvas hides where the keys go.
     if (const Button* button = _keyButton.Get()) {
-        DrawFocusRing(scene, button->Object(), list);
+        // Focused for Return whatever the input, but ringed only for a keyboard player.
+        if (_keyboardInUse) {
+            DrawFocusRing(scene, button->Object(), list);
+        }
     } else if (const InputField* field = _focused.Get(); field != nullptr && field->IsActiveAndEnabled()) {
         DrawFocusRing(scene, field->Object(), list);
     }
@@ -542,6 +546,11 @@ void UiSystem::Focus(InputField& field) {
 }
 
 void UiSystem::HandleKeys(Scene& scene, const Input& input, bool paused, double now) {
+    for (const InputEvent& event : input.FrameEvents()) {
+        if (event.type == InputEventType::KeyDown) {
+            _keyboardInUse = true;
+        }
+    }
     // What the keyboard can reach now: shown, pressable controls of the screen's canvases; while
     // paused, only the pause menu's.
     std::vector<Focusable> controls;

@@ -56,6 +56,9 @@ public:
     void Focus(InputField& field);
     // The button with the keyboard focus, if any.
     Button* KeyFocusOrNull() { return _keyButton.Get(); }
+    // A key was pressed since the last touch: the focused button shows its ring (a finger or the
+    // mouse alone sees none, as in a browser).
+    bool KeyboardInUse() const { return _keyboardInUse; }
 
     // The text backend; null until one is set (then text measures 0 and draws nothing).
     TextRasteriser* TextOrNull() { return _text.get(); }
@@ -76,6 +79,7 @@ private:
     WeakRef<Button> _pressed;
     WeakRef<InputField> _focused;
     WeakRef<Button> _keyButton;
+    bool _keyboardInUse = false;
 };
 
 // The interface raycast of the scene's engine.
