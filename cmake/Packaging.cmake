@@ -16,6 +16,15 @@ configure_file(${PROJECT_SOURCE_DIR}/packaging/${BRAINFALL_APP_ID}.metainfo.xml.
     ${CMAKE_BINARY_DIR}/packaging/${BRAINFALL_APP_ID}.metainfo.xml @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/packaging/${BRAINFALL_APP_ID}.metainfo.xml
     DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+# The manual page (man 6 brainfall), compressed as Debian keeps them; -n leaves the date out, so
+# the same source makes the same file.
+configure_file(${PROJECT_SOURCE_DIR}/packaging/brainfall.6 ${CMAKE_BINARY_DIR}/packaging/brainfall.6 @ONLY)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/packaging/brainfall.6.gz
+    COMMAND gzip -9 -n -f -k ${CMAKE_BINARY_DIR}/packaging/brainfall.6
+    DEPENDS ${CMAKE_BINARY_DIR}/packaging/brainfall.6
+    COMMENT "Compressing the manual page" VERBATIM)
+add_custom_target(manual_page ALL DEPENDS ${CMAKE_BINARY_DIR}/packaging/brainfall.6.gz)
+install(FILES ${CMAKE_BINARY_DIR}/packaging/brainfall.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 
 set(CPACK_PACKAGE_NAME brainfall)
 set(CPACK_PACKAGE_VENDOR "The Brainfall developers")
@@ -32,7 +41,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 # libepoxy open (the drivers behind them are the system's).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libgl1, libegl1")
-# The face for the Chinese and Japanese characters DejaVu Sans lacks: without it names in those
-# scripts cannot be typed, but the game plays.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-droid-fallback")
+# The faces for the scripts DejaVu Sans lacks (Chinese and Japanese; Korean; the scripts of India,
+# South-East Asia and Ethiopia): without them names in those scripts show as replacement marks,
+# but the game plays.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-droid-fallback, fonts-nanum, fonts-noto-core")
 include(CPack)

@@ -10,10 +10,18 @@ endforeach()
 
 set(web_source ${PROJECT_SOURCE_DIR}/web)
 set(main_font /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
-set(fallback_font /usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf)
-foreach(font ${main_font} ${fallback_font})
+# The fallback faces the text rasteriser looks for (SdlTextRasteriser::GlyphFallbackFonts), which
+# the page fetches one at a time when a name needs one.
+set(fallback_fonts /usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf
+    /usr/share/fonts/truetype/nanum/NanumGothic.ttf
+    /usr/share/fonts/truetype/noto/NotoSerifTibetan-Regular.ttf /usr/share/fonts/truetype/noto/NotoSans-Regular.ttf)
+foreach(script Devanagari Bengali Gurmukhi Gujarati Oriya Tamil Telugu Kannada Malayalam Sinhala Thai Lao Khmer
+        Myanmar Ethiopic)
+    list(APPEND fallback_fonts /usr/share/fonts/truetype/noto/NotoSans${script}-Regular.ttf)
+endforeach()
+foreach(font ${main_font} ${fallback_fonts})
     if(NOT EXISTS ${font})
-        message(FATAL_ERROR "${font} is missing (scripts/install-deps.sh installs it)")
+        message(FATAL_ERROR "${font} is missing (scripts/install-deps.sh web installs it)")
     endif()
 endforeach()
 
@@ -58,7 +66,7 @@ add_custom_target(web_page ALL
             ${BRAINFALL_NATIVE_ICONS}/hicolor/192x192/apps/${BRAINFALL_APP_ID}.png ${BRAINFALL_WEB_OUT}/icons/icon-192.png
     COMMAND ${CMAKE_COMMAND} -E copy_if_different
             ${BRAINFALL_NATIVE_ICONS}/hicolor/512x512/apps/${BRAINFALL_APP_ID}.png ${BRAINFALL_WEB_OUT}/icons/icon-512.png
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${fallback_font} ${BRAINFALL_WEB_OUT}/fonts/
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${fallback_fonts} ${BRAINFALL_WEB_OUT}/fonts/
     # Last: the worker's list and version come from every file above.
     COMMAND ${CMAKE_COMMAND} -DPAGE=${BRAINFALL_WEB_OUT} -DTEMPLATE=${web_source}/sw.js.in
             -P ${PROJECT_SOURCE_DIR}/cmake/WebServiceWorker.cmake

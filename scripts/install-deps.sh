@@ -9,14 +9,14 @@ packages=(
     build-essential cmake pkg-config clang-format
     libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libfribidi-dev
     libepoxy-dev libbullet-dev libglm-dev nlohmann-json3-dev libcairo2-dev
-    fonts-dejavu-core fonts-droid-fallback libgl1-mesa-dri libegl-mesa0 libegl1
+    fonts-dejavu-core fonts-droid-fallback fonts-nanum fonts-noto-core libgl1-mesa-dri libegl-mesa0 libegl1
     desktop-file-utils appstream xvfb xauth
     libgtest-dev libgmock-dev libbenchmark-dev
 )
 case "${1:-}" in
 fuzz) packages+=(clang libclang-rt-dev llvm) ;;
 # The web build: emscripten, and the tools that make its assets smaller to download.
-web) packages=(emscripten python3 vorbis-tools pngquant fonts-dejavu-core fonts-droid-fallback) ;;
+web) packages=(emscripten python3 vorbis-tools pngquant fonts-dejavu-core fonts-droid-fallback fonts-nanum fonts-noto-core) ;;
 # Its tests: the browser they drive, and Node.js with npm for Playwright (Debian's, unless a
 # Node.js with its own npm is there already).
 web-test)

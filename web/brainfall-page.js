@@ -6,10 +6,6 @@
 var Module = (function () {
   // engine::BrowserSaveFolder: where the game keeps its save, mounted on IndexedDB.
   const SaveFolder = '/save';
-  // Where the game looks for the large font of the scripts DejaVu Sans lacks (Chinese, Japanese);
-  // fetched the first time a name needs it, then kept by the service worker for offline play.
-  const FallbackFont = { url: 'fonts/DroidSansFallbackFull.ttf',
-                         path: '/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf' };
 
   const canvas = document.getElementById('canvas');
   const status = document.getElementById('status');
@@ -107,12 +103,14 @@ var Module = (function () {
   }
 
   // The on-screen keyboard comes up only for a focused text input, and on some phones only when
-  // it is focused inside the tap itself: the hidden field is focused on the tap that lifts while
-  // the game wants text, and at once when the game starts wanting it. What is typed reaches the
-  // game as text and keys; the game draws the name.
+  // it is focused inside the tap itself: the hidden field is focused when the game starts wanting
+  // text (enough for a desktop's keyboard), and again on a tap that lifts on the game's field
+  // (which brings a phone's up). What is typed reaches the game as text and keys; the game draws
+  // the name.
   const keyboard = {
     wanted: false,
     typed: '',
+    rect: { x: 0, y: 0, width: 0, height: 0 },
 
     sync(wanted, x, y, width, height) {
       if (!wanted) {
@@ -124,6 +122,7 @@ var Module = (function () {
         return;
       }
       const stage = canvas.getBoundingClientRect();
+      keyboard.rect = { x: stage.left + x, y: stage.top + y, width, height };
       field.style.left = (stage.left + x) + 'px';
       field.style.top = (stage.top + y) + 'px';
       field.style.width = Math.max(1, width) + 'px';
@@ -139,6 +138,18 @@ var Module = (function () {
         field.value = keyboard.typed = '';
         field.focus({ preventScroll: true });
       }
+    },
+
+    // A tap on the game's field, inside the tap: focused anew, the phone's keyboard comes up.
+    tapped(event) {
+      const point = event.changedTouches ? event.changedTouches[0] : event;
+      const r = keyboard.rect;
+      if (!keyboard.wanted || !point || point.clientX < r.x || point.clientX > r.x + r.width ||
+          point.clientY < r.y || point.clientY > r.y + r.height) {
+        return;
+      }
+      field.blur();
+      keyboard.focus();
     },
 
     // What changed in the field since the last look: characters taken off its end become
@@ -181,8 +192,8 @@ var Module = (function () {
   for (const type of ['keydown', 'keyup', 'keypress']) {
     field.addEventListener(type, keyboard.key);
   }
-  canvas.addEventListener('touchend', keyboard.focus);
-  canvas.addEventListener('mouseup', keyboard.focus);
+  canvas.addEventListener('touchend', keyboard.tapped);
+  canvas.addEventListener('mouseup', keyboard.tapped);
 
   // A phone's back gesture (or the browser's back button) opens the pause menu, as the back key
   // does in the app, instead of leaving the game. The page keeps one history entry of its own to
@@ -205,12 +216,15 @@ var Module = (function () {
     addEventListener(type, (event) => event.preventDefault());
   }
 
-  let fallbackFont = null;
-  function fetchFallbackFont() {
-    if (fallbackFont) {
+  // The large fonts of the scripts DejaVu Sans lacks come from fonts/ when a name first needs
+  // one, into the place the game looks for it; the service worker keeps them for offline play.
+  const fetchedFonts = new Map();
+  function fetchFallbackFont(path) {
+    const file = path.slice(path.lastIndexOf('/') + 1);
+    if (fetchedFonts.has(file) || !/^[\w.-]+$/.test(file)) {
       return;
     }
-    fallbackFont = fetch(FallbackFont.url)
+    fetchedFonts.set(file, fetch('fonts/' + file)
       .then((response) => {
         if (!response.ok) {
           throw new Error('HTTP ' + response.status);
@@ -218,15 +232,14 @@ var Module = (function () {
         return response.arrayBuffer();
       })
       .then((bytes) => {
-        FS.mkdirTree(FallbackFont.path.slice(0, FallbackFont.path.lastIndexOf('/')));
-        FS.writeFile(FallbackFont.path, new Uint8Array(bytes));
-        console.log('brainfall: the font for Chinese and Japanese names has arrived');
+        FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
+        FS.writeFile(path, new Uint8Array(bytes));
+        console.log('brainfall: the font ' + file + ' has arrived');
       })
       .catch((error) => {
-        console.warn('brainfall: the font for Chinese and Japanese names could not be fetched: ' +
-                     describe(error));
-        fallbackFont = null;
-      });
+        console.warn('warning: the font ' + file + ' could not be fetched: ' + describe(error));
+        fetchedFonts.delete(file);
+      }));
   }
 
   if ('serviceWorker' in navigator && location.protocol !== 'file:') {

@@ -1,8 +1,10 @@
 #include "app/Backends.h"
 
+#include "app/WindowSizeMemory.h"
 #include "engine/audio/AudioRecorder.h"
 #include "engine/audio/MixerAudioOutput.h"
 #include "engine/core/Engine.h"
+#include "engine/input/Input.h"
 #include "engine/physics/BulletWorld.h"
 #include "engine/platform/Host.h"
 #include "engine/platform/MessageBox.h"
@@ -63,15 +65,26 @@ Backends ChooseBackends(engine::Engine& engine, const LaunchOptions& options, bo
         engine.SetAudio(engine::MixerAudioOutput::Create(engine.GetResources(), engine.GetLog()));
     }
 
-    const bool needsPictures = !options.screenshots.empty() || options.benchFrames.has_value();
-    if (headless && !needsPictures) {
-        // Nothing to show: no window, no GL context, no draw list.
-        return chosen;
-    }
     engine::WindowSettings settings;
     if (options.window) {
         settings.width = options.window->width;
         settings.height = options.window->height;
+    } else if (!headless && engine::CurrentHost == engine::Host::Desktop) {
+        // The size the player last gave the window, or the layout's own; fitted to the screen
+        // the window opens on, since neither may fit a laptop's. (A page's canvas fills the page.)
+        if (const auto stored = WindowSizeMemory::Stored(engine.Preferences())) {
+            settings.width = stored->x;
+            settings.height = stored->y;
+        }
+        settings.fitToScreen = true;
+    }
+    const bool needsPictures = !options.screenshots.empty() || options.benchFrames.has_value();
+    if (headless && !needsPictures) {
+        // Nothing to show: no window, no GL context, no draw list. The interface still lays out
+        // for the window asked for, so a script's taps land where they would with a window.
+        engine.Events().SetWindow(settings.width, settings.height, 1.0f);
+        engine.GetInput().SetWindowSize({settings.width, settings.height});
+        return chosen;
     }
     auto window = std::make_unique<engine::Window>(settings);
     if (!window->Ok()) {
@@ -90,6 +103,14 @@ Backends ChooseBackends(engine::Engine& engine, const LaunchOptions& options, bo
     // With no one to look, only frames that a screenshot or a benchmark needs are drawn.
     renderer->SetDrawEveryFrame(!headless || options.benchFrames.has_value());
     renderer->SetFinishEachFrame(options.benchFrames.has_value());
+    if (!headless) {
+        // A missing icon is the desktop's loss, not the game's: said once, and the game goes on.
+        std::string error;
+        if (!window->SetIcon((engine.GetResources().Root() / "Icon.png").string(), error)) {
+            engine.GetLog().Warning(error);
+        }
+    }
+    chosen.window = window.get();
     engine.SetPlatform(std::move(window));
     chosen.renderer = &engine.SetRenderer(std::move(renderer));
     return chosen;

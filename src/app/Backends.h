@@ -7,6 +7,7 @@
 namespace engine {
 class Engine;
 class GlRenderer;
+class Window;
 } // namespace engine
 
 // Whether the run has no one to look or listen: --headless, or no display to open a window on.
@@ -20,6 +21,7 @@ void TellLaunchFailure(const LaunchOptions& options, const std::string& text);
 // What ChooseBackends plugged into the engine.
 struct Backends {
     engine::GlRenderer* renderer = nullptr; // owned by the engine; null when nothing is drawn
+    engine::Window* window = nullptr;       // owned by the engine; null when none was opened
     std::string error;                      // why the run cannot go on; empty when it can
 
     bool Ok() const { return error.empty(); }

@@ -6,6 +6,7 @@
 #include "app/FrameTimings.h"
 #include "app/PlayAids.h"
 #include "app/Screenshots.h"
+#include "app/WindowSizeMemory.h"
 #include "engine/core/AtomicFile.h"
 #include "engine/core/DataFolder.h"
 #include "engine/core/DataFolderLock.h"
@@ -14,6 +15,7 @@
 #include "engine/platform/Host.h"
 #include "engine/platform/MainLoop.h"
 #include "engine/platform/SaveMirror.h"
+#include "engine/platform/Window.h"
 #include "match/MatchTrace.h"
 #include "scenes/GameScenes.h"
 #include "sound/SoundSettings.h"
@@ -71,6 +73,7 @@ private:
     std::optional<PlayAids> _aids;
     std::optional<Screenshots> _screenshots;
     FrameTimings _timings;
+    std::optional<WindowSizeMemory> _windowSize;
     std::optional<FrameLoop> _loop;
 };
 
@@ -170,9 +173,18 @@ std::optional<int> GameRun::Start() {
             _timings.Start();
         }
     };
-    hooks.afterFrame = [this, &aids, timed] {
+    // Only a window the player can see is resized by the player; a page's canvas follows the page.
+    engine::Window* shownWindow =
+        headless || engine::CurrentHost == engine::Host::Browser ? nullptr : _backends.window;
+    if (shownWindow != nullptr) {
+        _windowSize.emplace(engine);
+    }
+    hooks.afterFrame = [this, &aids, timed, shownWindow] {
         if (timed) {
             _timings.Stop();
+        }
+        if (shownWindow != nullptr) {
+            _windowSize->AfterFrame(shownWindow->Fullscreen());
         }
         return aids.AfterFrame();
     };

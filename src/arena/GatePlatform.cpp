@@ -73,6 +73,8 @@ void GatePlatform::OnUpdate() {
 
 void GatePlatform::ActivatePlatform() {
     ReportActivated("GatePlatform");
+    // Sprung is sprung: the sound plays whether or not the floor can open.
+    SoundManager::PlaySound(GetScene(), SoundType::Flop);
     if (!HasHalves()) {
         // Nothing opens, but the match must not stall on a broken trap: hand on after the two
         // waits of a cycle, as a trapdoor that opens and closes in no time would.
@@ -80,7 +82,6 @@ void GatePlatform::ActivatePlatform() {
         return;
     }
     _gateOpen = true;
-    SoundManager::PlaySound(GetScene(), SoundType::Flop);
 }
 
 void GatePlatform::CloseGate() {

@@ -175,6 +175,7 @@ bool AI::IsAnswerCorrect() {
         k = wrong[static_cast<std::size_t>(random.Range(0, static_cast<int>(wrong.size())))];
     }
 
+    _shown = k;
     const bool shown = k >= 1 && k <= 3;
     if (question.Category == QuestionCategories::Math) {
         _answerText->SetEnabled(true);

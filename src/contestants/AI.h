@@ -38,6 +38,9 @@ public:
     bool IsThinking() const { return _think; }
     bool IsReacting() const { return _reaction; }
     const QuestionPtr& CurrentQuestion() const { return _question; }
+    // While reacting: whether the answer on show is right, and its slot (1 to 3).
+    bool AnsweredRight() const { return _win; }
+    int ShownAnswer() const { return _shown; }
 
 protected:
     void OnCreate() override;
@@ -57,6 +60,7 @@ private:
     bool _reaction = false;
     bool _win = false;
     bool _turn = false;
+    int _shown = 0;
     engine::WeakRef<Character> _characterController;
     QuestionPtr _question;
 };

@@ -53,9 +53,14 @@ void LevelManager::LoadNextLevel() {
 }
 
 void LevelManager::LoadNextLevel(float durationSeconds) {
-    const int counter = GetCurrentLevel() + 1;
-    GetEngine().Preferences().SetInt(LevelCounterKey, counter);
     const int count = static_cast<int>(_levels.size());
+    int counter = GetCurrentLevel() + 1;
+    // Past the bound the counter would read back as 0 (level-0 skills): it steps back one whole
+    // cycle instead, so it stays in range and the levels still come round in their order.
+    if (counter > MaxLevelCounter) {
+        counter -= count;
+    }
+    GetEngine().Preferences().SetInt(LevelCounterKey, counter);
     const int index = counter % count; // counter is at least 1
     FadeTo(_levels[static_cast<std::size_t>(index)], durationSeconds);
 }

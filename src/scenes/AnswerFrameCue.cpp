@@ -31,7 +31,7 @@ void AnswerFrameCue::Refresh() {
     }
     // Darker edges and badge: a white tick reads on deep green where it would not on bright green.
     constexpr float EdgeShade = 0.62f;
-    constexpr float BadgeShade = 0.55f;
+    constexpr float BadgeShade = 0.5f;
     if (engine::ImageElement* edge = _frameEdge.Get()) {
         edge->colour =
             _mark == AnswerMark::Resting ? engine::Colour{0.0f, 0.0f, 0.0f, 0.0f} : Shade(tint, EdgeShade);

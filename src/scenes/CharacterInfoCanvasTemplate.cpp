@@ -58,6 +58,8 @@ engine::SceneObject& BuildCharacterInfoCanvas(engine::Scene& scene) {
     canvas.renderMode = engine::CanvasMode::WorldSpace;
     canvas.referenceResolution = PlateSize;
     canvas.unitsPerMetre = 155.0f;
+    // A neighbour at the screen's edge still shows its whole name.
+    canvas.keepOnScreenMargin = 6.0f;
     // Under the screen's panels.
     canvas.sortOrder = -10;
     auto& info = root.AddComponent<CharacterInfoUI>();

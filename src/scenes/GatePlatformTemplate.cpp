@@ -44,8 +44,9 @@ constexpr float PitDepth = 3.0f;
 engine::SceneObject& BuildGatePlatform(engine::Scene& scene) {
     engine::SceneObject& root = scene.CreateObject(GatePlatformTemplateName);
     const Colour rim{0.20f, 0.78f, 0.86f, 1.0f};
-    const Colour pit{0.98f, 0.46f, 0.62f, 1.0f};
-    const Colour pitFloor{0.36f, 0.22f, 0.45f, 1.0f};
+    // Dark, so the drop reads as a drop: a bright wall looked like a floor a step down.
+    const Colour pit{0.20f, 0.13f, 0.26f, 1.0f};
+    const Colour pitFloor{0.07f, 0.05f, 0.10f, 1.0f};
 
     // The rim: front and back bars full width, side bars over the slots the halves slide into.
     const float outer = 2.0f * HalfWidth + 2.0f * HalfWidth; // the opening plus both slots

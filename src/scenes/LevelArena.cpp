@@ -9,6 +9,7 @@
 #include "scenes/ArenaKit.h"
 
 #include <array>
+#include <cmath>
 #include <string>
 
 namespace {
@@ -60,7 +61,23 @@ void BuildArena(engine::Scene& scene, const ArenaMood& mood, float rowLength, fl
     Block(scene, arena, "GroundRight", {right + GroundReach * 0.5f, -PitDepth * 0.5f, 0.0f},
           {GroundReach, PitDepth, platformDepth}, mood.ground);
     Block(scene, arena, "PitFloor", {midX, -PitDepth - 0.25f, 0.0f}, {right - left, 0.5f, platformDepth},
-          Shade(wall, 0.5f));
+          Shade(wall, 0.18f));
+    // The pit's long walls darken with depth, band by band, so an open trapdoor shows a drop into
+    // the dark rather than a green floor (the ground blocks' faces, lit as their tops are).
+    // Drawn only: the blocks behind them are what bodies hit.
+    // Half-metre bands near the top, where an open trapdoor shows the wall; the rest in the dark.
+    constexpr int Bands = 8;
+    constexpr float BandHeight = 0.5f;
+    for (int band = 0; band < Bands; ++band) {
+        const bool last = band == Bands - 1;
+        const float top = -BandHeight * static_cast<float>(band);
+        const float height = last ? PitDepth + top : BandHeight;
+        const float shade = 0.42f * std::pow(0.72f, static_cast<float>(band));
+        for (const float side : {1.0f, -1.0f}) {
+            Shape(scene, &arena, "PitShade", engine::MakeBox({right - left, height, 0.02f}),
+                  Shade(wall, shade), {midX, top - height * 0.5f, side * (halfDepth - 0.011f)});
+        }
+    }
     // A lip along both edges of the pit, in the level's trim colour.
     for (const float z : {halfDepth + 0.15f, -halfDepth - 0.15f}) {
         Shape(scene, &arena, "PitEdge", engine::MakeBox({right - left, 0.12f, 0.3f}), mood.trim,

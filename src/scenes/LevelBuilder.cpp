@@ -16,6 +16,9 @@
 #include "scenes/PauseMenuTemplate.h"
 #include "scenes/TurnTemplates.h"
 #include "ui/CameraMover.h"
+#include "ui/LandscapeFraming.h"
+#include "ui/MatchSummary.h"
+#include "ui/QuestionViewer.h"
 
 #include <string>
 
@@ -89,6 +92,7 @@ void BuildViewpoint(engine::Scene& scene, const LevelDef& level) {
     camera.clearTop = level.mood.skyTop;
     camera.clearBottom = level.mood.skyBottom;
     cameraObject.AddComponent<CameraMover>();
+    cameraObject.AddComponent<LandscapeFraming>();
 
     for (std::string_view screen : {QuestionPanelTemplate, TurnBannerTemplate}) {
         if (const engine::ObjectTemplate* found = TemplateOrNull(scene, screen)) {
@@ -137,6 +141,16 @@ BuiltLevel BuildLevelScene(engine::Scene& scene, const LevelDef& level, const Le
     built.losePage = lose.page;
     if (cast.staged) {
         BuildProgressHud(scene, win.subtitle);
+        auto& summary = scene.CreateObject("MatchSummary").AddComponent<MatchSummary>();
+        if (QuestionViewer* viewer = scene.FindComponent<QuestionViewer>()) {
+            summary._viewer = *viewer;
+        }
+        summary._winPage = *win.page;
+        summary._losePage = *lose.page;
+        summary._winSummary = *win.summary;
+        summary._loseSummary = *lose.summary;
+        summary._loseAnswer = *lose.subtitle;
+        summary._loseAnswerPicture = *lose.picture;
     }
     manager._winPage = *built.winPage;
     manager._losePage = *built.losePage;

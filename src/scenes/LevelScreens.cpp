@@ -41,31 +41,52 @@ engine::TextLabel& Text(engine::Scene& scene, SceneObject& parent, std::string n
 
 } // namespace
 
+namespace {
+
+constexpr glm::vec2 CardSize{440.0f, 480.0f};
+constexpr float CardMargin = 16.0f;
+
+} // namespace
+
 EndPage BuildEndPage(engine::Scene& scene, const std::string& pageName, const std::string& title,
                      const std::string& subtitle, const std::string& buttonName, const std::string& caption,
                      bool won) {
     SceneObject& page = scene.CreateObject(pageName);
-    // Above the panel and the banner.
-    page.AddComponent<engine::Canvas>().sortOrder = 30;
+    // Above the panel and the banner; in a wide window where the panel stood.
+    auto& pageCanvas = page.AddComponent<engine::Canvas>();
+    pageCanvas.sortOrder = 30;
+    pageCanvas.landscapeArea = kit::LandscapePanelArea;
+    pageCanvas.landscapeReference = {540.0f, 512.0f};
     SceneObject& shade = scene.CreateObject("Shade", &page);
     Rect(shade, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f});
-    shade.AddComponent<engine::PictureWidget>().SetTint({0.10f, 0.08f, 0.20f, 0.55f});
+    // Light: the winner, or the fall, stays in view above the card.
+    shade.AddComponent<engine::PictureWidget>().SetTint({0.10f, 0.08f, 0.20f, 0.25f});
 
-    // Opaque, so it reads over whatever the arena shows behind it.
-    constexpr glm::vec2 CardSize{440.0f, 400.0f};
+    // Opaque, so it reads over whatever the arena shows behind it; low on the screen where the
+    // question panel was, so the contestant the camera rests on is seen above it.
     SceneObject& card =
-        kit::Element(scene, page, "Card", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 40.0f}, CardSize);
+        kit::Element(scene, page, "Card", {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, CardMargin}, CardSize);
     kit::Rounded(card, CardSize, 44.0f, kit::Cream);
-    const Colour accent = won ? Colour{0.20f, 0.66f, 0.35f, 1.0f} : Colour{0.88f, 0.30f, 0.26f, 1.0f};
-    Text(scene, card, "Title", title, 64.0f, accent, {420.0f, 90.0f}, {0.0f, 110.0f});
+    // Dark enough for white text on it and for itself on the cream card (4.5:1 and more).
+    const Colour accent = won ? kit::DeepMint : kit::DeepBerry;
+    Text(scene, card, "Title", title, 64.0f, accent, {420.0f, 90.0f}, {0.0f, 165.0f});
     engine::TextLabel& line =
-        Text(scene, card, "Subtitle", subtitle, 30.0f, kit::Ink, {400.0f, 50.0f}, {0.0f, 40.0f});
+        Text(scene, card, "Subtitle", subtitle, 30.0f, kit::Ink, {400.0f, 50.0f}, {0.0f, 100.0f});
+    SceneObject& picture =
+        kit::Element(scene, card, "AnswerImage", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 30.0f}, {84.0f, 84.0f});
+    kit::NoHits(picture);
+    auto& answerPicture = picture.AddComponent<engine::PictureWidget>();
+    answerPicture.SetEnabled(false);
+    engine::TextLabel& summary =
+        Text(scene, card, "Summary", "", 26.0f, kit::Ink, {400.0f, 80.0f}, {0.0f, 20.0f});
 
     constexpr glm::vec2 ButtonSize{280.0f, 96.0f};
     SceneObject& button =
-        kit::Element(scene, card, buttonName, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -95.0f}, ButtonSize);
+        kit::Element(scene, card, buttonName, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -170.0f}, ButtonSize);
     kit::Rounded(button, ButtonSize, ButtonSize.y * 0.5f, accent);
     auto& press = button.AddComponent<engine::Button>();
+    // The card's one way on: Return or Space takes it.
+    press.focusFirst = true;
     press.pressedScale = 0.96f;
     Text(scene, button, "Caption", caption, 44.0f, kit::White, {260.0f, 90.0f});
     engine::WeakRef<engine::Button> self(press);
@@ -84,7 +105,7 @@ EndPage BuildEndPage(engine::Scene& scene, const std::string& pageName, const st
         }
     };
     page.SetActive(false);
-    return {&page, &line};
+    return {&page, &line, &summary, &answerPicture};
 }
 
 SceneObject& BuildProgressHud(engine::Scene& scene, engine::TextLabel* wonText) {
@@ -92,28 +113,31 @@ SceneObject& BuildProgressHud(engine::Scene& scene, engine::TextLabel* wonText) 
     // Under the banner, which may pass over it, and under the end pages.
     auto& canvas = root.AddComponent<engine::Canvas>();
     canvas.sortOrder = 5;
+    canvas.landscapeArea = kit::LandscapeArenaArea;
+    canvas.landscapeReference = kit::LandscapeArenaReference;
     auto& hud = root.AddComponent<ProgressHud>();
-    // The level on the left, who is left on the right, above the pause button.
+    // The level and who is left, one above the other in the top left corner under the turn
+    // banner's ribbon, which would cover them for most of every turn if they sat beside it.
     constexpr glm::vec2 PillSize{132.0f, 36.0f};
     constexpr float Margin = 12.0f;
+    constexpr float BelowBanner = 112.0f;
     const struct {
         const char* name;
-        float anchorX;
-        float x;
-    } pills[] = {{"LevelPill", 0.0f, Margin + PillSize.x * 0.5f},
-                 {"StandingPill", 1.0f, -Margin - PillSize.x * 0.5f}};
+        float y;
+    } pills[] = {{"LevelPill", -BelowBanner - PillSize.y * 0.5f},
+                 {"StandingPill", -BelowBanner - PillSize.y * 1.5f - 6.0f}};
     for (const auto& pill : pills) {
-        SceneObject& object = kit::Element(scene, root, pill.name, {pill.anchorX, 1.0f}, {0.5f, 0.5f},
-                                           {pill.x, -Margin - PillSize.y * 0.5f}, PillSize);
+        SceneObject& object = kit::Element(scene, root, pill.name, {0.0f, 1.0f}, {0.5f, 0.5f},
+                                           {Margin + PillSize.x * 0.5f, pill.y}, PillSize);
         kit::NoHits(object);
         // Nearly opaque: tall scenery (the catapult yard's windmill sails) turns behind the corners.
         kit::Rounded(object, PillSize, PillSize.y * 0.5f, {0.16f, 0.17f, 0.26f, 0.92f});
         engine::TextLabel& label = Text(scene, object, "Text", "", 20.0f, kit::White, PillSize);
         label.SetWrap(false);
-        (pill.anchorX == 0.0f ? hud._levelText : hud._standingText) = label;
+        (std::string_view(pill.name) == "LevelPill" ? hud._levelText : hud._standingText) = label;
         hud._pills.emplace_back(*object.GetComponent<engine::UiRect>());
     }
-    // The turn banner's box slides along the top edge, over both pills.
+    // The turn banner's box slides along the top edge; should a pill ever lie under it, it makes way.
     if (const TurnUI* banner = scene.FindComponent<TurnUI>(true)) {
         if (const engine::Animator* box = banner->_backgroundAnimator.Get()) {
             if (auto* rect = box->Object().GetComponent<engine::UiRect>()) {

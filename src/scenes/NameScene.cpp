@@ -21,6 +21,7 @@
 #include "ui/Logger.h"
 #include "ui/SetName.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,33 +43,91 @@ protected:
     }
 };
 
-// While the typed name is too short to be taken, the rule shows under the field and the button
-// looks not yet ready; a refused confirm says nothing more.
-class NameRuleHint : public engine::Component {
+// The name is the screen's first question: typing goes straight into its field.
+class FocusOnArrival : public engine::Component {
 public:
     engine::WeakRef<engine::InputField> _input;
+
+protected:
+    void OnFirstFrame() override {
+        if (engine::InputField* input = _input.Get()) {
+            GetEngine().Interface().Focus(*input);
+        }
+    }
+};
+
+// While the typed name is too short to be taken, the rule shows under the field and the button
+// looks not yet ready; a refused confirm makes the rule flash, as the reason nothing happened.
+class NameRuleHint : public engine::Component {
+public:
+    static constexpr float FlashSeconds = 1.2f;
+    // Dark red: 5:1 against the sky behind the rule.
+    static constexpr engine::Colour WarningInk{0.62f, 0.05f, 0.05f, 1.0f};
+    static constexpr engine::Colour DisabledTint{0.66f, 0.67f, 0.70f, 1.0f};
+    static constexpr const char* RuleLine = "Your name needs 3 letters or more";
+    static constexpr const char* CutNotice = "Names keep 16 characters at most";
+
+    engine::WeakRef<engine::InputField> _input;
     engine::WeakRef<engine::SceneObject> _rule;
+    engine::WeakRef<engine::TextLabel> _ruleText;
     engine::WeakRef<engine::PictureWidget> _button;
+    engine::WeakRef<engine::TextLabel> _caption;
+    engine::WeakRef<SetName> _setName;
     engine::Colour _readyTint;
+    engine::Colour _ruleInk;
 
 protected:
     void OnCreate() override { Refresh(); }
-    void OnFrame() override { Refresh(); }
+    void OnFrame() override {
+        if (const SetName* setName = _setName.Get(); setName != nullptr && setName->Refusals() != _refusals) {
+            _refusals = setName->Refusals();
+            _flashLeft = FlashSeconds;
+            _cutLeft = 0.0f;
+        }
+        if (const engine::InputField* input = _input.Get();
+            input != nullptr && input->Truncations() != _cuts) {
+            // A paste longer than the field: say so rather than cut it without a word.
+            _cuts = input->Truncations();
+            _cutLeft = CutNoticeSeconds;
+            _flashLeft = FlashSeconds;
+        }
+        _flashLeft = std::max(0.0f, _flashLeft - DeltaTime());
+        _cutLeft = std::max(0.0f, _cutLeft - DeltaTime());
+        Refresh();
+    }
 
 private:
+    static constexpr float CutNoticeSeconds = 2.5f;
+    int _refusals = 0;
+    int _cuts = 0;
+    float _flashLeft = 0.0f;
+    float _cutLeft = 0.0f;
+
     void Refresh() {
         const engine::InputField* input = _input.Get();
-        const bool tooShort =
-            input == nullptr || engine::Utf16Length(input->Text()) < SetName::MinimumNameLength;
-        if (engine::SceneObject* rule = _rule.Get(); rule != nullptr && rule->ActiveSelf() != tooShort) {
-            rule->SetActive(tooShort);
+        const bool tooShort = input == nullptr || !SetName::Acceptable(input->Text());
+        const bool cutNotice = _cutLeft > 0.0f;
+        const bool shown = tooShort || cutNotice;
+        if (engine::SceneObject* rule = _rule.Get(); rule != nullptr && rule->ActiveSelf() != shown) {
+            rule->SetActive(shown);
+        }
+        if (engine::TextLabel* text = _ruleText.Get()) {
+            const char* line = cutNotice ? CutNotice : RuleLine;
+            if (text->Text() != line) {
+                text->SetText(line);
+            }
+            text->SetTextColour(_flashLeft > 0.0f ? WarningInk : _ruleInk);
+            // A short swell as it flashes, so the eye goes to it.
+            const float t = _flashLeft / FlashSeconds;
+            const float swell = 1.0f + 0.12f * t * t;
+            text->Object().SetLocalScale({swell, swell, 1.0f});
         }
         if (engine::PictureWidget* button = _button.Get()) {
-            // Halfway to white rather than see-through, so the ground behind does not show.
-            const engine::Colour ready = _readyTint;
-            const engine::Colour pale{0.5f + 0.5f * ready.r, 0.5f + 0.5f * ready.g, 0.5f + 0.5f * ready.b,
-                                      1.0f};
-            button->SetTint(tooShort ? pale : ready);
+            // Grey with dark letters while it cannot be pressed: plainly off, and still legible.
+            button->SetTint(tooShort ? DisabledTint : _readyTint);
+        }
+        if (engine::TextLabel* caption = _caption.Get()) {
+            caption->SetTextColour(tooShort ? _ruleInk : engine::Colour{1.0f, 1.0f, 1.0f, 1.0f});
         }
     }
 };
@@ -79,7 +138,8 @@ constexpr float SlotY = 150.0f;
 
 const Colour Ink{0.13f, 0.14f, 0.22f, 1.0f};
 const Colour White{1.0f, 1.0f, 1.0f, 1.0f};
-const Colour Orange{1.0f, 0.52f, 0.18f, 1.0f};
+// Burnt orange: the title's hue, dark enough to read on the sky (5:1).
+const Colour TitleOrange{0.55f, 0.18f, 0.0f, 1.0f};
 
 // An element at a fixed offset from an anchor point of its parent; it takes no pointer hits
 // unless hits is true, so only what the player may touch does.
@@ -122,7 +182,7 @@ void BuildNameScene(engine::Scene& scene, bool showLog) {
     Tint(ground, {0.62f, 0.88f, 0.52f, 1.0f});
 
     Label(Element(scene, root, "Title", {0.5f, 1.0f}, {0.0f, -110.0f}, {500.0f, 90.0f}), "Brainfall", 72.0f,
-          Orange);
+          TitleOrange);
     Label(Element(scene, root, "Subtitle", {0.5f, 1.0f}, {0.0f, -180.0f}, {500.0f, 50.0f}),
           "Who is playing today?", 32.0f, Ink);
 
@@ -130,7 +190,7 @@ void BuildNameScene(engine::Scene& scene, bool showLog) {
     // beneath the marker; the flag at the marker's point is the one chosen.
     Tint(Element(scene, root, "Slot", centre, {0.0f, SlotY}, {168.0f, 124.0f}), White);
     Label(Element(scene, root, "Pointer", centre, {0.0f, SlotY + 86.0f}, {60.0f, 40.0f}), "\u25bc", 34.0f,
-          Orange);
+          TitleOrange);
     engine::SceneObject& strip = Element(scene, root, "FlagStrip", centre, {0.0f, SlotY}, {0.0f, 0.0f});
     const std::vector<FlagInfo> flags = GameFlags();
     for (std::size_t i = 0; i < flags.size(); ++i) {
@@ -158,9 +218,11 @@ void BuildNameScene(engine::Scene& scene, bool showLog) {
     Tint(field, White);
     auto& input = field.AddComponent<engine::InputField>();
     input.characterLimit = 16;
+    // Enter is the form's: a refused name keeps the field focused for the next letters.
+    input.endEditOnReturn = false;
     auto& typed = Label(Element(scene, field, "Text", centre, {}, {400.0f, 60.0f}), "", 34.0f, Ink);
     auto& hint = Label(Element(scene, field, "Placeholder", centre, {}, {400.0f, 60.0f}), "Tap here to type",
-                       30.0f, {0.55f, 0.56f, 0.62f, 1.0f});
+                       30.0f, {0.40f, 0.41f, 0.46f, 1.0f});
     input.textLabel = &typed;
     input.placeholder = &hint;
     // Sixteen wide letters would run past the field's edges: the typed name shrinks to fit.
@@ -171,7 +233,7 @@ void BuildNameScene(engine::Scene& scene, bool showLog) {
     fit._width = 400.0f;
     // In the gap between the field and the button.
     engine::SceneObject& rule = Element(scene, root, "NameRule", centre, {0.0f, -198.0f}, {440.0f, 36.0f});
-    Label(rule, "Your name needs 3 letters or more", 22.0f, Ink);
+    auto& ruleText = Label(rule, NameRuleHint::RuleLine, 22.0f, Ink);
 
     auto& setName = scene.CreateObject("SetName", &root).AddComponent<SetName>();
     setName._levelManager = levelManager;
@@ -189,7 +251,8 @@ void BuildNameScene(engine::Scene& scene, bool showLog) {
     engine::SceneObject& button =
         Element(scene, root, "ConfirmButton", centre, {0.0f, -270.0f}, {320.0f, 100.0f}, true);
     auto& buttonTint = button.AddComponent<engine::PictureWidget>();
-    Label(Element(scene, button, "Caption", centre, {}, {300.0f, 80.0f}), "Play!", 44.0f, White);
+    auto& caption =
+        Label(Element(scene, button, "Caption", centre, {}, {300.0f, 80.0f}), "Play!", 44.0f, White);
     engine::WeakRef<SetName> setNameRef(setName);
     button.AddComponent<engine::Button>().onClick = [setNameRef]() {
         if (SetName* handler = setNameRef.Get()) {
@@ -197,11 +260,16 @@ void BuildNameScene(engine::Scene& scene, bool showLog) {
         }
     };
     scene.CreateObject("ConfirmKey", &root).AddComponent<ConfirmKey>()._setName = setName;
+    scene.CreateObject("FocusOnArrival", &root).AddComponent<FocusOnArrival>()._input = input;
     auto& ruleHint = scene.CreateObject("NameRuleHint", &root).AddComponent<NameRuleHint>();
     ruleHint._input = input;
     ruleHint._rule = rule;
+    ruleHint._ruleText = ruleText;
+    ruleHint._ruleInk = Ink;
+    ruleHint._setName = setName;
     ruleHint._button = buttonTint;
-    ruleHint._readyTint = Orange;
+    ruleHint._readyTint = kit::DeepOrange;
+    ruleHint._caption = caption;
     // Escape asks before leaving, as everywhere in the game.
     BuildPauseMenu(scene, PauseButton::Hidden);
     BuildNoticeBanner(scene);

@@ -130,9 +130,9 @@ void AddSpeechBubble(engine::Scene& scene, engine::SceneObject& root, AI& ai) {
             w->image = kit::RoundedRect(width(0.0f), height(0.0f), BalloonRadius);
         }
     };
-    ai._answerImage =
-        kit::Element(scene, balloon, "AnswerImage", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {86.0f, 86.0f})
-            .AddComponent<engine::PictureWidget>();
+    ai._answerImage = kit::Element(scene, balloon, "AnswerImage", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f},
+                                   {100.0f, 100.0f})
+                          .AddComponent<engine::PictureWidget>();
     ai._canvasAnimator = animator;
 }
 

@@ -52,7 +52,7 @@ engine::Button& RowButton(engine::Scene& scene, SceneObject& card, std::string n
 void SwitchRow(engine::Scene& scene, SceneObject& card, PauseMenu& menu, std::string_view name, float y,
                engine::WeakRef<engine::Button>& button, engine::WeakRef<engine::TextLabel>& state,
                engine::WeakRef<engine::ImageElement>& pill) {
-    engine::Button& press = RowButton(scene, card, std::string(name), y, kit::Sky);
+    engine::Button& press = RowButton(scene, card, std::string(name), y, kit::DeepSky);
     button = press;
     SceneObject& row = press.Object();
     Caption(scene, row, "Caption", name, {-40.0f, 0.0f}, {200.0f, RowHeight}, 42.0f, kit::White,
@@ -84,7 +84,10 @@ PauseMenu& BuildPauseMenu(engine::Scene& scene, PauseButton button) {
     SceneObject& root = scene.CreateObject("PauseMenu");
     // Inactive while it is put together, so the menu is created with every field set.
     root.SetActive(false);
-    root.AddComponent<engine::Canvas>().sortOrder = SortOrder;
+    auto& canvas = root.AddComponent<engine::Canvas>();
+    canvas.sortOrder = SortOrder;
+    // Wide windows: the card over the middle, as large as the screen's height allows.
+    canvas.landscapeReference = {960.0f, 680.0f};
     auto& menu = root.AddComponent<PauseMenu>();
     if (button == PauseButton::Shown) {
         CornerButton(scene, root, menu);
@@ -103,11 +106,15 @@ PauseMenu& BuildPauseMenu(engine::Scene& scene, PauseButton button) {
     SceneObject& card =
         kit::Element(scene, overlay, "Card", Centre, Centre, {0.0f, 0.0f}, {CardWidth, cardHeight});
     kit::Rounded(card, {CardWidth, cardHeight}, 36.0f, kit::Cream);
-    Caption(scene, card, "Title", "Paused", {0.0f, cardHeight * 0.5f - 70.0f}, {CardWidth, 90.0f}, 60.0f,
-            kit::Ink);
+    // Nothing plays on the title and name screens: there it is the game's menu, not a pause.
+    const bool level = button == PauseButton::Shown;
+    Caption(scene, card, "Title", level ? "Paused" : "Menu", {0.0f, cardHeight * 0.5f - 70.0f},
+            {CardWidth, 90.0f}, 60.0f, kit::Ink);
 
     float y = columnHeight * 0.5f - RowHeight * 0.5f - 40.0f;
-    engine::Button& resume = RowButton(scene, card, "Resume", y, kit::Mint);
+    engine::Button& resume = RowButton(scene, card, "Resume", y, kit::DeepMint);
+    // Return, Space or Escape straight back to the game.
+    resume.focusFirst = true;
     Caption(scene, resume.Object(), "Caption", "Resume", {0.0f, 0.0f}, {RowWidth, RowHeight}, 44.0f,
             kit::White);
     menu._resumeButton = resume;
@@ -116,9 +123,35 @@ PauseMenu& BuildPauseMenu(engine::Scene& scene, PauseButton button) {
     y -= RowHeight + RowGap;
     SwitchRow(scene, card, menu, "Sounds", y, menu._soundsButton, menu._soundsState, menu._soundsPill);
     y -= RowHeight + RowGap;
-    engine::Button& quit = RowButton(scene, card, "Quit", y, kit::Berry);
+    engine::Button& quit = RowButton(scene, card, "Quit", y, kit::DeepBerry);
     Caption(scene, quit.Object(), "Caption", "Quit", {0.0f, 0.0f}, {RowWidth, RowHeight}, 44.0f, kit::White);
     menu._quitButton = quit;
+    menu._rows = {resume.Object(), menu._musicButton->Object(), menu._soundsButton->Object(), quit.Object()};
+
+    if (level) {
+        // Quit in a level asks first: a slip of the finger must not cost the level.
+        menu._askBeforeQuit = true;
+        SceneObject& confirm = kit::Fill(scene, card, "Confirm");
+        kit::NoHits(confirm);
+        const float top = columnHeight * 0.5f - RowHeight * 0.5f - 40.0f;
+        Caption(scene, confirm, "Question", "Leave the game?\nThis level will be lost.", {0.0f, top - 40.0f},
+                {RowWidth + 40.0f, 2.0f * RowHeight}, 38.0f, kit::Ink)
+            .SetWrap(true);
+        // "Keep playing" where Quit was, so a second tap on Quit stays.
+        engine::Button& stay =
+            RowButton(scene, confirm, "Stay", top - 3.0f * (RowHeight + RowGap), kit::DeepMint);
+        stay.focusFirst = true;
+        Caption(scene, stay.Object(), "Caption", "Keep playing", {0.0f, 0.0f}, {RowWidth, RowHeight}, 40.0f,
+                kit::White);
+        engine::Button& leave =
+            RowButton(scene, confirm, "Leave", top - 2.0f * (RowHeight + RowGap), kit::DeepBerry);
+        Caption(scene, leave.Object(), "Caption", "Leave", {0.0f, 0.0f}, {RowWidth, RowHeight}, 44.0f,
+                kit::White);
+        menu._confirm = confirm;
+        menu._stayButton = stay;
+        menu._leaveButton = leave;
+        confirm.SetActive(false);
+    }
 
     overlay.SetActive(false);
     root.SetActive(true);

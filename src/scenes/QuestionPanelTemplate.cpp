@@ -6,13 +6,16 @@
 #include "engine/ui/PictureWidget.h"
 #include "engine/ui/UiRect.h"
 #include "scenes/AnswerFrameCue.h"
+#include "scenes/AnswerTileLayout.h"
 #include "scenes/OpponentHint.h"
 #include "scenes/TemplateKit.h"
 #include "scenes/TurnTemplates.h"
 #include "scenes/WidgetMirror.h"
+#include "ui/AnswerGate.h"
 #include "ui/AnswerKeys.h"
 #include "ui/QuestionViewer.h"
 
+#include <functional>
 #include <string>
 
 namespace {
@@ -68,9 +71,17 @@ engine::SceneObject& BuildQuestionPanel(engine::Scene& scene) {
     engine::SceneObject& root = scene.CreateObject("QuestionPanel");
     auto& canvas = root.AddComponent<engine::Canvas>();
     canvas.sortOrder = 10;
+    // Wide windows: the panel at the right, as tall as the screen allows below the pause button.
+    canvas.landscapeArea = kit::LandscapePanelArea;
+    canvas.landscapeReference = {540.0f, SheetHeight + 2.0f * Margin};
     auto& viewer = root.AddComponent<QuestionViewer>();
-    root.AddComponent<AnswerKeys>()._viewer = viewer;
-    root.AddComponent<engine::Animator>().SetGraph(QuestionPanelGraph());
+    auto& keys = root.AddComponent<AnswerKeys>();
+    keys._viewer = viewer;
+    auto& animator = root.AddComponent<engine::Animator>();
+    animator.SetGraph(QuestionPanelGraph());
+    auto& gate = root.AddComponent<AnswerGate>();
+    gate._animator = animator;
+    keys._gate = gate;
 
     engine::SceneObject& sheet = scene.CreateObject("Sheet", &root);
     {
@@ -124,8 +135,12 @@ engine::SceneObject& BuildQuestionPanel(engine::Scene& scene) {
                                                    &viewer._answer3Text};
     engine::WeakRef<engine::SceneObject>* rectangles[] = {&viewer._rectangle1Image, &viewer._rectangle2Image,
                                                           &viewer._rectangle3Image};
-    const engine::Colour chips[] = {kit::Coral, kit::Sky, kit::Lilac};
+    const engine::Colour chips[] = {kit::DeepCoral, kit::DeepSky, kit::DeepLilac};
     engine::WeakRef<QuestionViewer> viewerRef(viewer);
+    auto& tiles = sheet.AddComponent<AnswerTileLayout>();
+    tiles._top = -Padding - QuestionHeight - 12.0f;
+    tiles._rowSize = {InnerWidth, SlotHeight};
+    tiles._gap = SlotGap;
     for (int n = 1; n <= 3; ++n) {
         const std::string number = std::to_string(n);
         const float top =
@@ -135,6 +150,8 @@ engine::SceneObject& BuildQuestionPanel(engine::Scene& scene) {
         *rectangles[n - 1] = slot;
         auto& button = slot.AddComponent<engine::Button>();
         button.pressedScale = 0.96f;
+        button.interactable = false; // until the panel rests open
+        gate._buttons[static_cast<std::size_t>(n - 1)] = button;
         button.onClick = [viewerRef, n] {
             if (QuestionViewer* target = viewerRef.Get()) {
                 target->OnAnwerClicked(n);
@@ -170,9 +187,9 @@ engine::SceneObject& BuildQuestionPanel(engine::Scene& scene) {
 
         *texts[n - 1] =
             kit::Label(kit::Fill(scene, slot, "Answer" + number + "Text", 12.0f), "", 42.0f, kit::Ink);
-        *pictures[n - 1] = kit::Element(scene, slot, "Answer" + number + "Image", {0.5f, 0.5f}, {0.5f, 0.5f},
-                                        {0.0f, 0.0f}, {72.0f, 72.0f})
-                               .AddComponent<engine::PictureWidget>();
+        engine::SceneObject& picture = kit::Element(scene, slot, "Answer" + number + "Image", {0.5f, 0.5f},
+                                                    {0.5f, 0.5f}, {0.0f, 0.0f}, {72.0f, 72.0f});
+        *pictures[n - 1] = picture.AddComponent<engine::PictureWidget>();
 
         engine::SceneObject& badge =
             kit::Element(scene, slot, "Badge", {1.0f, 0.5f}, {0.5f, 0.5f}, {-42.0f, 0.0f}, {54.0f, 54.0f});
@@ -180,19 +197,49 @@ engine::SceneObject& BuildQuestionPanel(engine::Scene& scene) {
         cue._badgeShape = kit::Rounded(badge, {54.0f, 54.0f}, 27.0f, kit::Mint);
         cue._badgeGlyph = kit::Label(kit::Fill(scene, badge, "Glyph"), "", 36.0f, kit::White);
         badge.SetActive(false);
+        tiles._slots[static_cast<std::size_t>(n - 1)] = {
+            *slot.GetComponent<engine::UiRect>(), *picture.GetComponent<engine::UiRect>(),
+            *chip.GetComponent<engine::UiRect>(), *badge.GetComponent<engine::UiRect>()};
     }
 
-    // On an opponent's turn the slots are hidden: say where the answer comes from instead.
+    tiles._firstPicture = viewer._answer1Image;
+
+    // On an opponent's turn the slots are hidden: say where the answer comes from instead, then
+    // show the answer large, and after a miss the right one.
     const float slotsTop = -Padding - QuestionHeight - 12.0f;
-    engine::SceneObject& hint =
-        kit::Element(scene, sheet, "OpponentHint", {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, slotsTop},
-                     {InnerWidth, 3.0f * SlotHeight + 2.0f * SlotGap});
-    kit::Label(hint, "Watch the thought bubble\u2026", 34.0f, kit::Ink).SetWrap(true);
+    const float hintHeight = 3.0f * SlotHeight + 2.0f * SlotGap;
+    engine::SceneObject& hint = kit::Element(scene, sheet, "OpponentHint", {0.5f, 1.0f}, {0.5f, 1.0f},
+                                             {0.0f, slotsTop}, {InnerWidth, hintHeight});
     kit::NoHits(hint);
-    // The watcher lives on the sheet, which stays active while the hint comes and goes.
+    engine::SceneObject& watch = kit::Fill(scene, hint, "Watch");
+    kit::Label(watch, "Watch the thought bubble\u2026", 34.0f, kit::Ink).SetWrap(true);
+    kit::NoHits(watch);
+    engine::SceneObject& answer = kit::Fill(scene, hint, "Answer");
+    kit::NoHits(answer);
+    auto element = [&scene](engine::SceneObject& parent, const char* name, glm::vec2 at, glm::vec2 size) {
+        engine::SceneObject& made = kit::Element(scene, parent, name, {0.5f, 1.0f}, {0.5f, 0.5f}, at, size);
+        kit::NoHits(made);
+        return std::ref(made);
+    };
     auto& follow = sheet.AddComponent<OpponentHint>();
+    follow._caption =
+        kit::Label(element(answer, "Caption", {0.0f, -26.0f}, {InnerWidth, 40.0f}), "", 28.0f, kit::Ink);
+    follow._answerText =
+        kit::Label(element(answer, "AnswerText", {0.0f, -112.0f}, {InnerWidth, 110.0f}), "", 72.0f, kit::Ink);
+    follow._answerPicture = element(answer, "AnswerImage", {0.0f, -114.0f}, {140.0f, 140.0f})
+                                .get()
+                                .AddComponent<engine::PictureWidget>();
+    engine::SceneObject& right = element(answer, "Right", {0.0f, -240.0f}, {InnerWidth, 64.0f});
+    follow._rightText = kit::Label(kit::Fill(scene, right, "Text"), "", 34.0f, kit::Ink);
+    follow._rightPicture =
+        kit::Element(scene, right, "Image", {0.5f, 0.5f}, {0.5f, 0.5f}, {110.0f, 0.0f}, {64.0f, 64.0f})
+            .AddComponent<engine::PictureWidget>();
+    // The watcher lives on the sheet, which stays active while the hint comes and goes.
     follow._viewer = viewer;
     follow._watched = *rectangles[0];
     follow._shown = hint;
+    follow._watchLine = watch;
+    follow._answer = answer;
+    follow._right = right;
     return root;
 }

@@ -46,7 +46,8 @@ void BuildTitle(engine::Scene& scene) {
     bandRect.SetAnchoredPosition({0.0f, 250.0f});
     band.AddComponent<engine::PictureWidget>().SetTint({1.0f, 0.95f, 0.82f, 1.0f});
 
-    Line(scene, root, "Name", "Brainfall", 290.0f, 130.0f, 96.0f, {0.92f, 0.3f, 0.18f, 1.0f});
+    // Brick red: 5:1 on the band.
+    Line(scene, root, "Name", "Brainfall", 290.0f, 130.0f, 96.0f, {0.72f, 0.18f, 0.08f, 1.0f});
     Line(scene, root, "Subtitle", "Answer right, or drop through the floor!", 180.0f, 90.0f, 34.0f,
          {0.2f, 0.16f, 0.3f, 1.0f});
 }

@@ -6,6 +6,7 @@
 #include "engine/ui/TextLabel.h"
 
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,19 @@ inline constexpr engine::Colour Lilac{0.62f, 0.52f, 0.98f, 1.0f};
 inline constexpr engine::Colour Mint{0.36f, 0.84f, 0.58f, 1.0f};
 inline constexpr engine::Colour Sun{1.0f, 0.82f, 0.28f, 1.0f};
 inline constexpr engine::Colour Berry{0.94f, 0.36f, 0.42f, 1.0f};
+// Wide windows: the panels (the question, the end cards) at the right, under the pause button;
+// the banner and the corners over the arena's part at the left, fitted as a 540 x 680 screen.
+inline constexpr glm::vec4 LandscapePanelArea{0.45f, 0.0f, 1.0f, 0.84f};
+inline constexpr glm::vec4 LandscapeArenaArea{0.0f, 0.0f, 0.45f, 1.0f};
+inline constexpr glm::vec2 LandscapeArenaReference{540.0f, 680.0f};
+
+// Deep shades of the same hues for what carries white text: each holds white at 4.5:1 or more.
+inline constexpr engine::Colour DeepCoral{0.75f, 0.22f, 0.15f, 1.0f};
+inline constexpr engine::Colour DeepSky{0.13f, 0.36f, 0.75f, 1.0f};
+inline constexpr engine::Colour DeepLilac{0.42f, 0.28f, 0.80f, 1.0f};
+inline constexpr engine::Colour DeepMint{0.09f, 0.48f, 0.24f, 1.0f};
+inline constexpr engine::Colour DeepBerry{0.72f, 0.16f, 0.13f, 1.0f};
+inline constexpr engine::Colour DeepOrange{0.76f, 0.28f, 0.0f, 1.0f};
 
 // An element with a UiRect: anchored at one point (both anchors equal), its pivot placed at
 // position from it, of the given size.

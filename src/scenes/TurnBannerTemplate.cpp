@@ -60,13 +60,13 @@ engine::AnimatorGraphPtr SlideGraph(float y) {
     return graph;
 }
 
-// A text rides inside the box: it fades in once the box has nearly arrived and out before the
-// box leaves, so it never shows outside it.
+// A text rides inside the box (a child of it): it fades in once the box has nearly arrived and
+// leaves with the box, so the box never slides away empty.
 engine::AnimatorGraphPtr TextGraph(float delaySeconds) {
     const float in = SlideSeconds * 0.6f + delaySeconds;
     const float shown = in + 0.15f;
-    const float hide = SlideSeconds + HoldSeconds - 0.1f;
-    const float gone = SlideSeconds + HoldSeconds;
+    const float hide = SlideSeconds + HoldSeconds + OutSeconds - 0.05f;
+    const float gone = SlideSeconds + HoldSeconds + OutSeconds;
     engine::AnimTrack fade{"",
                            AnimProperty::Alpha,
                            {{0.0f, {0, 0, 0, 0}},
@@ -77,7 +77,7 @@ engine::AnimatorGraphPtr TextGraph(float delaySeconds) {
                            engine::Ease::SmoothStep};
     auto graph = std::make_shared<engine::AnimatorGraph>();
     graph->states = {{"Idle", {0.0f, false, {engine::Hold("", AnimProperty::Alpha, {0, 0, 0, 0})}}},
-                     {"Play", {gone + OutSeconds, false, {fade}}}};
+                     {"Play", {gone, false, {fade}}}};
     graph->transitions = {{"Idle", "Play", {engine::Trigger("start")}},
                           {"Play", "Play", {engine::Trigger("start")}},
                           {"Play", "Idle", {}, true}};
@@ -91,6 +91,8 @@ engine::SceneObject& BuildTurnBanner(engine::Scene& scene) {
     engine::SceneObject& root = scene.CreateObject("TurnBanner");
     auto& canvas = root.AddComponent<engine::Canvas>();
     canvas.sortOrder = 20;
+    canvas.landscapeArea = kit::LandscapeArenaArea;
+    canvas.landscapeReference = kit::LandscapeArenaReference;
     auto& banner = root.AddComponent<TurnUI>();
 
     // A band along the top edge; its children are placed from its left middle, so their local
@@ -105,7 +107,8 @@ engine::SceneObject& BuildTurnBanner(engine::Scene& scene) {
 
     engine::SceneObject& background =
         kit::Element(scene, band, "Background", {0.0f, 1.0f}, {0.5f, 0.5f}, {OffRight, boxY}, BoxSize);
-    kit::Rounded(background, BoxSize, 34.0f, {0.40f, 0.36f, 0.92f, 0.96f});
+    // Deep enough for the white name and the yellow "turn!" (5:1 and more).
+    kit::Rounded(background, BoxSize, 34.0f, {0.30f, 0.25f, 0.78f, 0.96f});
     auto& backgroundAnimator = background.AddComponent<engine::Animator>();
     // Anchored at the band's top-left, so the box's local y is its centre's offset from the top.
     backgroundAnimator.SetGraph(SlideGraph(boxY));

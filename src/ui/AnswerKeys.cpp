@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "ui/AnswerGate.h"
 #include "ui/QuestionViewer.h"
 
 void AnswerKeys::OnCreate() {
@@ -14,6 +15,9 @@ void AnswerKeys::OnFrame() {
     const engine::Input& input = GetEngine().GetInput();
     QuestionViewer* viewer = _viewer.Get();
     if (viewer == nullptr) {
+        return;
+    }
+    if (const AnswerGate* gate = _gate.Get(); gate != nullptr && !gate->AnswersTaken()) {
         return;
     }
     constexpr engine::Key keys[] = {engine::Key::Num1, engine::Key::Num2, engine::Key::Num3};

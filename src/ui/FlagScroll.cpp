@@ -2,7 +2,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/ui/UiSystem.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
 
@@ -18,29 +20,120 @@ glm::vec3 NormalisedOrZero(glm::vec3 v) {
 } // namespace
 
 void FlagScroll::OnFrame() {
+    ReadTouch();
+    ReadKeys();
     if (!_move) {
-        const engine::Input& input = GetEngine().GetInput();
-        if (input.TouchCount() > 0) {
-            const engine::Touch& touch = input.GetTouch(0);
-            if (touch.position.y > _limitTransform->Position().y + LimitMarginPixels) {
-                if (touch.phase == engine::TouchPhase::Began) {
-                    _pressPos = touch.position;
-                } else if (touch.phase == engine::TouchPhase::Moved) {
-                    const float dx = touch.position.x - _pressPos.x;
-                    GetEngine().GetLog().Info(std::to_string(dx));
-                    if (std::abs(dx) >= SwipeThresholdPixels) {
-                        StartGlide(dx);
-                    }
-                }
-            }
-        } else if (input.KeyPressed(engine::Key::Right) != input.KeyPressed(engine::Key::Left)) {
-            // Right shows the next flag, as a swipe to the left does.
-            StartGlide(input.KeyPressed(engine::Key::Right) ? -1.0f : 1.0f);
-        }
+        StartQueued();
     }
     if (_move) {
         Glide();
     }
+}
+
+void FlagScroll::ReadTouch() {
+    const engine::Input& input = GetEngine().GetInput();
+    if (input.TouchCount() == 0) {
+        return;
+    }
+    const engine::Touch& touch = input.GetTouch(0);
+    const bool above = touch.position.y > _limitTransform->Position().y + LimitMarginPixels;
+    if (touch.phase == engine::TouchPhase::Ended && (_tapping || _swiped)) {
+        const float dx = touch.position.x - _pressPos.x;
+        if (_tapping && std::abs(dx) < SwipeThresholdPixels) {
+            if (const std::int32_t flag = FlagAt(touch.position); flag >= 0) {
+                Queue(flag - Destination());
+            }
+        } else if (_swiped) {
+            // A fling as long as n flags (to the nearest) carries the strip n flags in all,
+            // counting the glides this touch has already made.
+            const float flagPixels = _flagSize * std::abs(_panel->LossyScale().x);
+            const int flung =
+                flagPixels > 0.0f ? static_cast<int>(std::lround(std::abs(dx) / flagPixels)) : 0;
+            const int extra = flung - _touchGlides;
+            if (extra > 0) {
+                Queue(dx > 0.0f ? -extra : extra);
+            }
+        }
+    }
+    if (touch.phase != engine::TouchPhase::Began && touch.phase != engine::TouchPhase::Moved &&
+        touch.phase != engine::TouchPhase::Stationary) {
+        _tapping = false;
+        _swiped = false;
+    }
+    if (_move || !above) {
+        if (_move && touch.phase == engine::TouchPhase::Moved &&
+            std::abs(touch.position.x - _pressPos.x) >= SwipeThresholdPixels) {
+            _tapping = false;
+        }
+        return;
+    }
+    if (touch.phase == engine::TouchPhase::Began) {
+        _pressPos = touch.position;
+        _tapping = true;
+        _swiped = false;
+        _touchGlides = 0;
+    } else if (touch.phase == engine::TouchPhase::Moved) {
+        const float dx = touch.position.x - _pressPos.x;
+        GetEngine().GetLog().Info(std::to_string(dx));
+        if (std::abs(dx) >= SwipeThresholdPixels) {
+            _tapping = false;
+            _swiped = true;
+            // A swipe takes over from anything still queued.
+            _queued = 0;
+            ++_touchGlides;
+            StartGlide(dx);
+        }
+    }
+}
+
+void FlagScroll::ReadKeys() {
+    const engine::Input& input = GetEngine().GetInput();
+    if (input.KeyPressed(engine::Key::Right) == input.KeyPressed(engine::Key::Left) ||
+        input.TouchCount() > 0) {
+        return;
+    }
+    const bool next = input.KeyPressed(engine::Key::Right);
+    if (!_move && _queued == 0) {
+        // Right shows the next flag, as a swipe to the left does.
+        StartGlide(next ? -1.0f : 1.0f);
+    } else {
+        Queue(next ? 1 : -1);
+    }
+}
+
+void FlagScroll::StartQueued() {
+    if (_queued == 0) {
+        return;
+    }
+    // dx < 0 is a swipe to the left: the next flag.
+    const std::int32_t step = _queued > 0 ? 1 : -1;
+    _queued -= step;
+    StartGlide(step > 0 ? -1.0f : 1.0f);
+}
+
+void FlagScroll::Queue(std::int32_t steps) {
+    const std::int32_t destination = std::clamp(Destination() + steps, 0, LastIndex);
+    _queued = destination - _index;
+}
+
+std::int32_t FlagScroll::FlagAt(glm::vec2 screenPoint) {
+    engine::SceneObject* strip = _panel.Get();
+    if (strip == nullptr) {
+        return -1;
+    }
+    for (const engine::UiHit& hit : engine::RaycastUi(GetScene(), screenPoint)) {
+        const engine::SceneObject* object = hit.object.Get();
+        if (object == nullptr || object->Parent() != strip) {
+            continue;
+        }
+        const auto& flags = strip->Children();
+        for (std::size_t i = 0; i < flags.size(); ++i) {
+            if (flags[i] == object) {
+                return static_cast<std::int32_t>(i);
+            }
+        }
+    }
+    return -1;
 }
 
 void FlagScroll::StartGlide(float dx) {
@@ -68,5 +161,7 @@ void FlagScroll::Glide() {
     if (glm::distance(now, _pos) < ArrivedDistance || glm::dot(off, off) >= 1e-10f) {
         panel.SetLocalPosition(_pos);
         _move = false;
+        // The next queued glide follows on from here, without a frame's pause.
+        StartQueued();
     }
 }

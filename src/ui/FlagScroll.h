@@ -12,8 +12,10 @@ class SceneObject;
 }
 
 // Turns a horizontal swipe of the first touch (a mouse drag counts as one) into a glide of the
-// flag strip by one flag: left moves to the next flag, right to the previous, within 0..4. While
-// idle, the Right and Left arrow keys start the same glides as a swipe left and a swipe right.
+// flag strip by one flag: left moves to the next flag, right to the previous, within 0..4. The
+// Right and Left arrow keys start the same glides as a swipe left and a swipe right. What comes
+// during a glide is queued, not lost: arrow presses, and a fling, which carries the strip as many
+// flags as the finger travelled flags' widths before it let go. A tap on a flag glides to it.
 class FlagScroll : public engine::Component {
 public:
     static constexpr std::int32_t LastIndex = 4;
@@ -31,6 +33,11 @@ public:
 
     std::int32_t Index() const { return _index; }
     bool Moving() const { return _move; }
+    // Where the strip comes to rest once the queued glides are done.
+    std::int32_t Destination() const { return _index + _queued; }
+    // Queues steps flags on (negative: back), kept within 0..4; the glides start from the next frame
+    // step (at once when idle).
+    void Queue(std::int32_t steps);
 
 protected:
     void OnFrame() override;
@@ -39,10 +46,23 @@ private:
     // dx > 0: the finger moved right, towards the previous flag. Ignored past either end.
     void StartGlide(float dx);
     void Glide();
+    void StartQueued();
+    void ReadTouch();
+    void ReadKeys();
+    // The index of the strip's flag under a screen point, or -1.
+    std::int32_t FlagAt(glm::vec2 screenPoint);
 
     glm::vec2 _pressPos{0.0f};
     glm::vec3 _direction{0.0f};
     bool _move = false;
     glm::vec3 _pos{0.0f};
     std::int32_t _index = 0;
+    // Flags still to glide past after the current glide (+: on, -: back).
+    std::int32_t _queued = 0;
+    // The touch has not moved 5 pixels from where it began: its release is a tap.
+    bool _tapping = false;
+    // The touch started a glide: its release may fling further.
+    bool _swiped = false;
+    // Glides the current touch has started.
+    int _touchGlides = 0;
 };

@@ -41,9 +41,17 @@ void PauseMenu::OnCreate() {
     Wire(_musicButton, *this, [](PauseMenu& menu) { menu.Flip(SoundSwitch::Music); });
     Wire(_soundsButton, *this, [](PauseMenu& menu) { menu.Flip(SoundSwitch::Sounds); });
     Wire(_quitButton, *this, [](PauseMenu& menu) {
-        menu.GetEngine().GetLog().Info("Quit: leaving the game");
-        menu.GetEngine().RequestQuit();
+        if (menu._askBeforeQuit && menu._confirm) {
+            menu.Ask(true);
+        } else {
+            menu.Quit();
+        }
     });
+    Wire(_stayButton, *this, [](PauseMenu& menu) { menu.Ask(false); });
+    Wire(_leaveButton, *this, [](PauseMenu& menu) { menu.Quit(); });
+    if (engine::SceneObject* confirm = _confirm.Get()) {
+        confirm->SetActive(false);
+    }
     // The game was paused as the scene before this one gave way (Escape in that very frame).
     if (GetEngine().GamePaused()) {
         Open();
@@ -54,7 +62,10 @@ void PauseMenu::OnFrame() {
     const engine::Input& input = GetEngine().GetInput();
     const bool leaveKey = input.KeyPressed(engine::Key::Escape) || input.KeyPressed(engine::Key::Back);
     if (IsOpen()) {
-        if (leaveKey) {
+        if (leaveKey && IsAsking()) {
+            // Escape answers the question as "stay": back to the menu, not out of it.
+            Ask(false);
+        } else if (leaveKey) {
             Close();
         }
     } else if (leaveKey || input.FocusLost()) {
@@ -81,11 +92,35 @@ void PauseMenu::Close() {
     if (overlay == nullptr || !overlay->ActiveSelf()) {
         return;
     }
+    Ask(false);
     overlay->SetActive(false);
     if (engine::Button* corner = _pauseButton.Get()) {
         corner->Object().SetActive(true);
     }
     GetEngine().SetGamePaused(false);
+}
+
+bool PauseMenu::IsAsking() const {
+    const engine::SceneObject* confirm = _confirm.Get();
+    return confirm != nullptr && confirm->ActiveSelf();
+}
+
+void PauseMenu::Ask(bool asking) {
+    engine::SceneObject* confirm = _confirm.Get();
+    if (confirm == nullptr || confirm->ActiveSelf() == asking) {
+        return;
+    }
+    confirm->SetActive(asking);
+    for (const auto& row : _rows) {
+        if (engine::SceneObject* r = row.Get()) {
+            r->SetActive(!asking);
+        }
+    }
+}
+
+void PauseMenu::Quit() {
+    GetEngine().GetLog().Info("Quit: leaving the game");
+    GetEngine().RequestQuit();
 }
 
 void PauseMenu::Flip(SoundSwitch which) {

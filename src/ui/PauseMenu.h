@@ -5,6 +5,8 @@
 #include "engine/core/WeakRef.h"
 #include "sound/SoundSettings.h"
 
+#include <vector>
+
 namespace engine {
 class Button;
 class ImageElement;
@@ -15,8 +17,8 @@ class TextLabel;
 
 // The pause menu. Escape, the back key, the corner pause button or the window losing focus opens
 // its overlay over the frozen game; Escape, the back key or "Resume" closes it; "Music" and
-// "Sounds" flip the sound switches, "Quit" leaves the game. It pauses the whole game while open
-// (Engine::SetGamePaused), so its object and the overlay run while paused.
+// "Sounds" flip the sound switches, "Quit" leaves the game (asking first when set to). It pauses the whole
+// game while open (Engine::SetGamePaused), so its object and the overlay run while paused.
 class PauseMenu : public engine::Component {
 public:
     // Set in the scene. The overlay is inactive while the menu is closed.
@@ -32,10 +34,19 @@ public:
     engine::WeakRef<engine::TextLabel> _soundsState;
     engine::WeakRef<engine::ImageElement> _musicPill;
     engine::WeakRef<engine::ImageElement> _soundsPill;
+    // The menu's rows, hidden while Quit asks; the question with its two answers, optional.
+    std::vector<engine::WeakRef<engine::SceneObject>> _rows;
+    engine::WeakRef<engine::SceneObject> _confirm;
+    engine::WeakRef<engine::Button> _stayButton;
+    engine::WeakRef<engine::Button> _leaveButton;
+    // Quit asks "Leave the game?" first (in a level, where leaving loses it).
+    bool _askBeforeQuit = false;
     engine::Colour _onColour{0.36f, 0.84f, 0.58f, 1.0f};
     engine::Colour _offColour{0.62f, 0.62f, 0.68f, 1.0f};
 
     bool IsOpen() const;
+    // Quit has asked and waits for "Keep playing" or "Leave".
+    bool IsAsking() const;
     // Shows the overlay and pauses the game; nothing if it is open already.
     void Open();
     // Hides the overlay and resumes the game; nothing if it is closed.
@@ -54,4 +65,7 @@ protected:
 
 private:
     void Flip(SoundSwitch which);
+    void Quit();
+    // Shows the question in place of the rows, or the rows again.
+    void Ask(bool asking);
 };

@@ -1,6 +1,7 @@
 #include "ui/ProgressHud.h"
 
 #include "contestants/Character.h"
+#include "engine/anim/Animator.h"
 #include "match/GameManager.h"
 #include "match/LevelManager.h"
 
@@ -50,11 +51,18 @@ void ProgressHud::Refresh() {
         SetIfChanged(_wonText, WonText(level));
     }
     if (const GameManager* manager = GameManager::Instance.Get()) {
-        const int standing =
+        const int listed =
             static_cast<int>(std::count_if(manager->_challengerList.begin(), manager->_challengerList.end(),
                                            [](const auto& entry) { return entry.Get() != nullptr; }));
         // The list only shrinks: its largest size is how many began.
-        _total = std::max(_total, standing);
+        _total = std::max(_total, listed);
+        // The player stays in the list after a fall: falling is leaving all the same.
+        const int standing = static_cast<int>(std::count_if(
+            manager->_challengerList.begin(), manager->_challengerList.end(), [](const auto& entry) {
+                const Character* c = entry.Get();
+                const engine::Animator* a = c != nullptr ? c->_animator.Get() : nullptr;
+                return c != nullptr && (a == nullptr || !a->GetBool("Fall"));
+            }));
         SetIfChanged(_standingText, StandingText(standing, _total));
     }
 }

@@ -7,13 +7,15 @@
 #include "match/LevelManager.h"
 #include "ui/DrawnLength.h"
 #include "ui/Logger.h"
+#include "ui/TrimmedName.h"
 
 void SetName::OnButtonClick() {
     if (_confirmed) {
         return;
     }
-    const std::string name = _input->Text();
-    if (DrawnLength(name) < MinimumNameLength) {
+    const std::string name = TrimmedName(_input->Text());
+    if (!Acceptable(_input->Text())) {
+        ++_refusals;
         return;
     }
     const glm::vec3 marker = _rayTarget->Position();
@@ -31,4 +33,9 @@ void SetName::OnButtonClick() {
     }
     _confirmed = true;
     _levelManager->LoadNextLevel();
+}
+
+bool SetName::Acceptable(std::string_view typed) {
+    // Trimmed of white space, and of characters that draw nothing, a name must still show three.
+    return DrawnLength(TrimmedName(typed)) >= MinimumNameLength;
 }

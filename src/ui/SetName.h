@@ -3,6 +3,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/WeakRef.h"
 
+#include <string_view>
+
 class LevelManager;
 class Logger;
 
@@ -12,8 +14,9 @@ class SceneObject;
 } // namespace engine
 
 // The confirm button's handler on the name screen: takes a name of at least 3 UTF-16 code units
-// of characters that draw something (DrawnLength) and the flag picture under the marker, stores
-// both in one write and loads the next level, once: a second
+// once the white space around it is trimmed (and stores it trimmed), counting only characters that
+// draw something (DrawnLength), and the flag picture under the marker, stores both in one write and
+// loads the next level, once: a second
 // confirm before the level opens (Enter, then a tap) would advance the counter again and skip it.
 class SetName : public engine::Component {
 public:
@@ -26,7 +29,12 @@ public:
     engine::WeakRef<Logger> _logger; // optional
 
     void OnButtonClick();
+    // Whether a typed text makes a name the button takes.
+    static bool Acceptable(std::string_view typed);
+    // Confirms refused for a too-short name so far (the screen shows the rule as the reason).
+    int Refusals() const { return _refusals; }
 
 private:
     bool _confirmed = false;
+    int _refusals = 0;
 };

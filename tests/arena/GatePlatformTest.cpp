@@ -172,9 +172,9 @@ struct BrokenGateCase {
 
 class BrokenGateTest : public GateTest, public ::testing::WithParamInterface<BrokenGateCase> {};
 
-// A gate missing a half is a set-up fault: it must not crash, it says so once, and the turn
-// still moves on exactly once so the level can go on.
-TEST_P(BrokenGateTest, StaysShutLogsOnceAndStillHandsOnOnce) {
+// A gate missing a half is a set-up fault: it must not crash, it says so once, it still sounds as
+// any gate does when sprung, and the turn still moves on exactly once so the level can go on.
+TEST_P(BrokenGateTest, StaysShutLogsOnceFlopsAndStillHandsOnOnce) {
     const BrokenGateCase& c = GetParam();
     gate->_gateSpeed = c.speed;
     if (!c.leftSet) {
@@ -185,6 +185,7 @@ TEST_P(BrokenGateTest, StaysShutLogsOnceAndStillHandsOnOnce) {
     }
     world.Engine().Frame(Step);
     gate->ActivatePlatform();
+    EXPECT_EQ(world.Audio().PlayCount("Sounds/Flop"), 1);
     std::vector<double> handOns;
     if (c.destroyRightAfter >= 0.0) {
         handOns = Run(c.destroyRightAfter);
@@ -214,7 +215,7 @@ TEST_F(GateTest, AShutGateLeavesItsHalfWhereItIs) {
     gate->ActivatePlatform();
     Run(3.0);
     EXPECT_EQ(left->LocalPosition(), glm::vec3(-0.6f, 0.5f, 0.25f));
-    EXPECT_EQ(world.Audio().PlayCount("Sounds/Flop"), 0);
+    EXPECT_EQ(world.Audio().PlayCount("Sounds/Flop"), 1) << "sprung, it sounds as any gate does";
 }
 
 } // namespace

@@ -96,6 +96,26 @@ TEST_F(IceTest, SpringingSwapsTheIceBlowsTheActiveShardsApartAndSplashes) {
                 1e-6f);
 }
 
+// Under a moved and turned parent the blast comes from where the platform is in the world, not
+// from its place within the parent.
+TEST_F(IceTest, TheBlastComesFromThePlatformsWorldPlaceUnderAMovedParent) {
+    engine::SceneObject& row = world.Engine().ActiveScene().CreateObject("Row");
+    row.SetPosition({-20.0f, 3.0f, 5.0f});
+    row.SetEulerAngles({0.0f, 90.0f, 0.0f});
+    root->SetParent(&row, true); // keeps its world place: now far from its local position
+    ASSERT_GT(glm::distance(root->LocalPosition(), root->Position()), 5.0f);
+    world.Engine().Frame(Step);
+    platform->ActivatePlatform();
+    const glm::vec3 centre = root->Position() - glm::vec3(0.0f, 1.0f, 0.0f);
+    const glm::vec3 offset = moving->Object().Position() - centre;
+    const glm::vec3 expected = glm::normalize(offset) * 300.0f * (1.0f - glm::length(offset) / 10.0f);
+    EXPECT_NEAR(glm::distance(moving->PendingForce(), expected), 0.0f, 1e-3f);
+    ASSERT_NE(world.Engine().ActiveScene().FindOrNull("Splash"), nullptr);
+    EXPECT_NEAR(
+        glm::distance(world.Engine().ActiveScene().FindOrNull("Splash")->Position(), root->Position()), 0.0f,
+        1e-4f);
+}
+
 TEST_F(IceTest, HandsOnExactlyTwoSecondsAfterSpringingAndRemovesTheBrokenIceAtFive) {
     const int before = Challengers();
     platform->ActivatePlatform();

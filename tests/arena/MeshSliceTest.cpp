@@ -539,6 +539,35 @@ INSTANTIATE_TEST_SUITE_P(
                       GenerationCase{"NoPass", 0, 1, 1}, GenerationCase{"NoPassTwice", 0, 2, 1}),
     [](const auto& param) { return std::string(param.param.name); });
 
+// The mesh's box may be stale (its vertices moved since it was measured): the cut draws its
+// planes through the mesh as it is, exactly as through a freshly measured one.
+TEST_F(MeshSliceScene, AStaleBoxIsMeasuredAgainBeforeTheCut) {
+    slicer->CutCascades = 1;
+    auto stale = std::make_shared<engine::Mesh>(mesh);
+    stale->SetBounds(engine::Bounds{glm::vec3(95.0f), glm::vec3(5.0f)});
+    source->GetComponent<engine::MeshFilter>()->SetMesh(stale);
+    engine.GetRandom().Seed(7);
+    engine.Frame(0.02f);
+
+    engine::Random random(7);
+    MeshSlice replica;
+    const Part whole = PartOf(mesh);
+    const engine::Bounds box = whole.Bounds().Expanded(0.25f);
+    const glm::vec3 r = random.OnUnitSphere();
+    glm::vec3 q;
+    q.x = random.Range(box.Min().x, box.Max().x);
+    q.y = random.Range(box.Min().y, box.Max().y);
+    q.z = random.Range(box.Min().z, box.Max().z);
+    const Plane plane = Plane::Through(q, {r.x, 0.0f, r.z});
+    const std::vector<engine::SceneObject*> pieces = Pieces();
+    ASSERT_EQ(pieces.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        const Part expected = MeshSliceAccess::GenerateMesh(replica, whole, plane, i == 0);
+        EXPECT_EQ(pieces[i]->GetComponent<engine::MeshFilter>()->SharedMesh()->Vertices(), expected.Vertices)
+            << i;
+    }
+}
+
 TEST_F(MeshSliceScene, AnObjectAtItsLastGenerationStaysAsItIs) {
     slicer->DivideCount = 0;
     engine.Frame(0.02f);

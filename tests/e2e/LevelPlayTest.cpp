@@ -144,8 +144,8 @@ TEST_F(LevelPlay, WinningEveryTurnEliminatesEveryOpponentAndNextLoadsTheFollowin
         << "the screenshot missed the win";
     const auto shot = Shot("win.png");
     ASSERT_NE(shot, nullptr);
-    // The win card's green title and Next button in the middle of the screen.
-    EXPECT_TRUE(Greenish(Sample(*shot, 150, 520))) << "no green Next button";
+    // The win card's green title and Next button, low on the screen.
+    EXPECT_TRUE(Greenish(Sample(*shot, 200, 874))) << "no green Next button";
     // The shot counted from the first trap's springing was taken (the run fails without it).
     EXPECT_NE(Shot("trap.png"), nullptr);
 }
@@ -186,7 +186,7 @@ TEST_F(LevelPlay, AWrongAnswerDropsThePlayerAndRetryReloadsTheSameLevel) {
     ASSERT_GT(y, 0) << "no contestant in the middle of the screen";
     EXPECT_GT(glm::length(Sample(*fallen, x, y) - body), 0.3f)
         << "the player is still standing there at row " << y;
-    EXPECT_TRUE(Reddish(Sample(*lose, 150, 520))) << "no red Retry button";
+    EXPECT_TRUE(Reddish(Sample(*lose, 200, 874))) << "no red Retry button";
 }
 
 // Where the player's warm coral shows above the panel: the mean row and column of its pixels.
@@ -244,7 +244,7 @@ TEST_F(LevelPlay, OnTheCatapultLevelAWrongAnswerFlingsThePlayerUpAndAwayAndLoses
     ASSERT_GT(flying.pixels, 40) << "the player is out of view in flight";
     EXPECT_LT(flying.centre.y, standing.centre.y - 150.0f) << "the player did not fly up";
     EXPECT_GT(flying.centre.x, standing.centre.x + 20.0f);
-    EXPECT_TRUE(Reddish(Sample(*lose, 150, 520))) << "no red Retry button";
+    EXPECT_TRUE(Reddish(Sample(*lose, 200, 874))) << "no red Retry button";
 }
 
 TEST_F(LevelPlay, TheCatapultLevelIsWonAndEachCatapultHandsTheTurnOnAfterItsSwing) {
@@ -303,6 +303,22 @@ TEST_F(LevelPlay, FirstLaunchTypesANameSwipesToAFlagConfirmsAndWinsTheFirstLevel
     const auto shot = Shot("name.png");
     ASSERT_NE(shot, nullptr);
     EXPECT_TRUE(Reddish(Sample(*shot, 270, 330))) << "the German flag is not under the marker";
+}
+
+// The window asked for is the interface's size in every run: a script's taps land in the same
+// places whether or not a screenshot makes the run open its (offscreen) window.
+TEST_F(LevelPlay, AScriptTapsTheSameLandscapeLayoutWithOrWithoutAScreenshot) {
+    // At 960 x 540 the name field's centre is at window (480, 346).
+    std::ofstream(File("landscape.txt")) << "4.50 tap 480 346\n4.80 text Zed\n5.20 key Return\n";
+    for (const bool screenshot : {false, true}) {
+        SCOPED_TRACE(screenshot);
+        fs::remove(File("data") / "preferences.json");
+        const std::string shot = screenshot ? " --screenshot-at 1:" + File("wide.png").string() : "";
+        ASSERT_EQ(
+            Run("--seed 5 --window 960x540 --frames 140 --input " + File("landscape.txt").string() + shot),
+            0);
+        EXPECT_EQ(StoredPreferences().value("PlayerName", ""), "Zed");
+    }
 }
 
 TEST_F(LevelPlay, TheSameSeedPlaysTheSameMatch) {

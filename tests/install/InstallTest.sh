@@ -24,6 +24,13 @@ for file in applications/$id.desktop metainfo/$id.metainfo.xml icons/hicolor/48x
     [ -s "$root/usr/share/$file" ] || fail "nothing installed at share/$file"
 done
 [ ! -e "$root/usr/share/brainfall/.data.stamp" ] || fail "the build's stamp file was installed"
+# The manual page, and the desktop entry matching the window it starts.
+manual=$root/usr/share/man/man6/brainfall.6.gz
+gzip -t "$manual" 2>/dev/null || fail "no compressed manual page at share/man/man6/brainfall.6.gz"
+gzip -dc "$manual" | grep -q '^\.SH OPTIONS' || fail "the manual page lists no options"
+grep -qx 'StartupWMClass=brainfall' "$root/usr/share/applications/$id.desktop" ||
+    fail "the desktop entry does not name the window's class"
+[ -s "$root/usr/share/brainfall/Icon.png" ] || fail "no window icon among the assets"
 
 # The metadata as desktops and software centres read it.
 desktop-file-validate "$root/usr/share/applications/$id.desktop" || fail "desktop entry rejected"
@@ -60,6 +67,7 @@ for package in libsdl2-2.0-0 libsdl2-mixer-2.0-0 libsdl2-ttf-2.0-0 libsdl2-image
     libbullet fonts-dejavu-core; do
     [[ $depends == *"$package"* ]] || fail "the package does not depend on $package: $depends"
 done
-[[ $(dpkg-deb -f "${debs[0]}" Recommends) == *fonts-droid-fallback* ]] ||
-    fail "the package does not recommend fonts-droid-fallback"
+for font in fonts-droid-fallback fonts-nanum fonts-noto-core; do
+    [[ $(dpkg-deb -f "${debs[0]}" Recommends) == *"$font"* ]] || fail "the package does not recommend $font"
+done
 echo "Installed, played a level and packaged: ${debs[0]##*/}"

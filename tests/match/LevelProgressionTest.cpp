@@ -93,6 +93,10 @@ INSTANTIATE_TEST_SUITE_P(
                       LaunchCase{"NameWithoutCounter", "Ann", std::nullopt, "LevelIce", 1},
                       LaunchCase{"HighestCounterGoesOn", "Ann", LevelManager::MaxLevelCounter - 1, "LevelIce",
                                  LevelManager::MaxLevelCounter},
+                      // At the bound the counter steps back a whole cycle: still in range, and the
+                      // level after the ice one is the catapult's.
+                      LaunchCase{"CounterAtTheBoundStaysInRange", "Ann", LevelManager::MaxLevelCounter,
+                                 "LevelCatapul", LevelManager::MaxLevelCounter - 2},
                       // Values the game never writes count from 0 again.
                       LaunchCase{"CounterAtIntMax", "Ann", 2147483647, "LevelIce", 1},
                       LaunchCase{"NegativeCounter", "Ann", -4, "LevelIce", 1}),

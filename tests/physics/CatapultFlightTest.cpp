@@ -5,8 +5,10 @@
 #include "scenes/CatapulPlatformTemplate.h"
 #include "scenes/ContestantDressing.h"
 
+#include <algorithm>
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <string>
 #include <vector>
 
 namespace {
@@ -86,6 +88,46 @@ TEST_F(CatapultFlightTest, TheArmCollectsTheTemplatesRopeAndFlingsTheBodyFarAlon
         EXPECT_LT(glm::distance(part->Object().Position(), landed), 1.2f)
             << part->Object().Name() << " came apart from the body";
     }
+}
+
+// The release hands the body the swing's speed whatever the frame rate: at 60 frames a second
+// alone, a release that dropped the body would still look right.
+class CatapultFlightRateTest : public CatapultFlightTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(CatapultFlightRateTest, FlingsTheBodyFarAtEveryFrameRate) {
+    const float frame = 1.0f / static_cast<float>(GetParam());
+    const glm::vec3 start = flung->GetMainBody()->Object().Position();
+    platform->ActivatePlatform();
+    Run(3.5f, frame);
+    const glm::vec3 landed = flung->GetMainBody()->Object().Position();
+    const glm::vec3 throwDirection = catapult->FindChild("Frame")->Rotation() * glm::vec3(1.0f, 0.0f, 0.0f);
+    glm::vec3 travel = landed - start;
+    travel.y = 0.0f;
+    EXPECT_GT(glm::length(travel), 10.0f) << "the body dropped instead of flying";
+    EXPECT_GT(glm::dot(glm::normalize(travel), throwDirection), 0.95f);
+    EXPECT_FALSE(platform->_connectionPoint) << "the body is still tied to the arm";
+}
+
+INSTANTIATE_TEST_SUITE_P(FramesASecond, CatapultFlightRateTest, ::testing::Values(30, 50, 90, 120),
+                         [](const auto& param) { return std::to_string(param.param) + "fps"; });
+
+// Sprung a second time (a scene that asks twice), the catapult neither throws the landed body
+// again nor stalls the match: it swings with nothing on it and hands on once more.
+TEST_F(CatapultFlightTest, ASecondSpringingThrowsNothingMoreAndStillHandsOn) {
+    constexpr const char* HandOn = "asked for the next challenger";
+    platform->ActivatePlatform();
+    Run(3.5f);
+    EXPECT_EQ(engine.GetLog().Count(HandOn), 1u);
+    const float groundY = flung->GetMainBody()->Object().Position().y;
+    platform->ActivatePlatform();
+    float highest = groundY;
+    for (int frame = 0; frame < 210; ++frame) {
+        Run(Frame);
+        highest = std::max(highest, flung->GetMainBody()->Object().Position().y);
+    }
+    EXPECT_LT(highest, groundY + 0.3f) << "the landed body was thrown again";
+    EXPECT_FALSE(platform->_connectionPoint);
+    EXPECT_EQ(engine.GetLog().Count(HandOn), 2u) << "the second springing hands on too";
 }
 
 } // namespace

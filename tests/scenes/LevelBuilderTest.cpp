@@ -6,14 +6,20 @@
 #include "contestants/AI.h"
 #include "contestants/Character.h"
 #include "engine/anim/Animator.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList2D.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
 #include "match/GameManager.h"
+#include "match/QuestionObject.h"
 #include "scenes/Levels.h"
 #include "ui/CharacterInfoUI.h"
+#include "ui/MatchSummary.h"
+#include "ui/QuestionViewer.h"
+#include "ui/TurnUI.h"
 
 #include <gtest/gtest.h>
 
@@ -105,7 +111,7 @@ TEST_F(LevelBuilderTest, TheTurnBannerCoversNeitherTheChallengersHeadNorItsNameP
     const engine::Quad2D* pause = nullptr;
     const std::vector<engine::Quad2D> shapes = test_support::DrawnShapes(list);
     for (const engine::Quad2D& quad : shapes) {
-        if (near(quad.colour, {0.40f, 0.36f, 0.92f, 1.0f}) && quad.colour.a > 0.5f) {
+        if (near(quad.colour, {0.30f, 0.25f, 0.78f, 1.0f}) && quad.colour.a > 0.5f) {
             box = &quad;
         }
         if (scene.FindOrNull("PauseButton") != nullptr && near(quad.colour, {1.0f, 1.0f, 1.0f, 1.0f}) &&
@@ -136,10 +142,9 @@ TEST_F(LevelBuilderTest, TheTurnBannerCoversNeitherTheChallengersHeadNorItsNameP
     EXPECT_TRUE(top.y < box->y || top.y > box->y + box->height) << "head top at " << top.y;
 }
 
-// The banner slides along the top edge where the level and standing pills sit: while it is held
-// there, a pill it covers is not drawn at all (no sliver beside the box), and once it has gone
-// both pills are back.
-TEST_F(LevelBuilderTest, TheCornerPillsMakeWayForTheTurnBanner) {
+// The banner slides along the top edge; the level and standing pills sit clear of it, so they
+// stay on show all through every turn, and the banner never leaves an empty box behind.
+TEST_F(LevelBuilderTest, TheCornerPillsStayClearOfTheTurnBanner) {
     const LevelDef level{.name = "TestLevel", .trapTemplate = "TestTrap", .mood = TestMood};
     Load(level);
     engine::Scene& scene = world.Engine().ActiveScene();
@@ -160,7 +165,7 @@ TEST_F(LevelBuilderTest, TheCornerPillsMakeWayForTheTurnBanner) {
             if (inkRgb && std::abs(quad.width - 132.0f) < 1.0f && std::abs(quad.height - 36.0f) < 1.0f) {
                 drawn.pills.push_back(quad);
             }
-            if (std::abs(quad.colour.r - 0.40f) < 0.02f && std::abs(quad.colour.b - 0.92f) < 0.02f &&
+            if (std::abs(quad.colour.r - 0.30f) < 0.02f && std::abs(quad.colour.b - 0.78f) < 0.02f &&
                 quad.colour.a > 0.5f) {
                 drawn.box = &quad;
             }
@@ -171,28 +176,30 @@ TEST_F(LevelBuilderTest, TheCornerPillsMakeWayForTheTurnBanner) {
         return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
     };
 
-    world.Engine().RunFrames(48, 1.0f / 60.0f); // the banner is held
-    const Drawn held = draw();
-    ASSERT_NE(held.box, nullptr) << "the banner is on show";
-    const engine::Quad2D box = *held.box;
-
-    world.Engine().RunFrames(100, 1.0f / 60.0f); // the banner has gone; no answer, so no next one
-    const Drawn after = draw();
-    EXPECT_EQ(after.box, nullptr);
-    ASSERT_EQ(after.pills.size(), 2u);
-    int covered = 0;
-    for (const engine::Quad2D& pill : after.pills) {
-        EXPECT_GT(pill.colour.a, 0.9f) << "pill at x " << pill.x;
-        if (!overlap(pill, box)) {
-            continue;
+    const engine::SceneObject* name = scene.FindOrNull("NameText");
+    ASSERT_NE(name, nullptr);
+    // Through the whole banner, every few frames: both pills fully drawn, none under the box, and
+    // the name in the box as long as any of it is on screen.
+    bool seen = false;
+    for (int frame = 0; frame < 120; frame += 3) {
+        world.Engine().RunFrames(3, 1.0f / 60.0f);
+        const Drawn drawn = draw();
+        ASSERT_EQ(drawn.pills.size(), 2u) << "frame " << frame;
+        for (const engine::Quad2D& pill : drawn.pills) {
+            EXPECT_GT(pill.colour.a, 0.9f) << "pill at y " << pill.y << ", frame " << frame;
+            if (drawn.box != nullptr) {
+                EXPECT_FALSE(overlap(pill, *drawn.box)) << "the banner covers the pill at y " << pill.y;
+            }
         }
-        ++covered;
-        for (const engine::Quad2D& shown : held.pills) {
-            EXPECT_FALSE(overlap(shown, pill) && shown.colour.a > 0.01f)
-                << "a pill under the banner at x " << pill.x;
+        const bool boxOnScreen =
+            drawn.box != nullptr && drawn.box->x + drawn.box->width > 40.0f && drawn.box->x < 500.0f;
+        const float nameAlpha = name->GetComponent<engine::UiRect>()->alpha;
+        seen = seen || boxOnScreen;
+        if (boxOnScreen && frame > 30) {
+            EXPECT_GT(nameAlpha, 0.5f) << "an empty box at frame " << frame;
         }
     }
-    EXPECT_GT(covered, 0) << "the banner crosses the top corners";
+    EXPECT_TRUE(seen) << "the banner is on show";
 }
 
 // A game level's mood and framing, with the test trap under each contestant.
@@ -301,6 +308,118 @@ TEST_F(LevelBuilderTest, TheCornersShowTheLevelCounterAndWhoIsLeftAndTheWinCardN
     engine::SceneObject* subtitle = scene.FindOrNull(WinPageName)->FindChild("Card")->FindChild("Subtitle");
     ASSERT_NE(subtitle, nullptr);
     EXPECT_EQ(subtitle->GetComponent<engine::TextLabel>()->Text(), "Level 7 won");
+}
+
+// Retry and Next are each their card's one way on: the card comes up with its button focused, and
+// Return takes it as a tap would.
+TEST_F(LevelBuilderTest, TheEndCardsButtonTakesReturn) {
+    for (const bool won : {false, true}) {
+        SCOPED_TRACE(won);
+        const LevelDef level{.name = "TestLevel", .trapTemplate = "TestTrap", .mood = TestMood};
+        Load(level);
+        world.Engine().Frame(0.1f);
+        if (won) {
+            GameManager::Instance->LevelWin();
+        } else {
+            GameManager::Instance->LevelLose();
+        }
+        world.Engine().RunFrames(20, 0.05f);
+        const engine::Button* focused = world.Engine().Interface().KeyFocusOrNull();
+        ASSERT_NE(focused, nullptr);
+        EXPECT_EQ(focused->Object().Name(), won ? "Next" : RetryButtonName);
+        const int counter = world.Preferences().GetInt("CurrentLevel", 0);
+        engine::Input& input = world.Engine().GetInput();
+        input.Push(engine::InputEvent::KeyEvent(engine::InputEventType::KeyDown, engine::Key::Return));
+        world.Engine().Frame(0.05f);
+        input.Push(engine::InputEvent::KeyEvent(engine::InputEventType::KeyUp, engine::Key::Return));
+        world.Engine().Frame(0.05f);
+        EXPECT_TRUE(world.Engine().Fader().Running()) << "the card's button was not pressed";
+        EXPECT_EQ(world.Preferences().GetInt("CurrentLevel", 0), counter + (won ? 1 : 0));
+        world.Engine().RunFrames(40, 0.05f);
+    }
+}
+
+// The lose card names the answer the player missed and sums the level up; the corner counts a
+// fallen player out, as it counts a fallen rival.
+TEST_F(LevelBuilderTest, TheLoseCardNamesTheMissedAnswerAndTheCornerCountsTheFall) {
+    const LevelDef level{.name = "TestLevel", .trapTemplate = "TestTrap", .mood = TestMood};
+    const std::vector<Character*> challengers = Load(level);
+    engine::Scene& scene = world.Engine().ActiveScene();
+    world.Engine().Frame(0.1f);
+    GameManager::Instance->EliminateChallenger(*challengers[3]);
+    auto question = std::make_shared<MathQuestion>();
+    question->QuestionStr = "7 \u00d7 87 = ?";
+    question->Answer1Str = "603";
+    question->Answer2Str = "613";
+    question->Answer3Str = "609";
+    question->RightAnswerNo = 2;
+    QuestionViewer* viewer = scene.FindComponent<QuestionViewer>();
+    ASSERT_NE(viewer, nullptr);
+    viewer->ChallengerChanged(*challengers[0]);
+    viewer->QuestionChanged(question);
+    world.Engine().RunFrames(10, 0.1f);
+    challengers[0]->PlayFallingAnim(true);
+    world.Engine().RunFrames(14, 0.1f);
+    GameManager::Instance->LevelLose();
+    world.Engine().Frame(0.1f);
+    auto text = [&scene](const char* page, const char* element) {
+        return scene.FindOrNull(page)
+            ->FindChild("Card")
+            ->FindChild(element)
+            ->GetComponent<engine::TextLabel>()
+            ->Text();
+    };
+    EXPECT_EQ(world.Audio().PlayCount("Sounds/LevelLose"), 1) << "the card's own sound";
+    EXPECT_EQ(world.Audio().PlayCount("Sounds/LevelWin"), 0);
+    EXPECT_EQ(text(LosePageName, "Subtitle"), "The answer was 613");
+    EXPECT_EQ(text(LosePageName, "Summary"), "Outlasted 1 of 4 rivals\n0 right answers \u00b7 0:03");
+    engine::SceneObject* standing = scene.FindOrNull("StandingPill")->FindChild("Text");
+    EXPECT_EQ(standing->GetComponent<engine::TextLabel>()->Text(), "3 of 5 left");
+}
+
+TEST(MatchSummaryText, CountsRivalsAnswersAndMinutes) {
+    EXPECT_EQ(MatchSummary::SummaryText(4, 4, 5, 72.4),
+              "Outlasted all 4 rivals\n5 right answers \u00b7 1:12");
+    EXPECT_EQ(MatchSummary::SummaryText(1, 4, 1, 9.4), "Outlasted 1 of 4 rivals\n1 right answer \u00b7 0:09");
+    EXPECT_EQ(MatchSummary::SummaryText(0, 1, 0, 600.0),
+              "Outlasted 0 of 1 rival\n0 right answers \u00b7 10:00");
+}
+
+// A wide window sets the question panel at the right, as large as the screen's height allows, and
+// shows the challenger in the part left free; upright windows keep the phone's layout.
+TEST_F(LevelBuilderTest, AWideWindowSetsThePanelBesideTheArena) {
+    const LevelDef level{.name = "TestLevel", .trapTemplate = "TestTrap", .mood = TestMood};
+    const std::vector<Character*> challengers = Load(level);
+    engine::Engine& engine = world.Engine();
+    engine.Events().SetWindow(960, 540, 1.0f);
+    engine.GetInput().Push(engine::InputEvent::Resize(960, 540));
+    engine.RunFrames(90, 1.0f / 60.0f); // the player's question is on show
+    engine::Scene& scene = engine.ActiveScene();
+    const auto* viewer = scene.FindComponent<QuestionViewer>();
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_TRUE(viewer->IsPlayerTurn());
+    engine.Interface().Layout(scene, {960, 540});
+    const ScreenBox slot = OnScreen(*viewer->_rectangle1Image);
+    EXPECT_GE(slot.max.y - slot.min.y, 70.0f) << "the answer buttons are thumb-sized (47 px as a column)";
+    EXPECT_GE(slot.min.x, 0.45f * 960.0f - 1.0f) << "the panel stands at the right";
+    const ScreenBox question = OnScreen(*viewer->_questionText->Object().Parent());
+    EXPECT_GE(question.max.y - question.min.y, 120.0f);
+    const ScreenBox banner = OnScreen(*scene.FindComponent<TurnUI>()->_backgroundAnimator->Object().Parent());
+    EXPECT_LE(banner.max.x, 0.45f * 960.0f + 1.0f) << "the banner stays over the arena's part";
+    const engine::Camera* camera = engine::Camera::Main(scene);
+    ASSERT_NE(camera, nullptr);
+    const glm::vec3 seen = camera->WorldToScreenPoint(challengers[0]->Object().Position(), {960.0f, 540.0f});
+    EXPECT_LT(seen.x, 0.45f * 960.0f) << "the challenger is drawn left of the panel, not behind it";
+    EXPECT_GT(seen.x, 0.0f);
+
+    // Upright again: the phone's layout and a centred picture.
+    engine.Events().SetWindow(540, 960, 1.0f);
+    engine.GetInput().Push(engine::InputEvent::Resize(540, 960));
+    engine.RunFrames(2, 1.0f / 60.0f);
+    engine.Interface().Layout(scene, {540, 960});
+    EXPECT_NEAR(OnScreen(*viewer->_rectangle1Image).max.x - OnScreen(*viewer->_rectangle1Image).min.x, 468.0f,
+                1.0f);
+    EXPECT_EQ(camera->lensShift, glm::vec2(0.0f));
 }
 
 } // namespace

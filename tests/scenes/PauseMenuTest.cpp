@@ -2,6 +2,8 @@
 
 #include "MatchWorld.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiSystem.h"
 #include "play/AutoPlayer.h"
@@ -10,8 +12,10 @@
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -73,6 +77,47 @@ public:
     PauseMenu* menu = nullptr;
     engine::Input* input = nullptr;
 };
+
+// A window that the player minimises and brings back, as the SDL window reports it.
+class MinimisingPlatform : public engine::Platform {
+public:
+    void PumpEvents(engine::PlatformEvents& events) override {
+        events.Clear();
+        for (engine::PlatformEvent& event : _pending) {
+            events.Push(std::move(event));
+        }
+        _pending.clear();
+    }
+    bool QuitRequested() const override { return false; }
+    bool Paused() const override { return _minimised; }
+    void SyncTextInput(const engine::Input&) override {}
+    void SetMinimised(bool minimised) {
+        _minimised = minimised;
+        engine::PlatformEvent event;
+        event.type = minimised ? engine::PlatformEventType::WindowMinimised
+                               : engine::PlatformEventType::WindowRestored;
+        _pending.push_back(event);
+    }
+
+private:
+    std::vector<engine::PlatformEvent> _pending;
+    bool _minimised = false;
+};
+
+TEST_F(PauseMenuTest, AMinimisedWindowComesBackPaused) {
+    auto platform = std::make_unique<MinimisingPlatform>();
+    MinimisingPlatform& window = *platform;
+    world.Engine().SetPlatform(std::move(platform));
+    Step();
+    ASSERT_FALSE(Open());
+    window.SetMinimised(true);
+    Step();
+    Step();
+    EXPECT_TRUE(world.Engine().InBackground());
+    window.SetMinimised(false);
+    Step();
+    EXPECT_TRUE(Open()) << "back from the task bar, the game waits in its pause menu";
+}
 
 struct OpenClose {
     const char* name;
@@ -138,9 +183,79 @@ TEST_F(PauseMenuTest, SwitchesFlipTheSoundSettingsAndQuitLeaves) {
     EXPECT_TRUE(world.Audio().BusMuted(engine::AudioBus::Effects));
     EXPECT_TRUE(Open()) << "a switch closed the menu";
 
+    // In a level Quit asks first; "Keep playing" and Escape go back to the menu, "Leave" leaves.
     EXPECT_FALSE(world.Engine().QuitRequested());
+    const auto quitAt = ElementCentreInWindow(world.Engine(), *Find("PauseMenu/Overlay/Card/Quit"));
     Tap("PauseMenu/Overlay/Card/Quit");
+    EXPECT_FALSE(world.Engine().QuitRequested());
+    EXPECT_TRUE(menu->IsAsking());
+    EXPECT_FALSE(Find("PauseMenu/Overlay/Card/Resume")->ActiveSelf()) << "the question takes the rows' place";
+    // A second tap where Quit was (a double tap) keeps playing.
+    EXPECT_EQ(ElementCentreInWindow(world.Engine(), *Find("PauseMenu/Overlay/Card/Confirm/Stay")), quitAt);
+    Tap("PauseMenu/Overlay/Card/Confirm/Stay");
+    EXPECT_FALSE(world.Engine().QuitRequested());
+    EXPECT_FALSE(menu->IsAsking());
+    EXPECT_TRUE(Open());
+    Tap("PauseMenu/Overlay/Card/Quit");
+    Press(engine::Key::Escape);
+    EXPECT_FALSE(menu->IsAsking());
+    EXPECT_TRUE(Open()) << "Escape answered the question, and left the menu open";
+    Tap("PauseMenu/Overlay/Card/Quit");
+    EXPECT_EQ(world.Engine().Interface().KeyFocusOrNull()->Object().Name(), "Stay") << "Return stays";
+    Tap("PauseMenu/Overlay/Card/Confirm/Leave");
     EXPECT_TRUE(world.Engine().QuitRequested());
+}
+
+// On the title and name screens nothing is playing: the menu is the game's, and Quit leaves.
+TEST(PauseMenuOutsideALevel, IsTitledMenuAndQuitLeavesAtOnce) {
+    test_support::MatchWorld world;
+    PauseMenu* menu = nullptr;
+    world.Engine().Scenes().Register(
+        "Screen", [&menu](engine::Scene& scene) { menu = &BuildPauseMenu(scene, PauseButton::Hidden); });
+    ASSERT_TRUE(world.Engine().LoadSceneNow("Screen"));
+    world.Engine().Frame(0.05f);
+    menu->Open();
+    world.Engine().Frame(0.05f);
+    engine::SceneObject* title = world.Engine()
+                                     .ActiveScene()
+                                     .FindOrNull("PauseMenu")
+                                     ->FindChild("Overlay")
+                                     ->FindChild("Card")
+                                     ->FindChild("Title");
+    EXPECT_EQ(title->GetComponent<engine::TextLabel>()->Text(), "Menu");
+    menu->_quitButton->onClick();
+    EXPECT_TRUE(world.Engine().QuitRequested());
+}
+
+// The menu without a pointer: Resume has the focus as it opens, Down and Tab move down the rows,
+// Up back, Return and Space press the focused row.
+TEST_F(PauseMenuTest, KeysMoveThroughTheMenuAndPressItsRows) {
+    Press(engine::Key::Escape);
+    ASSERT_TRUE(Open());
+    auto focused = [this] {
+        const engine::Button* button = world.Engine().Interface().KeyFocusOrNull();
+        return button != nullptr ? button->Object().Name() : std::string("(none)");
+    };
+    EXPECT_EQ(focused(), "Resume");
+    Press(engine::Key::Down);
+    EXPECT_EQ(focused(), "Music");
+    Press(engine::Key::Return);
+    EXPECT_EQ(State("PauseMenu/Overlay/Card/Music"), "Off");
+    Press(engine::Key::Tab);
+    Press(engine::Key::Tab);
+    EXPECT_EQ(focused(), "Quit");
+    Press(engine::Key::Tab);
+    EXPECT_EQ(focused(), "Resume") << "round from the last row to the first";
+    Press(engine::Key::Up);
+    EXPECT_EQ(focused(), "Quit");
+    Press(engine::Key::Up);
+    Press(engine::Key::Up);
+    Press(engine::Key::Up);
+    EXPECT_EQ(focused(), "Resume");
+    Press(engine::Key::Space);
+    EXPECT_FALSE(menu->IsOpen());
+    EXPECT_FALSE(world.Engine().GamePaused());
+    EXPECT_FALSE(world.Engine().QuitRequested());
 }
 
 // Escape pressed in the very frame a scene gives way to the next: the player asked for the menu,

@@ -120,6 +120,54 @@ TEST_F(TurnTemplatesTest, PanelSetsEveryWidgetAndEachBigButtonAnswersItsOwnSlot)
     }
 }
 
+// A third of the questions are pictures: their answers stand side by side as tall tiles, each
+// picture as large as its tile allows, and a text question brings the three rows back.
+TEST_F(TurnTemplatesTest, PictureAnswersAreDrawnAsLargeAsTheirTilesAllow) {
+    engine::SceneObject& panel = Make(QuestionPanelTemplate);
+    auto& viewer = *panel.GetComponent<QuestionViewer>();
+    Character& player = *Make(PlayerContestantTemplate).GetComponent<Character>();
+    auto picture = std::make_shared<ImageQuestion>();
+    picture->Category = QuestionCategories::Image;
+    picture->RightAnswerNo = 1;
+    const engine::WeakRef<engine::SceneObject> slots[] = {viewer._rectangle1Image, viewer._rectangle2Image,
+                                                          viewer._rectangle3Image};
+    const engine::WeakRef<engine::PictureWidget> pictures[] = {viewer._answer1Image, viewer._answer2Image,
+                                                               viewer._answer3Image};
+    auto screenRect = [](const engine::SceneObject& object) {
+        const auto* rect = object.GetComponent<engine::UiRect>();
+        const glm::vec3 scale = object.LossyScale();
+        const glm::vec2 min = glm::vec2(object.Position()) + rect->RectMin() * glm::vec2(scale);
+        return glm::vec4(min, rect->RectSize() * glm::vec2(scale));
+    };
+    for (const bool pictures_ : {true, false, true}) {
+        SCOPED_TRACE(pictures_);
+        viewer.ChallengerChanged(player);
+        viewer.QuestionChanged(pictures_ ? QuestionPtr(picture) : Math(2));
+        Run(0.6f);
+        for (int n = 0; n < 3; ++n) {
+            const glm::vec4 slot = screenRect(*slots[n]);
+            if (pictures_) {
+                const glm::vec4 shown = screenRect(pictures[n]->Object());
+                EXPECT_GE(shown.z, 120.0f) << "answer " << n + 1 << " is drawn small";
+                EXPECT_GE(shown.w, 120.0f);
+                // Inside its own tile, and the tiles side by side without overlapping.
+                EXPECT_GE(shown.x, slot.x);
+                EXPECT_LE(shown.x + shown.z, slot.x + slot.z);
+                if (n > 0) {
+                    const glm::vec4 before = screenRect(*slots[n - 1]);
+                    EXPECT_GT(slot.x, before.x + before.z) << "tiles overlap";
+                    EXPECT_NEAR(slot.y, before.y, 0.5f);
+                }
+            } else {
+                EXPECT_NEAR(slot.z, 468.0f, 0.5f) << "a text answer's row spans the panel";
+                if (n > 0) {
+                    EXPECT_LT(slot.y + slot.w, screenRect(*slots[n - 1]).y) << "rows one under another";
+                }
+            }
+        }
+    }
+}
+
 TEST_F(TurnTemplatesTest, PanelStaysOpenOnARepeatedOpenAndClosedOnARepeatedClose) {
     engine::SceneObject& panel = Make(QuestionPanelTemplate);
     auto& animator = *panel.GetComponent<engine::Animator>();
@@ -192,7 +240,7 @@ TEST_F(TurnTemplatesTest, JudgedSlotShowsATickOrACrossBesidesItsColour) {
     }
 }
 
-TEST_F(TurnTemplatesTest, OpponentHintShowsWhileTheOpponentThinksAndAnswersOnly) {
+TEST_F(TurnTemplatesTest, OpponentHintShowsTheThinkingTheAnswerAndAfterAMissTheRightOne) {
     engine::SceneObject& panel = Make(QuestionPanelTemplate);
     auto& viewer = *panel.GetComponent<QuestionViewer>();
     Character& opponent = *Make(OpponentContestantTemplate).GetComponent<Character>();
@@ -210,13 +258,52 @@ TEST_F(TurnTemplatesTest, OpponentHintShowsWhileTheOpponentThinksAndAnswersOnly)
     viewer.QuestionChanged(question);
     ai.QuestionChanged(question);
     Run(0.1f);
-    EXPECT_TRUE(hint->ActiveSelf()) << "thinking";
+    engine::SceneObject* watch = hint->FindChild("Watch");
+    engine::SceneObject* answer = hint->FindChild("Answer");
+    ASSERT_NE(watch, nullptr);
+    ASSERT_NE(answer, nullptr);
+    auto text = [answer](const char* child) {
+        return answer->FindChild(child)->GetComponent<engine::TextLabel>()->Text();
+    };
+    EXPECT_TRUE(hint->ActiveSelf() && watch->ActiveSelf() && !answer->ActiveSelf()) << "thinking";
     Run(3.5f);
     ASSERT_TRUE(ai.IsReacting());
-    EXPECT_TRUE(hint->ActiveSelf()) << "answer on show";
+    EXPECT_TRUE(hint->ActiveSelf() && !watch->ActiveSelf() && answer->ActiveSelf()) << "answer on show";
+    EXPECT_EQ(text("Caption"), opponent.CharacterName + " answered");
+    EXPECT_EQ(world.Audio().PlayCount("Sounds/BubbleAnswer"), 1) << "a soft cue as the answer shows";
+    const std::string shown = text("AnswerText");
+    EXPECT_TRUE(shown == "3" || shown == "5") << shown;
+    EXPECT_TRUE(answer->FindChild("Right")->ActiveSelf());
+    EXPECT_EQ(answer->FindChild("Right")->FindChild("Text")->GetComponent<engine::TextLabel>()->Text(),
+              "It was 4");
     Run(3.0f);
     ASSERT_TRUE(opponent._animator->GetBool("Fall"));
-    EXPECT_FALSE(hint->ActiveSelf()) << "falling: nothing left to watch";
+    EXPECT_TRUE(hint->ActiveSelf() && !watch->ActiveSelf()) << "falling: no bubble to watch, the miss stays";
+    EXPECT_TRUE(answer->FindChild("Right")->ActiveSelf()) << "the right answer stays until the panel closes";
+    viewer.ChallengerChanged(*Make(PlayerContestantTemplate).GetComponent<Character>());
+    Run(0.1f);
+    EXPECT_FALSE(hint->ActiveSelf()) << "the next turn";
+    EXPECT_EQ(world.Audio().PlayCount("Sounds/BubbleAnswer"), 1) << "once per answer";
+}
+
+// A right answer by an opponent shows as it was given, with nothing more.
+TEST_F(TurnTemplatesTest, OpponentHintShowsARightAnswerAlone) {
+    engine::SceneObject& panel = Make(QuestionPanelTemplate);
+    auto& viewer = *panel.GetComponent<QuestionViewer>();
+    Character& opponent = *Make(OpponentContestantTemplate).GetComponent<Character>();
+    AI& ai = *opponent.Object().GetComponent<AI>();
+    ai.SetIntelegent(90);
+    viewer.ChallengerChanged(opponent);
+    ai.ChallengerChanged(opponent);
+    auto question = std::make_shared<MathQuestion>(*std::static_pointer_cast<const MathQuestion>(Math(2)));
+    question->Level = QuestionLevel::Trol;
+    viewer.QuestionChanged(question);
+    ai.QuestionChanged(question);
+    Run(3.5f);
+    ASSERT_TRUE(ai.IsReacting());
+    engine::SceneObject* answer = Scene().FindOrNull("OpponentHint")->FindChild("Answer");
+    EXPECT_EQ(answer->FindChild("AnswerText")->GetComponent<engine::TextLabel>()->Text(), "4");
+    EXPECT_FALSE(answer->FindChild("Right")->ActiveSelf());
 }
 
 TEST_F(TurnTemplatesTest, BannerPlaysAllThreePartsOnceOnStart) {
@@ -240,11 +327,11 @@ TEST_F(TurnTemplatesTest, BannerPlaysAllThreePartsOnceOnStart) {
     // Held on screen, the name shown inside it.
     EXPECT_NEAR(box.LocalPosition().x, 222.0f, 1.0f);
     EXPECT_FLOAT_EQ(nameRect->alpha, 1.0f);
-    // The texts ride in the box, and are gone before it slides off.
+    // The texts ride in the box and leave with it: the box never slides off empty.
     EXPECT_EQ(banner._text->Object().Parent(), &box);
     Run(0.95f);
     EXPECT_GT(std::abs(box.LocalPosition().x - 222.0f), 1.0f) << "leaving";
-    EXPECT_FLOAT_EQ(nameRect->alpha, 0.0f);
+    EXPECT_FLOAT_EQ(nameRect->alpha, 1.0f);
     Run(1.0f);
     for (engine::Animator* part : parts) {
         EXPECT_EQ(part->CurrentState(), "Idle");

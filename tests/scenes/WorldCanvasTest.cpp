@@ -106,6 +106,34 @@ TEST_F(WorldCanvasTest, NothingDrawsOrTakesHitsBehindTheCameraOrWithoutOne) {
     EXPECT_TRUE(Draw().empty());
 }
 
+// A label over someone at the screen's edge slides in to show whole; one over someone off screen
+// stays off, and so does every label that does not ask.
+TEST_F(WorldCanvasTest, AKeptLabelStaysWholeInsideTheEdgesWhileItsPointIsOnScreen) {
+    const float ppm = PixelsPerMetre(5.0f);
+    const float halfWidth = 0.5f * 200.0f * ppm / 100.0f; // the canvas rect's half width, in pixels
+    struct Case {
+        float x;      // metres from the middle at 5 m
+        float margin; // -1: not kept
+        float centre; // where the plate's middle is drawn, pixels
+    };
+    const float edgeX = 260.0f / ppm; // the point 10 pixels inside the right edge
+    for (const Case& c :
+         {Case{edgeX, 6.0f, 540.0f - 6.0f - halfWidth}, Case{-edgeX, 6.0f, 6.0f + halfWidth},
+          Case{edgeX, -1.0f, 530.0f}, Case{0.0f, 6.0f, 270.0f}, Case{400.0f / ppm, 6.0f, 270.0f + 400.0f}}) {
+        SCOPED_TRACE(c.x);
+        canvas->keepOnScreenMargin = c.margin;
+        label->SetPosition({c.x, 0.0f, -5.0f});
+        const std::vector<engine::Quad2D> quads = Draw();
+        if (c.centre > 600.0f) {
+            EXPECT_TRUE(quads.empty() || quads.front().x > 540.0f)
+                << "off screen, left off screen: " << quads.front().x;
+            continue;
+        }
+        ASSERT_EQ(quads.size(), 1u);
+        EXPECT_NEAR(quads.front().x + quads.front().width * 0.5f, c.centre, 1.0f);
+    }
+}
+
 TEST_F(WorldCanvasTest, RaycastFindsThePlateWhereItIsDrawn) {
     label->SetPosition({1.0f, 0.0f, -5.0f});
     const float ppm = PixelsPerMetre(5.0f);

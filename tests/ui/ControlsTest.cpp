@@ -8,6 +8,7 @@
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/Utf8.h"
 
+#include <cmath>
 #include <filesystem>
 
 using engine::InputEvent;
@@ -120,8 +121,9 @@ TEST_F(Controls, TapElsewhereUnfocusesAndLimitCountsCodePoints) {
 }
 
 // What a paste or an odd keyboard may carry: control characters draw as boxes, direction
-// overrides turn round what follows the name, malformed bytes cannot be saved as text. Marks
-// that combine with a letter, and a joiner, stay.
+// overrides turn round what follows the name, malformed bytes cannot be saved as text. A pasted
+// line break or tab parts the words as one space (it must not join them). Marks that combine with
+// a letter, and a joiner, stay.
 TEST_F(Controls, FieldTakesNoControlsOverridesOrMalformedBytes) {
     Mouse(InputEventType::MouseDown, 270, 820);
     Mouse(InputEventType::MouseUp, 270, 820);
@@ -130,11 +132,13 @@ TEST_F(Controls, FieldTakesNoControlsOverridesOrMalformedBytes) {
         const char* typed;
         const char* kept;
     } cases[] = {
-        {"a\tb\nc\r\x7f", "abc"},
-        {"x\xc2\x85y", "xy"},               // C1 next line
-        {"l\u202etr\u2067i\u2069", "ltri"}, // override, isolate
-        {"ok\xff\xc3", "ok"},               // malformed, cut short
-        {"\xed\xa0\x80z\xc0\xafz", "zz"},   // surrogate, overlong slash
+        {"a\tb\nc\r\x7f", "a b c"},
+        {"x\xc2\x85y", "x y"},                       // C1 next line
+        {"\r\nAnn\r\n\r\nLee\n Ng\n", "Ann Lee Ng"}, // one space a run, none at the ends or twice
+        {"a\x01z", "az"},                            // other controls are still left out
+        {"l\u202etr\u2067i\u2069", "ltri"},          // override, isolate
+        {"ok\xff\xc3", "ok"},                        // malformed, cut short
+        {"\xed\xa0\x80z\xc0\xafz", "zz"},            // surrogate, overlong slash
         {"Zoe\u0308 \u0928\u094d\u200d", "Zoe\u0308 \u0928\u094d\u200d"},
     };
     for (const auto& c : cases) {
@@ -142,6 +146,63 @@ TEST_F(Controls, FieldTakesNoControlsOverridesOrMalformedBytes) {
         Send(InputEvent::Text(InputEventType::TextInput, c.typed));
         EXPECT_EQ(field->Text(), c.kept) << c.typed;
     }
+}
+
+// Ctrl+A selects the whole name: typing replaces it, Backspace clears it, an arrow lets it go;
+// a paste cut short at the limit is counted, so the screen can say why.
+TEST_F(Controls, SelectAllReplacesOrClearsAndACutPasteIsCounted) {
+    Mouse(InputEventType::MouseDown, 270, 820);
+    Mouse(InputEventType::MouseUp, 270, 820);
+    ASSERT_TRUE(field->IsFocused());
+    auto key = [this](engine::Key k) { Send(InputEvent::KeyEvent(InputEventType::KeyDown, k)); };
+    Send(InputEvent::Text(InputEventType::TextInput, "Bob"));
+    key(engine::Key::SelectAll);
+    EXPECT_TRUE(field->AllSelected());
+    EXPECT_FALSE(field->CaretVisible(engine.Time().time)) << "the highlight shows instead";
+    Send(InputEvent::Text(InputEventType::TextInput, "Zo"));
+    EXPECT_EQ(field->Text(), "Zo");
+    EXPECT_FALSE(field->AllSelected());
+    key(engine::Key::SelectAll);
+    key(engine::Key::Backspace);
+    EXPECT_EQ(field->Text(), "");
+    Send(InputEvent::Text(InputEventType::TextInput, "Ann"));
+    key(engine::Key::SelectAll);
+    key(engine::Key::Left);
+    Send(InputEvent::Text(InputEventType::TextInput, "e"));
+    EXPECT_EQ(field->Text(), "Anne") << "an arrow let the selection go";
+
+    field->characterLimit = 6;
+    EXPECT_EQ(field->Truncations(), 0);
+    Send(InputEvent::Text(InputEventType::TextInput, "ka"));
+    EXPECT_EQ(field->Truncations(), 0) << "it fitted";
+    Send(InputEvent::Text(InputEventType::TextInput, "tharina"));
+    EXPECT_EQ(field->Text(), "Anneka") << "the rest did not fit whole";
+    EXPECT_EQ(field->Truncations(), 1);
+}
+
+// The keyboard focus shows as a ring once a key is pressed, and a tap hands back to the pointer:
+// a player who only taps sees no ring round a button.
+TEST_F(Controls, TheFocusRingShowsForTheKeyboardOnly) {
+    auto ringDrawn = [this] {
+        for (const engine::Quad2D& quad : Drawn()) {
+            if (quad.image == nullptr && std::abs(quad.colour.b - 0.25f) < 0.01f &&
+                std::abs(quad.colour.r - 0.05f) < 0.01f) {
+                return true;
+            }
+        }
+        return false;
+    };
+    button->focusFirst = true;
+    engine.Frame(0.1f);
+    engine.Frame(0.1f);
+    EXPECT_EQ(ui.KeyFocusOrNull(), button) << "Return would press it";
+    EXPECT_FALSE(ringDrawn()) << "no key pressed yet";
+    Send(InputEvent::KeyEvent(InputEventType::KeyDown, engine::Key::Tab));
+    Send(InputEvent::KeyEvent(InputEventType::KeyUp, engine::Key::Tab));
+    EXPECT_TRUE(ringDrawn());
+    Mouse(InputEventType::MouseDown, 10, 10);
+    Mouse(InputEventType::MouseUp, 10, 10);
+    EXPECT_FALSE(ringDrawn()) << "a tap hands back to the pointer";
 }
 
 // At the limit a letter is taken with all its marks or not at all: "e" with a circumflex and a
@@ -163,6 +224,10 @@ TEST_F(Controls, ALetterComesWithItsMarksOrNotAtAll) {
         {3, "\u05e9\u05c1\u05dc\u05d5", "\u05e9\u05c1\u05dc"}, // shin with its dot
         {0, "a\U0001F468\u200d\U0001F469\u0301b", "ab"},
         {0, "\u0301x", "\u0301x"}, // a mark with no letter before it is still a character
+        // Devanagari: a consonant, its virama, the next consonant and a vowel sign are one cluster.
+        {5, "\u0928\u092e\u0938\u094d\u0924\u0947", "\u0928\u092e"},
+        {6, "\u0928\u092e\u0938\u094d\u0924\u0947", "\u0928\u092e\u0938\u094d\u0924\u0947"},
+        {3, "\u0e01\u0e17\u0e35\u0e48", "\u0e01"}, // Thai: a letter with its vowel and tone marks
     };
     for (const auto& c : cases) {
         field->characterLimit = c.limit;

@@ -192,6 +192,72 @@ TEST_F(FlagScrollTest, ArrowKeysStepLikeSwipes) {
     EXPECT_EQ(StripX(), 270.0f);
 }
 
+// Presses during a glide are kept for after it: three presses 0.3 s apart move three flags.
+TEST_F(FlagScrollTest, ArrowPressesDuringAGlideAreQueued) {
+    step = 0.1f;
+    for (int press = 0; press < 3; ++press) {
+        Key(engine::Key::Right);
+        engine.Frame(step);
+        engine.Frame(step);
+    }
+    EXPECT_EQ(scroll->Destination(), 3);
+    Settle();
+    EXPECT_EQ(scroll->Index(), 3);
+    EXPECT_EQ(StripX(), 270.0f - 450.0f);
+    // Queued past the last flag, the strip stops at it.
+    for (int press = 0; press < 3; ++press) {
+        Key(engine::Key::Right);
+    }
+    Settle();
+    EXPECT_EQ(scroll->Index(), 4);
+    EXPECT_EQ(StripX(), 270.0f - 600.0f);
+}
+
+struct FlingCase {
+    float dx;
+    std::int32_t index;
+};
+
+class FlingTest : public FlagScrollTest, public ::testing::WithParamInterface<FlingCase> {};
+
+// A fling carries as many flags as the finger travelled flags' widths (150 pixels here).
+TEST_P(FlingTest, CarriesAsFarAsTheFingerWent) {
+    Swipe(-150.0f); // to the second flag, so a fling either way has room
+    ASSERT_EQ(scroll->Index(), 1);
+    Press(300.0f, 500.0f);
+    MoveTo(300.0f + GetParam().dx, 500.0f);
+    Release(300.0f + GetParam().dx, 500.0f);
+    Settle();
+    EXPECT_EQ(scroll->Index(), GetParam().index);
+    EXPECT_EQ(StripX(), 270.0f - 150.0f * static_cast<float>(GetParam().index));
+}
+
+INSTANTIATE_TEST_SUITE_P(FlagScroll, FlingTest,
+                         ::testing::Values(FlingCase{-60.0f, 2}, FlingCase{-200.0f, 2}, FlingCase{-300.0f, 3},
+                                           FlingCase{-460.0f, 4}, FlingCase{-900.0f, 4}, FlingCase{60.0f, 0},
+                                           FlingCase{300.0f, 0}));
+
+TEST_F(FlagScrollTest, ATapOnAFlagGlidesToIt) {
+    // Five flags 150 apart along the strip, as the name screen lays them out.
+    for (int i = 0; i < 5; ++i) {
+        Add("Flag" + std::to_string(i), strip, {0.5f, 0.5f}, {0.5f, 0.5f},
+            {150.0f * static_cast<float>(i), 0.0f}, {138.0f, 92.0f});
+    }
+    Press(270.0f + 300.0f, 600.0f); // the third flag, two to the right of the slot
+    Release(270.0f + 300.0f, 600.0f);
+    Settle();
+    EXPECT_EQ(scroll->Index(), 2);
+    EXPECT_EQ(StripX(), 270.0f - 300.0f);
+    Press(270.0f - 150.0f, 600.0f); // the one to the left of it
+    Release(270.0f - 150.0f, 600.0f);
+    Settle();
+    EXPECT_EQ(scroll->Index(), 1);
+    Press(270.0f + 700.0f, 600.0f); // no flag there
+    Release(270.0f + 700.0f, 600.0f);
+    Settle();
+    EXPECT_EQ(scroll->Index(), 1);
+}
+
 TEST(LoggerTest, LinesKeepTheOrderKeysFirstCameInAndEachEndsWithABreak) {
     engine::EngineConfig config;
     config.echoLog = false;

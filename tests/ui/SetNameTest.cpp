@@ -48,33 +48,38 @@ protected:
 struct NameCase {
     const char* name;
     bool accepted;
+    const char* stored = nullptr; // when it differs from name
 };
 
 class NameLengthTest : public SetNameTest, public ::testing::WithParamInterface<NameCase> {};
 
-// Lengths count UTF-16 code units, neither bytes nor code points.
+// Lengths count UTF-16 code units, neither bytes nor code points, of the name without the white
+// space around it.
 TEST_P(NameLengthTest, AtLeastThreeCodeUnits) {
     field->SetText(GetParam().name);
     setName->OnButtonClick();
     EXPECT_EQ(Stored(), GetParam().accepted);
     EXPECT_EQ(Counter(), GetParam().accepted ? 1 : 0);
     if (GetParam().accepted) {
-        EXPECT_EQ(engine.Preferences().GetString("PlayerName"), GetParam().name) << "kept exactly, untrimmed";
+        EXPECT_EQ(engine.Preferences().GetString("PlayerName"),
+                  GetParam().stored != nullptr ? GetParam().stored : GetParam().name)
+            << "stored trimmed, and otherwise as typed";
     } else {
         EXPECT_EQ(logLabel->Text(), "") << "a refused name stops before the raycast";
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(SetName, NameLengthTest,
-                         ::testing::Values(NameCase{"", false}, NameCase{"ab", false}, NameCase{"abc", true},
-                                           NameCase{"   ", true}, NameCase{"éé", false},
-                                           NameCase{"Zoë", true}, NameCase{"😀a", true}, NameCase{"😀", false},
-                                           // Characters that draw nothing count for nothing: a
-                                           // blank name would show in every banner.
-                                           NameCase{"\u200B\u200D\uFEFF", false},
-                                           NameCase{"Bo\u200B\u2060", false},
-                                           NameCase{"a\U000E0041\uFE0F\u00AD", false},
-                                           NameCase{"Bob\u200B", true}));
+INSTANTIATE_TEST_SUITE_P(
+    SetName, NameLengthTest,
+    ::testing::Values(NameCase{"", false}, NameCase{"ab", false}, NameCase{"abc", true},
+                      NameCase{"   ", false}, NameCase{" \t\u00a0\u3000", false}, NameCase{" ab ", false},
+                      NameCase{"  Ann\u3000", true, "Ann"}, NameCase{"a b", true},
+                      NameCase{"\u00a0Zo\u00eb ", true, "Zo\u00eb"}, NameCase{"éé", false},
+                      NameCase{"Zoë", true}, NameCase{"😀a", true}, NameCase{"😀", false},
+                      // Characters that draw nothing count for nothing: a
+                      // blank name would show in every banner.
+                      NameCase{"\u200B\u200D\uFEFF", false}, NameCase{"Bo\u200B\u2060", false},
+                      NameCase{"a\U000E0041\uFE0F\u00AD", false}, NameCase{"Bob\u200B", true}));
 
 TEST_F(SetNameTest, TheFrontMostFlagUnderTheMarkerIsStoredAndTheNextLevelLoadsOnce) {
     field->SetText("Ana");

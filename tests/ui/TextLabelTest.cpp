@@ -51,9 +51,10 @@ TEST_F(TextMeasure, NonAsciiTextHasRealGlyphWidths) {
                 Width("\u041f\u0440\u0438\u0432\u0435\u0442"), 0.01f);
 }
 
-// A name field keeps only what the fonts can draw: an emoji neither has would show as an empty
-// box on every plate and banner, so it is not taken at all. Chinese comes from the second face.
-TEST_F(TextMeasure, AFieldTakesOnlyCharactersTheFontDraws) {
+// A name field takes what the player types, whatever the fonts: Chinese, Korean, Devanagari and
+// Thai come from the fallback faces, and an emoji no face has is kept and drawn as U+FFFD, so
+// nothing typed vanishes without a trace.
+TEST_F(TextMeasure, AFieldTakesEveryScriptAndShowsWhatNoFontDrawsAsAReplacement) {
     ASSERT_TRUE(ui.TextOrNull()->Ready());
     engine::SceneObject& object = Add("Field", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {400, 80});
     auto& field = object.AddComponent<engine::InputField>();
@@ -63,10 +64,29 @@ TEST_F(TextMeasure, AFieldTakesOnlyCharactersTheFontDraws) {
     input.Push(engine::InputEvent::Mouse(engine::InputEventType::MouseUp, 270, 480));
     engine.Frame(0.1f);
     ASSERT_TRUE(field.IsFocused());
-    input.Push(engine::InputEvent::Text(engine::InputEventType::TextInput,
-                                        "Zo\u00eb\U0001F468 \u05e9\u05dc\u05d5\u05dd\u5c0f"));
+    const char* typed =
+        "Zo\u00eb\U0001F468 \u05e9\u05dc\u05d5\u05dd\u5c0f\ud55c\uad6d\u0928\u092e\u0e44\u0e17";
+    input.Push(engine::InputEvent::Text(engine::InputEventType::TextInput, typed));
     engine.Frame(0.1f);
-    EXPECT_EQ(field.Text(), "Zo\u00eb \u05e9\u05dc\u05d5\u05dd\u5c0f") << "the emoji is left out";
+    EXPECT_EQ(field.Text(), typed) << "nothing typed is left out";
+
+    engine::TextRasteriser& text = *ui.TextOrNull();
+    EXPECT_NEAR(text.LineWidth("a\U0001F468b", 32), text.LineWidth("a\uFFFDb", 32), 0.5f)
+        << "the emoji takes the replacement mark's place";
+    const float replacement = text.LineWidth("\uFFFD", 32);
+    for (const char* script :
+         {"\ud55c\uad6d\uc5b4", "\u0928\u092e\u0938\u094d\u0924\u0947",
+          "\u0e2a\u0e27\u0e31\u0e2a\u0e14\u0e35", "\u0bb5\u0ba3\u0b95\u0bcd\u0b95\u0bae\u0bcd"}) {
+        SCOPED_TRACE(script);
+        const std::string_view view(script);
+        for (std::size_t i = 0; i < view.size();) {
+            const engine::Utf8CodePoint c = engine::Utf8Next(view.substr(i));
+            EXPECT_TRUE(text.CanDraw(c.value)) << "U+" << std::hex << static_cast<unsigned>(c.value);
+            i += c.bytes;
+        }
+        EXPECT_GT(text.LineWidth(script, 32), replacement) << "drawn with its own letters";
+        EXPECT_NE(text.RenderLine(script, 32), nullptr);
+    }
 }
 
 // The font draws left to right: a Hebrew or Arabic name must reach it turned round (Arabic in its

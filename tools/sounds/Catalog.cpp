@@ -11,7 +11,7 @@ namespace brainfall::sound {
 
 namespace {
 
-constexpr std::array<SoundAsset, 12> kSounds{{
+constexpr std::array<SoundAsset, 15> kSounds{{
     {"QuestionAnswered.wav", makeQuestionAnswered},
     {"SuccessfulAnswer.wav", makeSuccessfulAnswer},
     {"FailAnswer.wav", makeFailAnswer},
@@ -24,6 +24,10 @@ constexpr std::array<SoundAsset, 12> kSounds{{
     {"GateSceneMusic.wav", makeGateSceneMusic},
     {"IceSceneMusic.wav", makeIceSceneMusic},
     {"CatapulSceneMusic.wav", makeCatapultSceneMusic},
+    // The interface's own sounds, levelled as the effects are.
+    {"LevelWin.wav", makeLevelWin},
+    {"LevelLose.wav", makeLevelLose},
+    {"BubbleAnswer.wav", makeBubbleAnswer},
 }};
 
 } // namespace

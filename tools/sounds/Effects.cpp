@@ -303,4 +303,45 @@ Audio makeChallengerChange() {
     return finishEffect(std::move(s), 0.06);
 }
 
+// The interface's own sounds: not among the match's twelve, played by the screens.
+
+Audio makeLevelWin() {
+    Signal s(samplesFor(1.30));
+    // "Ta-da-da-daaa": C5, E5, G5, then a C major chord held, with bells sparkling over it.
+    addBrass(s, 0.00, 0.11, midiToHz(72), 0.5, 0.0);
+    addBrass(s, 0.12, 0.11, midiToHz(76), 0.5, 0.0);
+    addBrass(s, 0.24, 0.11, midiToHz(79), 0.5, 0.0);
+    for (const double note : {72.0, 76.0, 79.0, 84.0}) {
+        addBrass(s, 0.36, 0.85, midiToHz(note), 0.3, 0.006);
+    }
+    for (int k = 0; k < 4; ++k) {
+        addBell(s, 0.40 + 0.09 * k, midiToHz(96.0 + (k % 2 == 0 ? 0.0 : 4.0)), 0.25);
+    }
+    return finishEffect(std::move(s), 0.25);
+}
+
+Audio makeLevelLose() {
+    Signal s(samplesFor(1.40));
+    // The sad trombone: four falling steps, the last held and wobbling.
+    const double notes[] = {67.0, 66.0, 65.0, 64.0};
+    for (int k = 0; k < 4; ++k) {
+        const bool last = k == 3;
+        addBrass(s, 0.22 * k, last ? 0.70 : 0.20, midiToHz(notes[k] - 12.0), 0.6, last ? 0.03 : 0.0);
+    }
+    return finishEffect(std::move(s), 0.30);
+}
+
+Audio makeBubbleAnswer() {
+    Signal s(samplesFor(0.22));
+    // A soft "bloop" as the answer pops into the bubble: a rising sine with a small bell on top.
+    double phase = 0.0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const double t = timeOf(i);
+        phase += (520.0 + 380.0 * (1.0 - std::exp(-t / 0.03))) / kSampleRate;
+        s[i] = 0.7 * std::sin(kTwoPi * phase) * attackDecay(t, 0.004, 0.05);
+    }
+    addBell(s, 0.02, midiToHz(88), 0.2);
+    return finishEffect(std::move(s), 0.06);
+}
+
 } // namespace brainfall::sound

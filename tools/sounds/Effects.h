@@ -18,5 +18,9 @@ Audio makeCatapultActive();   // catapult arm springing loose
 Audio makeScream();           // cartoon "aaaah" falling away
 Audio makeShowQuestion();     // swoosh as the question card flies in
 Audio makeChallengerChange(); // little fanfare for the next contestant
+// The interface's own: the end cards and the answer in an opponent's bubble.
+Audio makeLevelWin();     // short fanfare as the win card shows
+Audio makeLevelLose();    // sad trombone as the lose card shows
+Audio makeBubbleAnswer(); // soft pop as an opponent's answer shows
 
 } // namespace brainfall::sound

@@ -361,6 +361,9 @@ const SoundCase kSounds[] = {
     {"GateSceneMusic.wav", 2, 12.0, 20.0, -18.0, -0.95},
     {"IceSceneMusic.wav", 2, 12.0, 20.0, -18.0, -0.95},
     {"CatapulSceneMusic.wav", 2, 12.0, 20.0, -18.0, -0.95},
+    {"LevelWin.wav", 1, 1.0, 1.6, -18.0, -0.95},
+    {"LevelLose.wav", 1, 1.1, 1.7, -18.0, -0.95},
+    {"BubbleAnswer.wav", 1, 0.12, 0.35, -18.0, -0.95},
 };
 
 class EverySound : public GeneratedSounds, public ::testing::WithParamInterface<SoundCase> {};
@@ -631,6 +634,7 @@ const TimbreCase kTimbres[] = {
     {"FailAnswer.wav", 100.0, 1200.0},        {"Flop.wav", 40.0, 600.0},
     {"SuccessfulAnswer.wav", 1000.0, 4000.0}, {"IceBreak.wav", 2500.0, 9000.0},
     {"ShowQuestion.wav", 1000.0, 8000.0},     {"Scream.wav", 400.0, 2500.0},
+    {"LevelLose.wav", 100.0, 1500.0},         {"LevelWin.wav", 500.0, 4000.0},
 };
 
 class EveryTimbre : public GeneratedSounds, public ::testing::WithParamInterface<TimbreCase> {};

@@ -108,6 +108,12 @@ bool Engine::PumpPlatform() {
         _inBackground = inBackground;
         SilenceWhilePaused();
     }
+    if (_inBackground) {
+        // The frame stops here, but what came with the minimise (the lost focus, the cancelled
+        // touches) must still reach the game when it runs again, or it would come back unpaused.
+        QueuePlatformEvents(*_input, _events);
+        _events.Clear();
+    }
     return !_inBackground;
 }
 

@@ -32,8 +32,9 @@ enum class Key {
     Home,
     End,
     F11,
-    Back,  // a phone's back key
-    Count, // the number of keys above, not a key
+    Back,      // a phone's back key
+    SelectAll, // the select-all chord: Ctrl+A (Cmd+A on a Mac keyboard)
+    Count,     // the number of keys above, not a key
 };
 
 enum class PlatformEventType {

@@ -8,9 +8,11 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fribidi.h>
+#include <utility>
 #include <vector>
 
 #ifdef __EMSCRIPTEN__
@@ -118,8 +120,10 @@ SdlTextRasteriser::~SdlTextRasteriser() {
         return;
     }
     _lines.Clear();
-    if (_glyphFallback != nullptr) {
-        TTF_CloseFont(_glyphFallback);
+    for (Face& face : _glyphFallbacks) {
+        if (face.font != nullptr) {
+            TTF_CloseFont(face.font);
+        }
     }
     if (_font != nullptr) {
         TTF_CloseFont(_font);
@@ -147,49 +151,187 @@ _TTF_Font* SdlTextRasteriser::Font(int pixelSize) {
 }
 
 std::vector<std::filesystem::path> SdlTextRasteriser::GlyphFallbackFonts() {
-    return {"/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf",
-            "/usr/share/fonts-droid-fallback/truetype/DroidSansFallback.ttf",
-            "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"};
+    const std::filesystem::path noto = "/usr/share/fonts/truetype/noto";
+    std::vector<std::filesystem::path> faces{"/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf",
+                                             "/usr/share/fonts-droid-fallback/truetype/DroidSansFallback.ttf",
+                                             "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
+                                             // Hangul: Droid Sans Fallback has hardly a syllable.
+                                             "/usr/share/fonts/truetype/nanum/NanumGothic.ttf"};
+    // The scripts of India, Sri Lanka, South-East Asia and Ethiopia, as players type them.
+    for (const char* script :
+         {"Devanagari", "Bengali", "Gurmukhi", "Gujarati", "Oriya", "Tamil", "Telugu", "Kannada", "Malayalam",
+          "Sinhala", "Thai", "Lao", "Khmer", "Myanmar", "Ethiopic"}) {
+        faces.push_back(noto / ("NotoSans" + std::string(script) + "-Regular.ttf"));
+    }
+    faces.push_back(noto / "NotoSerifTibetan-Regular.ttf");
+    // Whatever else Noto Sans has (Vietnamese and African Latin letters DejaVu lacks).
+    faces.push_back(noto / "NotoSans-Regular.ttf");
+    return faces;
 }
 
-_TTF_Font* SdlTextRasteriser::GlyphFallback(int pixelSize) {
+namespace {
+
+// The ISO 15924 script of a one-script Noto face, from its file name; null for the others.
+const char* ScriptOfFace(const std::filesystem::path& path) {
+    static constexpr std::pair<const char*, const char*> scripts[] = {
+        {"Devanagari", "Deva"}, {"Bengali", "Beng"}, {"Gurmukhi", "Guru"}, {"Gujarati", "Gujr"},
+        {"Oriya", "Orya"},      {"Tamil", "Taml"},   {"Telugu", "Telu"},   {"Kannada", "Knda"},
+        {"Malayalam", "Mlym"},  {"Sinhala", "Sinh"}, {"Thai", "Thai"},     {"Lao", "Laoo"},
+        {"Khmer", "Khmr"},      {"Myanmar", "Mymr"}, {"Ethiopic", "Ethi"}, {"Tibetan", "Tibt"}};
+    const std::string name = path.filename().string();
+    for (const auto& [script, tag] : scripts) {
+        if (name == "NotoSans" + std::string(script) + "-Regular.ttf" ||
+            name == "NotoSerif" + std::string(script) + "-Regular.ttf") {
+            return tag;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+namespace {
+
+// The fallback face that covers a code point, by its script's blocks; the general one for the
+// rest. Only a page needs it: it fetches the one face a name needs, not all of them.
+std::string FaceFileFor(char32_t c) {
+    static constexpr struct {
+        char32_t first;
+        char32_t last;
+        const char* file;
+    } blocks[] = {{0x0900, 0x097F, "NotoSansDevanagari-Regular.ttf"},
+                  {0x0980, 0x09FF, "NotoSansBengali-Regular.ttf"},
+                  {0x0A00, 0x0A7F, "NotoSansGurmukhi-Regular.ttf"},
+                  {0x0A80, 0x0AFF, "NotoSansGujarati-Regular.ttf"},
+                  {0x0B00, 0x0B7F, "NotoSansOriya-Regular.ttf"},
+                  {0x0B80, 0x0BFF, "NotoSansTamil-Regular.ttf"},
+                  {0x0C00, 0x0C7F, "NotoSansTelugu-Regular.ttf"},
+                  {0x0C80, 0x0CFF, "NotoSansKannada-Regular.ttf"},
+                  {0x0D00, 0x0D7F, "NotoSansMalayalam-Regular.ttf"},
+                  {0x0D80, 0x0DFF, "NotoSansSinhala-Regular.ttf"},
+                  {0x0E00, 0x0E7F, "NotoSansThai-Regular.ttf"},
+                  {0x0E80, 0x0EFF, "NotoSansLao-Regular.ttf"},
+                  {0x0F00, 0x0FFF, "NotoSerifTibetan-Regular.ttf"},
+                  {0x1000, 0x109F, "NotoSansMyanmar-Regular.ttf"},
+                  {0x1100, 0x11FF, "NanumGothic.ttf"},
+                  {0x1200, 0x139F, "NotoSansEthiopic-Regular.ttf"},
+                  {0x1780, 0x17FF, "NotoSansKhmer-Regular.ttf"},
+                  {0x2E80, 0x312F, "DroidSansFallbackFull.ttf"},
+                  {0x3130, 0x318F, "NanumGothic.ttf"},
+                  {0x3190, 0x9FFF, "DroidSansFallbackFull.ttf"},
+                  {0xAC00, 0xD7AF, "NanumGothic.ttf"},
+                  {0xF900, 0xFAFF, "DroidSansFallbackFull.ttf"},
+                  {0xFF00, 0xFFEF, "DroidSansFallbackFull.ttf"}};
+    for (const auto& block : blocks) {
+        if (c >= block.first && c <= block.last) {
+            return block.file;
+        }
+    }
+    return "NotoSans-Regular.ttf";
+}
+
+} // namespace
+
+const std::filesystem::path* SdlTextRasteriser::FaceOnItsWay(char32_t codePoint) const {
+    if constexpr (CurrentHost != Host::Browser) {
+        return nullptr;
+    }
+    const std::string file = FaceFileFor(codePoint);
+    for (const Face& face : _glyphFallbacks) {
+        std::error_code error;
+        if (face.path.filename() == file && !std::filesystem::is_regular_file(face.path, error)) {
+            return &face.path;
+        }
+    }
+    return nullptr;
+}
+
+_TTF_Font* SdlTextRasteriser::GlyphFallback(char32_t codePoint, int pixelSize) {
     if (!_ready) {
         return nullptr;
     }
     pixelSize = std::clamp(pixelSize, 1, 512);
-    // A page fetches the font when it is first needed (it is large), so there it is looked for
-    // again until it has come.
-    const bool lookAgain = CurrentHost == Host::Browser && _glyphFallback == nullptr;
-    if (!_glyphFallbackTried || lookAgain) {
-        for (const std::filesystem::path& path : GlyphFallbackFonts()) {
-            std::error_code error;
-            if (std::filesystem::is_regular_file(path, error) &&
-                (_glyphFallback = TTF_OpenFont(path.c_str(), pixelSize)) != nullptr) {
-                _glyphFallbackSize = pixelSize;
-                break;
-            }
+    if (_glyphFallbacks.empty()) {
+        for (std::filesystem::path& path : GlyphFallbackFonts()) {
+            _glyphFallbacks.push_back({std::move(path)});
         }
-        if (_glyphFallback == nullptr && !_glyphFallbackTried) {
-            if constexpr (CurrentHost == Host::Browser) {
-                _log.Info("Text: fetching the font for the characters DejaVu Sans lacks");
-#ifdef __EMSCRIPTEN__
-                browser::FetchFallbackFont();
-#endif
-            } else {
-                _log.Warning(
-                    "Text: no font for the characters DejaVu Sans lacks (install fonts-droid-fallback)");
-            }
-        }
-        _glyphFallbackTried = true;
     }
-    if (_glyphFallback != nullptr && pixelSize != _glyphFallbackSize) {
-        if (TTF_SetFontSize(_glyphFallback, pixelSize) != 0) {
+    int index = -1;
+    if (auto known = _fallbackOf.find(codePoint); known != _fallbackOf.end()) {
+        index = known->second;
+    } else if (const std::filesystem::path* coming = FaceOnItsWay(codePoint)) {
+        // Asked of the page, which fetches it: the character shows as the replacement mark until
+        // it has come, and is looked for again at each drawing till then.
+        if (_fetching.insert(coming->filename().string()).second) {
+            _log.Info("Text: fetching " + coming->filename().string() + " for U+" + [codePoint] {
+                char hex[16];
+                std::snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(codePoint));
+                return std::string(hex);
+            }());
+#ifdef __EMSCRIPTEN__
+            browser::FetchFallbackFont(coming->string());
+#endif
+        }
+        return nullptr;
+    } else {
+        for (std::size_t i = 0; i < _glyphFallbacks.size() && index < 0; ++i) {
+            Face& face = _glyphFallbacks[i];
+            // A page's face may have come since it was last looked for.
+            if (!face.tried || (CurrentHost == Host::Browser && face.font == nullptr)) {
+                face.tried = true;
+                std::error_code error;
+                if (std::filesystem::is_regular_file(face.path, error)) {
+                    face.font = TTF_OpenFont(face.path.c_str(), pixelSize);
+                    face.size = pixelSize;
+                    // The shaper builds a script's clusters (Devanagari's conjuncts) only when
+                    // told the script; each of these faces has one.
+                    if (const char* script = ScriptOfFace(face.path);
+                        face.font != nullptr && script != nullptr) {
+                        TTF_SetFontScriptName(face.font, script);
+                    }
+                }
+            }
+            if (face.font != nullptr &&
+                TTF_GlyphIsProvided32(face.font, static_cast<Uint32>(codePoint)) != 0) {
+                index = static_cast<int>(i);
+            }
+        }
+        _fallbackOf.emplace(codePoint, index);
+        if (index < 0 && !_reportedNoFallback) {
+            _reportedNoFallback = true;
+            _log.Warning("Text: no installed font draws U+" +
+                         [codePoint] {
+                             char hex[16];
+                             std::snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(codePoint));
+                             return std::string(hex);
+                         }() +
+                         "; such characters show as \uFFFD (the package recommends fonts-droid-fallback, "
+                         "fonts-nanum and fonts-noto-core)");
+        }
+    }
+    if (index < 0) {
+        return nullptr;
+    }
+    Face& face = _glyphFallbacks[static_cast<std::size_t>(index)];
+    if (pixelSize != face.size) {
+        if (TTF_SetFontSize(face.font, pixelSize) != 0) {
             return nullptr;
         }
-        _glyphFallbackSize = pixelSize;
+        face.size = pixelSize;
     }
-    return _glyphFallback;
+    return face.font;
 }
+
+namespace {
+
+// Characters that draw as nothing by design (joiners, direction marks, variation selectors, tags):
+// no face needs to have them, and a replacement would put a mark where the text has none.
+bool DrawsAsNothing(char32_t c) {
+    return (c >= 0x200B && c <= 0x200F) || (c >= 0x2060 && c <= 0x206F) || (c >= 0xFE00 && c <= 0xFE0F) ||
+           c == 0xFEFF || (c >= 0xE0000 && c <= 0xE0FFF) || c == 0x034F || c == 0x00AD;
+}
+
+} // namespace
 
 std::vector<SdlTextRasteriser::Run> SdlTextRasteriser::Runs(const std::string& visual, int pixelSize) {
     TTF_Font* main = Font(pixelSize);
@@ -198,19 +340,26 @@ std::vector<SdlTextRasteriser::Run> SdlTextRasteriser::Runs(const std::string& v
         const Utf8CodePoint next = Utf8Next(std::string_view(visual).substr(i));
         const auto c = static_cast<Uint32>(next.value);
         TTF_Font* font = main;
+        bool replaced = false;
         if (TTF_GlyphIsProvided32(main, c) == 0) {
-            // Sized only once it is needed; a character neither face has stays in the run it is in.
-            if (TTF_Font* other = GlyphFallback(pixelSize);
-                other != nullptr && TTF_GlyphIsProvided32(other, c) != 0) {
+            if (TTF_Font* other = GlyphFallback(next.value, pixelSize); other != nullptr) {
                 font = other;
-            } else if (!runs.empty()) {
-                font = runs.back().font;
+            } else if (DrawsAsNothing(next.value)) {
+                // Stays in the run it is in, where the shaper gives it no width.
+                font = runs.empty() ? main : runs.back().font;
+            } else {
+                // Drawn by the main face, which has the replacement mark.
+                replaced = TTF_GlyphIsProvided32(main, static_cast<Uint32>(Replacement)) != 0;
             }
         }
         if (runs.empty() || runs.back().font != font) {
             runs.push_back({font, {}});
         }
-        runs.back().text.append(visual, i, next.bytes);
+        if (replaced) {
+            runs.back().text.append("\uFFFD");
+        } else {
+            runs.back().text.append(visual, i, next.bytes);
+        }
         i += next.bytes;
     }
     return runs;
@@ -247,8 +396,7 @@ bool SdlTextRasteriser::CanDraw(char32_t codePoint) {
     if (TTF_GlyphIsProvided32(font, static_cast<Uint32>(codePoint)) != 0) {
         return true;
     }
-    TTF_Font* other = GlyphFallback(_glyphFallbackSize > 0 ? _glyphFallbackSize : size);
-    return other != nullptr && TTF_GlyphIsProvided32(other, static_cast<Uint32>(codePoint)) != 0;
+    return GlyphFallback(codePoint, size) != nullptr;
 }
 
 namespace {

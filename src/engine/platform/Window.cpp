@@ -2,8 +2,12 @@
 
 #include "engine/input/Input.h"
 #include "engine/platform/Host.h"
+#include "engine/platform/WindowFit.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
+#include <algorithm>
+#include <cstdlib>
 
 #ifdef __EMSCRIPTEN__
 #include "engine/platform/web/BrowserPage.h"
@@ -73,9 +77,39 @@ SDL_GLContext CreateContext(SDL_Window* window, bool& gles, bool glesOnly) {
     return SDL_GL_CreateContext(window);
 }
 
+// Fits the window and its frame into the usable area of its screen, centred there.
+void FitToScreen(SDL_Window* window, glm::ivec2 wanted) {
+    const int display = SDL_GetWindowDisplayIndex(window);
+    SDL_Rect usable{};
+    if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) {
+        return;
+    }
+    ScreenRoom room;
+    room.usable = {usable.w, usable.h};
+    if (SDL_GetWindowBordersSize(window, &room.frameTop, &room.frameLeft, &room.frameBottom,
+                                 &room.frameRight) != 0) {
+        // Not known before the window manager has framed the window: leave room for a title bar.
+        constexpr int TypicalTitleBar = 40;
+        room = ScreenRoom{room.usable, TypicalTitleBar, 0, 0, 0};
+    }
+    const glm::ivec2 size = FitWindow(wanted, room);
+    if (size != wanted) {
+        SDL_SetWindowSize(window, size.x, size.y);
+    }
+    const int outerWidth = size.x + room.frameLeft + room.frameRight;
+    const int outerHeight = size.y + room.frameTop + room.frameBottom;
+    SDL_SetWindowPosition(window, usable.x + std::max(0, (usable.w - outerWidth) / 2) + room.frameLeft,
+                          usable.y + std::max(0, (usable.h - outerHeight) / 2) + room.frameTop);
+}
+
 } // namespace
 
 Window::Window(const WindowSettings& settings) : _impl(std::make_unique<Impl>()) {
+    // The window's class (X11) and app id (Wayland) match the desktop entry, so the desktop
+    // shows the entry's name and icon for it; a player's own setting wins.
+    setenv("SDL_VIDEO_X11_WMCLASS", "brainfall", 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", "studio.brainfall.Brainfall", 0);
+    SDL_SetHint(SDL_HINT_APP_NAME, settings.title.c_str());
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0"); // a touch is reported once, as a finger
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -90,6 +124,9 @@ Window::Window(const WindowSettings& settings) : _impl(std::make_unique<Impl>())
     if (_impl->window == nullptr) {
         _error = std::string("cannot open the window: ") + SDL_GetError();
         return;
+    }
+    if (settings.fitToScreen) {
+        FitToScreen(_impl->window, {settings.width, settings.height});
     }
     // A browser's canvas speaks WebGL2, which is GLES 3.0.
     const bool glesOnly = settings.gles || CurrentHost == Host::Browser;
@@ -128,6 +165,17 @@ void Window::DrawableSize(int& width, int& height) const {
 void Window::ToggleFullscreen() {
     _fullscreen = !_fullscreen;
     SDL_SetWindowFullscreen(_impl->window, _fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+bool Window::SetIcon(const std::string& pngPath, std::string& error) {
+    SDL_Surface* icon = IMG_Load(pngPath.c_str());
+    if (icon == nullptr) {
+        error = "cannot read the window icon " + pngPath + ": " + IMG_GetError();
+        return false;
+    }
+    SDL_SetWindowIcon(_impl->window, icon);
+    SDL_FreeSurface(icon);
+    return true;
 }
 
 void Window::SwapBuffers() {
@@ -187,6 +235,9 @@ void Window::PumpEvents(PlatformEvents& events) {
         case SDL_KEYUP:
             out.type = e.type == SDL_KEYDOWN ? PlatformEventType::KeyDown : PlatformEventType::KeyUp;
             out.key = ToKey(e.key.keysym.sym);
+            if (e.key.keysym.sym == SDLK_a && (e.key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0) {
+                out.key = Key::SelectAll;
+            }
             out.keycode = e.key.keysym.sym;
             out.repeat = e.key.repeat != 0;
             if (out.type == PlatformEventType::KeyDown && out.key == Key::F11 && !out.repeat) {

@@ -14,6 +14,9 @@ struct WindowSettings {
     bool vsync = true;
     // Ask for GLES 3.0 straight away, as a phone would (tests use it to check the shaders).
     bool gles = false;
+    // Shrink the window, keeping its shape, until it and its frame fit the usable area of the
+    // screen it opens on, and centre it there (a 540 x 960 window is taller than a laptop's screen).
+    bool fitToScreen = false;
 };
 
 // The game's window and its OpenGL 3.3 core context (GLES 3.0 where only that exists): the
@@ -45,6 +48,10 @@ public:
     // Starts or stops SDL text input, and places the input method's window beside the field.
     void SyncTextInput(const Input& input) override;
     void ToggleFullscreen();
+    bool Fullscreen() const { return _fullscreen; }
+    // Shows the picture (a PNG) as the window's icon, in the task bar and the window switcher;
+    // false with a reason when it cannot be read.
+    bool SetIcon(const std::string& pngPath, std::string& error);
     void SwapBuffers();
 
 private:

@@ -18,7 +18,8 @@ glm::mat4 Camera::ViewMatrix() const {
 }
 
 glm::mat4 Camera::ProjectionMatrix(float aspect) const {
-    return glm::perspective(glm::radians(fieldOfViewDegrees), aspect, nearPlane, farPlane);
+    const glm::mat4 shift = glm::translate(glm::mat4(1.0f), glm::vec3(lensShift, 0.0f));
+    return shift * glm::perspective(glm::radians(fieldOfViewDegrees), aspect, nearPlane, farPlane);
 }
 
 glm::vec3 Camera::WorldToScreenPoint(glm::vec3 world, glm::vec2 screenSize) const {

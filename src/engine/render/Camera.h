@@ -23,6 +23,9 @@ public:
     // The background: a vertical gradient from the top colour to the bottom colour.
     Colour clearTop{0.45f, 0.74f, 0.98f, 1.0f};
     Colour clearBottom{0.80f, 0.92f, 1.0f, 1.0f};
+    // Moves the picture across the screen, in normalised device units (2 is the screen's width):
+    // what the camera looks at shows off centre, in the part of the screen panels leave free.
+    glm::vec2 lensShift{0.0f, 0.0f};
 
     // The scene's main camera: the first active, enabled camera; null if there is none.
     static Camera* Main(const Scene& scene);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 
 namespace engine {
 
@@ -31,12 +32,38 @@ public:
     glm::vec2 referenceResolution{540.0f, 960.0f};
     // World space only: interface units per world metre.
     float unitsPerMetre = 100.0f;
+    // World space only: while the point it hangs at is on screen, the canvas slides sideways to
+    // stay whole this many pixels inside the screen's edges (a label over someone at the edge);
+    // below 0 it is drawn where the point is, cut by the edge.
+    float keepOnScreenMargin = -1.0f;
     // Canvases draw in ascending order (equal orders in creation order); higher ones take hits first.
     int sortOrder = 0;
+    // Screen space only, in a window wider than tall: the part of the screen the canvas fills
+    // (fractions: min x, min y, max x, max y; origin bottom left) and the reference it fits there
+    // (zero: referenceResolution). A landscape window then sets panels beside the arena, each as
+    // large as its part allows, instead of one narrow column.
+    glm::vec4 landscapeArea{0.0f, 0.0f, 1.0f, 1.0f};
+    glm::vec2 landscapeReference{0.0f, 0.0f};
 
+    static bool IsLandscape(glm::ivec2 screen) { return screen.x > screen.y; }
+    // Where the canvas lies on a screen of that size, in pixels: min corner and size.
+    glm::vec4 AreaFor(glm::ivec2 screen) const {
+        const glm::vec2 size(screen);
+        if (!IsLandscape(screen)) {
+            return {0.0f, 0.0f, size.x, size.y};
+        }
+        return {landscapeArea.x * size.x, landscapeArea.y * size.y,
+                (landscapeArea.z - landscapeArea.x) * size.x, (landscapeArea.w - landscapeArea.y) * size.y};
+    }
+    glm::vec2 ReferenceFor(glm::ivec2 screen) const {
+        return IsLandscape(screen) && landscapeReference.x > 0.0f && landscapeReference.y > 0.0f
+                   ? landscapeReference
+                   : referenceResolution;
+    }
     float ScaleFor(glm::ivec2 screen) const {
-        return std::min(static_cast<float>(screen.x) / referenceResolution.x,
-                        static_cast<float>(screen.y) / referenceResolution.y);
+        const glm::vec4 area = AreaFor(screen);
+        const glm::vec2 reference = ReferenceFor(screen);
+        return std::min(area.z / reference.x, area.w / reference.y);
     }
     // The canvas rect in reference units at the last layout.
     glm::vec2 Size() const { return _size; }

@@ -71,6 +71,18 @@ template <class T> T* FindInParents(SceneObject* object) {
     return nullptr;
 }
 
+// A button counts a tap only when it is drawn fully opaque: one still fading in (or out) is not yet
+// (or no longer) what the player sees, and a tap on it would be a guess.
+bool FullyShown(const SceneObject& object) {
+    float alpha = 1.0f;
+    for (const SceneObject* o = &object; o != nullptr; o = o->Parent()) {
+        if (const UiRect* rect = o->GetComponent<UiRect>()) {
+            alpha *= rect->alpha;
+        }
+    }
+    return alpha >= 0.999f;
+}
+
 Colour Multiply(Colour a, Colour b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
@@ -96,6 +108,29 @@ struct QuadMaker {
     // Pixels per element unit along y: the size text is rasterised at.
     float PixelScale() const { return glm::length(glm::vec2(toWorld * glm::vec4(0.0f, 1.0f, 0.0f, 0.0f))); }
 };
+
+// A control the keyboard can reach, with where it shows.
+struct Focusable {
+    SceneObject* object = nullptr;
+    Button* button = nullptr;
+    InputField* field = nullptr;
+    glm::vec2 centre{0.0f}; // screen pixels, origin bottom left
+};
+
+glm::vec2 ScreenCentre(const SceneObject& object, const UiRect& rect, const glm::mat4& toScreen) {
+    const glm::vec4 centre =
+        toScreen * object.LocalToWorld() * glm::vec4(rect.RectMin() + rect.RectSize() * 0.5f, 0.0f, 1.0f);
+    return {centre.x, centre.y};
+}
+
+const Canvas* CanvasOf(const SceneObject& object) {
+    for (const SceneObject* o = &object; o != nullptr; o = o->Parent()) {
+        if (const Canvas* canvas = o->GetComponent<Canvas>()) {
+            return canvas;
+        }
+    }
+    return nullptr;
+}
 
 // A nine-slice image element as nine quads: corners at their size, edges stretched along, the
 // middle stretched both ways.
@@ -164,14 +199,23 @@ static void PlaceInWorld(const Scene& scene, Canvas& canvas, glm::ivec2 screen) 
         return;
     }
     const glm::vec2 screenSize(screen);
-    const glm::vec3 at = camera->WorldToScreenPoint(root.Position(), screenSize);
-    if (at.z < camera->nearPlane) {
+    const glm::vec3 seen = camera->WorldToScreenPoint(root.Position(), screenSize);
+    if (seen.z < camera->nearPlane) {
         canvas.SetScreenPlacement(glm::mat4(1.0f), false);
         return;
     }
     const float pixelsPerMetre =
-        screenSize.y / (2.0f * std::tan(glm::radians(camera->fieldOfViewDegrees) * 0.5f) * at.z);
+        screenSize.y / (2.0f * std::tan(glm::radians(camera->fieldOfViewDegrees) * 0.5f) * seen.z);
     const float scale = pixelsPerMetre * camera->worldCanvasScale / canvas.unitsPerMetre;
+    glm::vec3 at = seen;
+    if (canvas.keepOnScreenMargin >= 0.0f && at.x >= 0.0f && at.x <= screenSize.x) {
+        const float half = 0.5f * size.x * scale;
+        const float low = canvas.keepOnScreenMargin + half;
+        const float high = screenSize.x - canvas.keepOnScreenMargin - half;
+        if (low <= high) {
+            at.x = std::clamp(at.x, low, high);
+        }
+    }
     // The camera's point is top-left based; the interface's is bottom-left.
     const glm::mat4 place = glm::translate(glm::mat4(1.0f), {at.x, screenSize.y - at.y, 0.0f}) *
                             glm::scale(glm::mat4(1.0f), {scale, scale, 1.0f});
@@ -187,8 +231,9 @@ void UiSystem::Layout(Scene& scene, glm::ivec2 screen) {
         canvas->SetScreenPlacement(glm::mat4(1.0f), true);
         SceneObject& root = canvas->Object();
         const float scale = canvas->ScaleFor(screen);
-        const glm::vec2 size = glm::vec2(screen) / scale;
-        root.SetLocalPosition(glm::vec3(0.0f));
+        const glm::vec4 area = canvas->AreaFor(screen);
+        const glm::vec2 size = glm::vec2(area.z, area.w) / scale;
+        root.SetLocalPosition({area.x, area.y, 0.0f});
         root.SetLocalScale({scale, scale, 1.0f});
         canvas->SetLaidOutSize(size);
         LayoutChildren(root, glm::vec2(0.0f), size);
@@ -242,10 +287,13 @@ void UiSystem::HandleInput(Scene& scene, Input& frameInput) {
             return hits.empty() ? nullptr : FindInParents<Button>(hits.front().object.Get());
         };
         if (touch.phase == TouchPhase::Began) {
+            // A finger or the mouse takes over from the keyboard: no ring where it did not point.
+            _keyButton.Reset();
+            _keyboardInUse = false;
             const std::vector<UiHit> hits = Raycast(scene, touch.position);
             SceneObject* front = hits.empty() ? nullptr : hits.front().object.Get();
             Button* button = FindInParents<Button>(front);
-            if (answers(button) && button->interactable) {
+            if (answers(button) && button->interactable && FullyShown(button->Object())) {
                 _pressed = button;
                 button->SetPressedState(true);
             }
@@ -271,7 +319,7 @@ void UiSystem::HandleInput(Scene& scene, Input& frameInput) {
             const bool over = frontButton() == pressed;
             pressed->SetPressedState(false);
             _pressed.Reset();
-            if (over && pressed->interactable && pressed->onClick) {
+            if (over && pressed->interactable && FullyShown(pressed->Object()) && pressed->onClick) {
                 // A copy: the handler may destroy the button, and its function with it.
                 auto onClick = pressed->onClick;
                 onClick();
@@ -281,14 +329,12 @@ void UiSystem::HandleInput(Scene& scene, Input& frameInput) {
             _pressed.Reset();
         }
     }
+    HandleKeys(scene, *input, paused, now);
     InputField* field = _focused.Get();
     if (field != nullptr && !answers(field)) {
         // Keeps its focus for after the pause, but takes no typing and hides the keyboard.
         field = nullptr;
     } else if (field != nullptr) {
-        if (!field->canDraw) {
-            field->canDraw = [this](char32_t c) { return _text == nullptr || _text->CanDraw(c); };
-        }
         field->ApplyInput(*input);
         if (!field->IsFocused()) {
             _focused.Reset();
@@ -361,6 +407,22 @@ void UiSystem::Draw(Scene& scene, DrawList2D& list) {
             top = min.y + total;
         }
         float caretX = 0.0f;
+        auto lineLeft = [&](std::size_t i) {
+            const float width = layout.widths[i] * toUnits;
+            return label.Align() == TextAlign::Center  ? min.x + (size.x - width) * 0.5f
+                   : label.Align() == TextAlign::Right ? min.x + size.x - width
+                                                       : min.x;
+        };
+        if (caretOf != nullptr && caretOf->AllSelected()) {
+            // Selected all: the text on a highlight, as text fields everywhere show it.
+            for (std::size_t i = 0; i < lines.size(); ++i) {
+                const float lineTop = top - lineHeight * static_cast<float>(i);
+                Quad2D mark = maker.Make({lineLeft(i) - 2.0f * toUnits, lineTop - lineHeight},
+                                         {layout.widths[i] * toUnits + 4.0f * toUnits, lineHeight});
+                mark.colour = {0.62f, 0.78f, 1.0f, 1.0f};
+                list.quads.push_back(std::move(mark));
+            }
+        }
         for (std::size_t i = 0; i < lines.size(); ++i) {
             const float width = layout.widths[i] * toUnits;
             float left = min.x;
@@ -457,6 +519,156 @@ void UiSystem::Draw(Scene& scene, DrawList2D& list) {
         if (canvas->OnScreen()) {
             visit(visit, canvas->Object(),
                   Frame{canvas->ElementsToScreen(), 1.0f, Colour{1.0f, 1.0f, 1.0f, 1.0f}});
+        }
+    }
+    // Over everything, so no later canvas hides where the keys go.
+    if (const Button* button = _keyButton.Get()) {
+        // Focused for Return whatever the input, but ringed only for a keyboard player.
+        if (_keyboardInUse) {
+            DrawFocusRing(scene, button->Object(), list);
+        }
+    } else if (const InputField* field = _focused.Get(); field != nullptr && field->IsActiveAndEnabled()) {
+        DrawFocusRing(scene, field->Object(), list);
+    }
+}
+
+void UiSystem::Focus(InputField& field) {
+    if (_focused.Get() == &field) {
+        return;
+    }
+    const double now = _engine.Time().time;
+    if (InputField* old = _focused.Get()) {
+        old->SetFocused(false, now);
+    }
+    _keyButton.Reset();
+    _focused = field;
+    field.SetFocused(true, now);
+}
+
+void UiSystem::HandleKeys(Scene& scene, const Input& input, bool paused, double now) {
+    for (const InputEvent& event : input.FrameEvents()) {
+        if (event.type == InputEventType::KeyDown) {
+            _keyboardInUse = true;
+        }
+    }
+    // What the keyboard can reach now: shown, pressable controls of the screen's canvases; while
+    // paused, only the pause menu's.
+    std::vector<Focusable> controls;
+    const glm::mat4* toScreen = nullptr;
+    auto visit = [&](SceneObject& object) {
+        const UiRect* rect = object.GetComponent<UiRect>();
+        if (rect == nullptr || (paused && !object.RunsWhilePaused())) {
+            return;
+        }
+        Focusable control{&object, object.GetComponent<Button>(), object.GetComponent<InputField>(), {}};
+        if (control.button != nullptr &&
+            (!control.button->Enabled() || !control.button->interactable || !FullyShown(object))) {
+            control.button = nullptr;
+        }
+        if (control.field != nullptr && !control.field->Enabled()) {
+            control.field = nullptr;
+        }
+        if (control.button != nullptr || control.field != nullptr) {
+            control.centre = ScreenCentre(object, *rect, *toScreen);
+            controls.push_back(control);
+        }
+    };
+    for (Canvas* canvas : SortedCanvases(scene)) {
+        if (canvas->renderMode == CanvasMode::ScreenSpace && canvas->OnScreen()) {
+            toScreen = &canvas->ElementsToScreen();
+            WalkBackToFront(canvas->Object(), visit);
+        }
+    }
+    // Reading order: rows from the top (within a few pixels counts as one row), then left to right.
+    std::stable_sort(controls.begin(), controls.end(), [](const Focusable& a, const Focusable& b) {
+        if (std::abs(a.centre.y - b.centre.y) > 4.0f) {
+            return a.centre.y > b.centre.y;
+        }
+        return a.centre.x < b.centre.x;
+    });
+    auto indexOf = [&controls](const void* target) -> int {
+        for (std::size_t i = 0; i < controls.size(); ++i) {
+            if (target != nullptr && (controls[i].button == target || controls[i].field == target)) {
+                return static_cast<int>(i);
+            }
+        }
+        return -1;
+    };
+    if (indexOf(_keyButton.Get()) < 0) {
+        _keyButton.Reset();
+    }
+    InputField* field = _focused.Get();
+    const bool fieldReachable = field != nullptr && indexOf(field) >= 0;
+    if (_keyButton.Get() == nullptr && !fieldReachable) {
+        for (const Focusable& control : controls) {
+            if (control.button != nullptr && control.button->focusFirst) {
+                _keyButton = *control.button;
+                break;
+            }
+        }
+    }
+    const bool forward = input.KeyPressed(Key::Tab) || input.KeyPressed(Key::Down);
+    const bool backward = input.KeyPressed(Key::Up);
+    if (forward != backward && !controls.empty()) {
+        const int count = static_cast<int>(controls.size());
+        const int current = _keyButton.Get() != nullptr ? indexOf(_keyButton.Get())
+                            : fieldReachable            ? indexOf(field)
+                                                        : -1;
+        const int next =
+            current < 0 ? (forward ? 0 : count - 1) : (current + (forward ? 1 : count - 1)) % count;
+        const Focusable& target = controls[static_cast<std::size_t>(next)];
+        if (target.field != nullptr) {
+            Focus(*target.field);
+        } else {
+            if (field != nullptr && !paused) {
+                field->SetFocused(false, now);
+                _focused.Reset();
+            }
+            _keyButton = *target.button;
+        }
+        return;
+    }
+    Button* button = _keyButton.Get();
+    const bool typing = _focused.Get() != nullptr && !paused;
+    if (button != nullptr && !typing && (input.KeyPressed(Key::Return) || input.KeyPressed(Key::Space)) &&
+        button->onClick) {
+        // A copy: the handler may destroy the button, and its function with it.
+        auto onClick = button->onClick;
+        onClick();
+    }
+}
+
+void UiSystem::DrawFocusRing(Scene&, const SceneObject& object, DrawList2D& list) {
+    const UiRect* rect = object.GetComponent<UiRect>();
+    const Canvas* canvas = CanvasOf(object);
+    if (rect == nullptr || canvas == nullptr || !canvas->OnScreen() || !object.ActiveInHierarchy() ||
+        (_engine.Time().paused && !object.RunsWhilePaused())) {
+        return;
+    }
+    const QuadMaker maker{static_cast<float>(ScreenSize().y),
+                          canvas->ElementsToScreen() * object.LocalToWorld()};
+    const float pixel = maker.PixelScale() > 0.0f ? 1.0f / maker.PixelScale() : 1.0f;
+    // Two tones, so the ring shows on light and dark buttons alike: dark outside, white inside.
+    struct Band {
+        float offset;
+        float width;
+        Colour colour;
+    };
+    constexpr Band bands[] = {{7.0f, 4.0f, {0.05f, 0.07f, 0.25f, 1.0f}},
+                              {3.0f, 2.0f, {1.0f, 1.0f, 1.0f, 1.0f}}};
+    for (const Band& band : bands) {
+        const float o = band.offset * pixel;
+        const float w = band.width * pixel;
+        const glm::vec2 min = rect->RectMin() - glm::vec2(o);
+        const glm::vec2 size = rect->RectSize() + glm::vec2(2.0f * o);
+        const glm::vec4 bars[] = {{min.x, min.y, size.x, w},
+                                  {min.x, min.y + size.y - w, size.x, w},
+                                  {min.x, min.y + w, w, size.y - 2.0f * w},
+                                  {min.x + size.x - w, min.y + w, w, size.y - 2.0f * w}};
+        for (const glm::vec4& bar : bars) {
+            Quad2D quad = maker.Make({bar.x, bar.y}, {bar.z, bar.w});
+            quad.colour = band.colour;
+            list.quads.push_back(std::move(quad));
         }
     }
 }

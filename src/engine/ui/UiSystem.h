@@ -52,6 +52,14 @@ public:
     // Appends the interface of the scene to the list, back to front.
     void Draw(Scene& scene, DrawList2D& list);
 
+    // Gives a text field the focus, as a tap on it would (a screen whose first step is typing).
+    void Focus(InputField& field);
+    // The button with the keyboard focus, if any.
+    Button* KeyFocusOrNull() { return _keyButton.Get(); }
+    // A key was pressed since the last touch: the focused button shows its ring (a finger or the
+    // mouse alone sees none, as in a browser).
+    bool KeyboardInUse() const { return _keyboardInUse; }
+
     // The text backend; null until one is set (then text measures 0 and draws nothing).
     TextRasteriser* TextOrNull() { return _text.get(); }
     void SetText(std::unique_ptr<TextRasteriser> text) { _text = std::move(text); }
@@ -59,12 +67,19 @@ public:
 
 private:
     std::vector<Canvas*> SortedCanvases(Scene& scene) const;
+    // Tab and Down move the keyboard focus to the next control on screen (top to bottom, then left
+    // to right), Up to the one before; Return and Space press the focused button.
+    void HandleKeys(Scene& scene, const Input& input, bool paused, double now);
+    // A ring round the focused control, so a keyboard player sees where Return goes.
+    void DrawFocusRing(Scene& scene, const SceneObject& object, DrawList2D& list);
 
     Engine& _engine;
     std::unique_ptr<TextRasteriser> _text;
     PictureCache _pictures;
     WeakRef<Button> _pressed;
     WeakRef<InputField> _focused;
+    WeakRef<Button> _keyButton;
+    bool _keyboardInUse = false;
 };
 
 // The interface raycast of the scene's engine.

@@ -2,7 +2,9 @@
 #include "engine/platform/Window.h"
 
 #include <SDL.h>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -135,6 +137,19 @@ TEST(WindowEvents, PasteArrivesAsTypedTextWhileAFieldTakesText) {
         EXPECT_EQ(events.Events()[0].type, engine::PlatformEventType::KeyDown);
     }
     SDL_StopTextInput();
+}
+
+// The window shows the game's icon (the build draws it into the assets folder); a file that is
+// not a picture is refused with the reason.
+TEST(WindowIcon, TheAssetsIconIsTakenAndABrokenOneRefused) {
+    engine::Window window(engine::WindowSettings{"test", 120, 200, false});
+    ASSERT_TRUE(window.Ok()) << window.Error();
+    const char* assets = std::getenv("BRAINFALL_ASSETS_DIR");
+    ASSERT_NE(assets, nullptr) << "the test runner sets BRAINFALL_ASSETS_DIR to the built assets";
+    std::string error;
+    EXPECT_TRUE(window.SetIcon(std::string(assets) + "/Icon.png", error)) << error;
+    EXPECT_FALSE(window.SetIcon(std::string(assets) + "/Questions/1.json", error));
+    EXPECT_NE(error.find("cannot read the window icon"), std::string::npos) << error;
 }
 
 } // namespace

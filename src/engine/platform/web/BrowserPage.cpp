@@ -71,7 +71,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void BrainfallPageKey(const char* key) {
 EM_JS(void, BrainfallSyncTextField, (int wanted, int x, int y, int width, int height),
       { Module.page.syncTextField(wanted, x, y, width, height); });
 
-EM_JS(void, BrainfallFetchFallbackFont, (), { Module.page.wantFallbackFont(); });
+EM_JS(void, BrainfallFetchFallbackFont, (const char* path),
+      { Module.page.wantFallbackFont(UTF8ToString(path)); });
 
 namespace engine::browser {
 
@@ -79,8 +80,8 @@ void SyncPageTextField(bool wanted, int x, int y, int width, int height) {
     BrainfallSyncTextField(wanted ? 1 : 0, x, y, width, height);
 }
 
-void FetchFallbackFont() {
-    BrainfallFetchFallbackFont();
+void FetchFallbackFont(const std::string& path) {
+    BrainfallFetchFallbackFont(path.c_str());
 }
 
 } // namespace engine::browser

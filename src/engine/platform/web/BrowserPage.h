@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace engine::browser {
 
 // The page's text field (web/brainfall-page.js): a hidden input that brings up a phone's
@@ -7,8 +9,8 @@ namespace engine::browser {
 // game field is focused; the rect is in window points, origin top left.
 void SyncPageTextField(bool wanted, int x, int y, int width, int height);
 
-// Asks the page for the font of the scripts DejaVu Sans lacks, which it fetches (once) and puts
-// where the text rasteriser looks for it.
-void FetchFallbackFont();
+// Asks the page for a fallback font (its path where the text rasteriser looks for it), which the
+// page fetches from its fonts/ folder and writes there.
+void FetchFallbackFont(const std::string& path);
 
 } // namespace engine::browser
