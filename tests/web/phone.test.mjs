@@ -15,9 +15,12 @@ const fromCentre = (x, y) => ({ x: Width / 2 + x * Scale, y: Height / 2 - y * Sc
 const fromBottom = (x, y) => ({ x: Width / 2 + x * Scale, y: Height - y * Scale });
 const NameField = fromCentre(0, -135);
 const FlagRow = fromCentre(0, 150);
+// Neighbouring flags lie 150 layout units apart; a swipe carries the strip as many as it travels.
+const FlagStep = 150 * Scale;
 const PlayButton = fromCentre(0, -270);
-// The three answer slots' centres, counted from the bottom of the open panel.
-const Answer = (n) => fromBottom(0, 266 - (n - 1) * 96);
+// The three answer slots' centres, counted from the bottom of the open panel: rows for a text
+// answer, tiles side by side for a picture.
+const Answer = (n, picture) => (picture ? fromBottom((n - 2) * 160, 170) : fromBottom(0, 266 - (n - 1) * 96));
 
 // Frames of a fixed 1/60 s, counted in the page: the test waits in the game's time, however
 // slowly a loaded machine draws.
@@ -112,10 +115,9 @@ test('first launch on a phone: name, flag, Play! and an answer, all by touch', (
   playerName = 'Zoë Tap';
   await page.page.keyboard.type(playerName, { delay: 30 });
 
-  // Two flags on from France, the first: a swipe to the left shows the next one, once the strip
-  // has stopped gliding.
+  // Two flags on from France, the first: a swipe of a flag's width to the left shows the next one.
   for (let i = 0; i < 2; ++i) {
-    await swipe(page, { x: FlagRow.x + 110, y: FlagRow.y }, { x: FlagRow.x - 110, y: FlagRow.y });
+    await swipe(page, { x: FlagRow.x + FlagStep * 0.55, y: FlagRow.y }, { x: FlagRow.x - FlagStep * 0.55, y: FlagRow.y });
     await waitGame(page, 1.5);
   }
   const typedSoFar = page.trace.length;
@@ -131,7 +133,7 @@ test('first launch on a phone: name, flag, Play! and an answer, all by touch', (
   const question = await page.waitForEvent('question_changed', {}, { from: turn.index });
   // The panel slides in after the question is drawn; a tap lands once it is fully shown.
   await waitGame(page, 1.5);
-  await tap(page, Answer(question.record.right));
+  await tap(page, Answer(question.record.right, question.record.category === 'Image'));
   const answer = await page.waitForEvent('player_answer', {}, { from: question.index });
   assert.equal(answer.record.button, question.record.right);
   const judged = await page.waitForEvent('answer_judged', { name: playerName }, { from: answer.index });
