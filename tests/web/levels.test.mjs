@@ -20,9 +20,11 @@ after(async () => {
 });
 
 // A level from its start to where a desktop run would quit, in a fresh browser profile. A small
-// page draws fast in software; the match is the same at any size.
+// page, in frames of 1/30 s, plays fast in software; the match is the same at any size, and the
+// desktop plays it at the same step.
+const Step = 1 / 30;
 async function playInBrowser(query) {
-  const context = await browser.newContext({ viewport: { width: 270, height: 480 } });
+  const context = await browser.newContext({ viewport: { width: 216, height: 384 } });
   try {
     const page = await GamePage.open(context, server.url + query);
     await page.waitForEvent('run_finished', {}, { seconds: 240 });
@@ -48,7 +50,7 @@ const levels = [
 for (const level of levels) {
   test(`${level.scene} plays to its end by the rules, as the desktop plays it`, async () => {
     const { args, query } = runOptions({ seed: level.seed, scene: level.scene, autoplay: level.autoplay,
-                                         until: 'level-end', 'fixed-dt': 1 / 60 });
+                                         until: 'level-end', 'fixed-dt': Step });
     const trace = await playInBrowser(query);
     assert.deepEqual(brokenRules(trace, level.scene), []);
     assert.ok(trace.some((r) => r.event === 'level_win' || r.event === 'level_lose'));
@@ -60,8 +62,8 @@ for (const level of levels) {
 }
 
 test('the same seed plays the same match twice in the browser', async () => {
-  const { query } = runOptions({ seed: 1, scene: 'LevelGate', autoplay: 0.8, until: 'level-end',
-                                 'fixed-dt': 1 / 60 });
+  const { query } = runOptions({ seed: 1, scene: 'LevelCatapul', autoplay: 0.8, until: 'level-end',
+                                 'fixed-dt': Step });
   const first = await playInBrowser(query);
   const second = await playInBrowser(query);
   assert.ok(first.length > 50, 'too short a match to compare');
