@@ -79,6 +79,8 @@ export class GamePage {
     this.errors = [];
     this.lines = [];
     this.waiters = [];
+    // Set by a test that expects the page to report errors: waiting then goes on past them.
+    this.expectErrors = false;
     page.on('console', (message) => {
       const text = message.text();
       if (message.type() === 'error') {
@@ -107,7 +109,7 @@ export class GamePage {
   waitFor(matches, { seconds = 120, from = 0 } = {}) {
     return new Promise((resolve, reject) => {
       const look = () => {
-        if (this.errors.length > 0) {
+        if (this.errors.length > 0 && !this.expectErrors) {
           reject(new Error('the page failed: ' + this.errors.join('\n')));
           return true;
         }
