@@ -72,7 +72,7 @@ test-web: web
 	@scripts/install-deps.sh web-test
 	@cd tests/web && npm ci --no-audit --no-fund --loglevel=error > /dev/null
 	cd tests/web && BRAINFALL_WEB_OUT=$(abspath $(WEB_OUT)) BRAINFALL_BINARY=$(abspath $(BUILD))/bin/brainfall \
-		node --test --test-concurrency=2 *.test.mjs
+		node --test --test-concurrency=1 *.test.mjs
 
 # Address and undefined-behaviour sanitizers; any report fails the run. Tests that open a GL
 # context (label gl) run without leak detection: Mesa's driver is unloaded before the leak check

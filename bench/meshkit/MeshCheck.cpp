@@ -63,7 +63,8 @@ Closure CheckClosure(const std::vector<glm::vec3>& vertices,
     }
     struct PairHash {
         std::size_t operator()(const std::pair<std::int64_t, std::int64_t>& e) const {
-            return std::hash<std::int64_t>()(e.first * 0x9E3779B97F4A7C15ll ^ e.second);
+            return std::hash<std::uint64_t>()(static_cast<std::uint64_t>(e.first) * 0x9E3779B97F4A7C15ull ^
+                                              static_cast<std::uint64_t>(e.second));
         }
     };
     std::unordered_map<std::pair<std::int64_t, std::int64_t>, int, PairHash> uses;

@@ -29,7 +29,7 @@ int CheckedExit(int code) {
 // A page is started with its address's query as its one argument (web/brainfall-page.js): the
 // options it names, and the page's own save folder. A link that asks for something the game cannot
 // do is said so in the console, and the game plays as it would with no options.
-int RunInPage(std::string_view query) {
+[[maybe_unused]] int RunInPage(std::string_view query) {
     const PageAddressArguments address = ArgumentsFromPageAddress(query);
     for (const std::string& line : address.ignored) {
         std::fprintf(stderr, "warning: %s\n", line.c_str());

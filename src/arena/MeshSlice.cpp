@@ -383,11 +383,12 @@ std::vector<T> Gather(std::span<const std::int32_t> corners, const std::vector<T
     const auto corner = [&](std::int32_t k) -> const T& {
         return k >= 0 ? source[static_cast<std::size_t>(k)] : made[static_cast<std::size_t>(~k)];
     };
-#if defined(__cpp_lib_ranges)
+#if defined(__cpp_lib_ranges) && !defined(__clang__)
     const auto view = corners | std::views::transform(corner);
     return std::vector<T>(view.begin(), view.end());
 #else
-    // The browser build's library (LLVM 14's) has no views yet.
+    // The browser build's library (LLVM 14's) has no views yet, and clang 14 cannot compile GCC
+    // 12's.
     std::vector<T> gathered;
     gathered.reserve(corners.size());
     for (const std::int32_t k : corners) {

@@ -22,9 +22,9 @@ const PlayButton = fromCentre(0, -270);
 // answer, tiles side by side for a picture.
 const Answer = (n, picture) => (picture ? fromBottom((n - 2) * 160, 170) : fromBottom(0, 266 - (n - 1) * 96));
 
-// Frames of a fixed 1/60 s, counted in the page: the test waits in the game's time, however
-// slowly a loaded machine draws.
-const Step = 1 / 60;
+// Frames of a fixed 1/30 s, counted in the page: the test waits in the game's time, however
+// slowly a loaded machine draws (a page of a phone's pixels is slow to draw in software).
+const Step = 1 / 30;
 const address = (server) => `${server.url}?fixed-dt=${Step}`;
 
 let browser;
@@ -65,14 +65,16 @@ after(async () => {
   server?.close();
 });
 
-async function swipe(page, from, to, steps = 12) {
+async function swipe(page, from, to, steps = 4) {
   const cdp = await page.page.context().newCDPSession(page.page);
   const point = (p) => [{ x: p.x, y: p.y, id: 1 }];
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point(from) });
   for (let i = 1; i <= steps; ++i) {
     const at = { x: from.x + ((to.x - from.x) * i) / steps, y: from.y + ((to.y - from.y) * i) / steps };
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: point(at) });
-    await page.page.waitForTimeout(16);
+    // A move a frame of the game's, as a finger on a phone: the swipe lasts the same game time
+    // however fast the page draws.
+    await waitGame(page, Step);
   }
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   await cdp.detach();
@@ -146,7 +148,18 @@ test('a reload keeps the name and the flag and goes on to the next level', () =>
   const level = await page.waitForEvent('scene_loaded', { name: 'LevelCatapul' });
   assert.ok(!page.trace.slice(0, level.index).some((r) => r.event === 'scene_loaded' && r.name === 'Name'),
             'the name screen came again');
-  await page.waitForEvent('challenger_changed', { is_player: true, name: playerName }, { from: level.index });
+  const turn = await page.waitForEvent('challenger_changed', { is_player: true, name: playerName },
+                                       { from: level.index });
+  // Turned to landscape, the canvas fills the screen the other way, still at the device's pixels.
+  await page.page.setViewportSize({ width: Height, height: Width });
+  await page.page.waitForFunction((w) => document.getElementById('canvas').width === w, Height * 3,
+                                  { timeout: 30000, polling: 100 });
+  await page.page.setViewportSize({ width: Width, height: Height });
+  // The back gesture (the browser's back) opens the pause menu instead of leaving the game.
+  await tap(page, { x: 20, y: Height / 2 });
+  await page.page.goBack();
+  await page.waitForEvent('paused', {}, { from: turn.index });
+  assert.equal(new URL(page.page.url()).pathname, '/');
   // What the page loaded from the browser's storage before the game read it.
   const stored = JSON.parse(await page.page.evaluate(() => Module.FS.readFile('/save/preferences.json',
                                                                               { encoding: 'utf8' })));
