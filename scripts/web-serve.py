@@ -27,7 +27,10 @@ class PageHandler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
-server = http.server.ThreadingHTTPServer(("127.0.0.1", port), functools.partial(PageHandler, directory=folder))
+try:
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", port), functools.partial(PageHandler, directory=folder))
+except OSError as error:
+    sys.exit(f"web-serve: cannot serve on 127.0.0.1:{port}: {error.strerror} (make web-serve WEB_PORT=N picks another port)")
 print(f"Serving {folder} on http://127.0.0.1:{port}/ (Ctrl+C stops)", flush=True)
 try:
     server.serve_forever()
