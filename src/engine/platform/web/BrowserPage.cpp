@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <emscripten.h>
+#include <utility>
 
 namespace {
 
@@ -39,32 +40,24 @@ extern "C" EMSCRIPTEN_KEEPALIVE void BrainfallPageText(const char* text) {
 
 // A key pressed in the page's field that edits or leaves it (names as the page's keys give them).
 extern "C" EMSCRIPTEN_KEEPALIVE void BrainfallPageKey(const char* key) {
-    SDL_Keycode code = SDLK_UNKNOWN;
-    if (std::strcmp(key, "Enter") == 0) {
-        code = SDLK_RETURN;
-    } else if (std::strcmp(key, "Backspace") == 0) {
-        code = SDLK_BACKSPACE;
-    } else if (std::strcmp(key, "Delete") == 0) {
-        code = SDLK_DELETE;
-    } else if (std::strcmp(key, "Escape") == 0) {
-        code = SDLK_ESCAPE;
-    } else if (std::strcmp(key, "Tab") == 0) {
-        code = SDLK_TAB;
-    } else if (std::strcmp(key, "ArrowLeft") == 0) {
-        code = SDLK_LEFT;
-    } else if (std::strcmp(key, "ArrowRight") == 0) {
-        code = SDLK_RIGHT;
-    } else if (std::strcmp(key, "Home") == 0) {
-        code = SDLK_HOME;
-    } else if (std::strcmp(key, "End") == 0) {
-        code = SDLK_END;
-    } else if (std::strcmp(key, "GoBack") == 0) {
+    static constexpr std::pair<const char*, SDL_Keycode> keys[] = {
+        {"Enter", SDLK_RETURN},
+        {"Backspace", SDLK_BACKSPACE},
+        {"Delete", SDLK_DELETE},
+        {"Escape", SDLK_ESCAPE},
+        {"Tab", SDLK_TAB},
+        {"ArrowLeft", SDLK_LEFT},
+        {"ArrowRight", SDLK_RIGHT},
+        {"Home", SDLK_HOME},
+        {"End", SDLK_END},
         // A phone's back gesture, which the page catches in its history.
-        code = SDLK_AC_BACK;
-    }
-    if (code != SDLK_UNKNOWN) {
-        PushKey(code, true);
-        PushKey(code, false);
+        {"GoBack", SDLK_AC_BACK}};
+    for (const auto& [name, code] : keys) {
+        if (std::strcmp(key, name) == 0) {
+            PushKey(code, true);
+            PushKey(code, false);
+            return;
+        }
     }
 }
 
