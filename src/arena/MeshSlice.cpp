@@ -25,15 +25,22 @@ struct CutPoint {
 
 // Where the edge from corner a to corner b meets the plane, with a's attributes blended towards
 // b's by the clamped fraction of the way. Interpolated normals are not normalised again.
+// The point is worked out from the edge's lesser end, whichever triangle asks, and kept on the
+// edge: two triangles sharing an edge, each seeing its own lone corner, then put the cut at the
+// very same point. Worked out from the asking corner and unclamped, an edge nearly along the
+// plane gave two points apart (or off the edge) and a crack in the piece.
 CutPoint CutEdge(const engine::Plane& plane, glm::vec3 a, glm::vec3 b, glm::vec3 normalA, glm::vec3 normalB,
                  glm::vec2 uvA, glm::vec2 uvB) {
-    const glm::vec3 edge = b - a;
+    const bool fromB = std::tie(b.x, b.y, b.z) < std::tie(a.x, a.y, a.z);
+    const glm::vec3 from = fromB ? b : a;
+    const glm::vec3 edge = (fromB ? a : b) - from;
     const glm::vec3 u = engine::Plane::Normalized(edge);
     const float along = glm::dot(plane.normal, u);
-    const float e = along != 0.0f ? (-glm::dot(plane.normal, a) - plane.distance) / along : 0.0f;
+    const float e = along != 0.0f ? (-glm::dot(plane.normal, from) - plane.distance) / along : 0.0f;
     const float length = glm::length(edge);
-    const float t = length > 0.0f ? std::clamp(e / length, 0.0f, 1.0f) : 0.0f;
-    return {a + u * e, normalA + (normalB - normalA) * t, uvA + (uvB - uvA) * t};
+    const float fraction = length > 0.0f ? std::clamp(e / length, 0.0f, 1.0f) : 0.0f;
+    const float t = fromB ? 1.0f - fraction : fraction;
+    return {from + edge * fraction, normalA + (normalB - normalA) * t, uvA + (uvB - uvA) * t};
 }
 
 } // namespace

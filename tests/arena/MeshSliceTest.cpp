@@ -240,10 +240,18 @@ TEST_P(ConvexCut, PiecesAreClosedAndKeepTheVolume) {
     ASSERT_TRUE(Closed(whole));
     std::mt19937 random(7);
     std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    // Drawn one by one: the order a function's arguments are worked out in is the compiler's, and
+    // each order's planes must hold.
+    const auto draw3 = [&] {
+        glm::vec3 v;
+        v.x = unit(random);
+        v.y = unit(random);
+        v.z = unit(random);
+        return v;
+    };
     const auto randomPlane = [&](const engine::Bounds& box) {
-        const glm::vec3 through =
-            box.center + glm::vec3(unit(random), unit(random), unit(random)) * box.extents * 0.8f;
-        return Plane::Through(through, {unit(random), unit(random), unit(random)});
+        const glm::vec3 through = box.center + draw3() * box.extents * 0.8f;
+        return Plane::Through(through, draw3());
     };
     const auto checkCut = [](MeshSlice& slicer, const Part& part, const Plane& plane, Part& front,
                              Part& back) {
