@@ -8,7 +8,9 @@
 #     raise once; a leak keeps on rising).
 #  3. The same of a drawn run: SOAK_DRAWN_FRAMES frames drawn in a window under Xvfb, with the
 #     real mixer on a dummy sound device, so the picture, text and GPU caches (which headless runs
-#     never fill) are measured too; its growth may be at most SOAK_DRAWN_GROWTH_MB.
+#     never fill) are measured too; its growth may be at most SOAK_DRAWN_GROWTH_MB. The caches fill
+#     to their bounds over the first levels (each question's pictures and texts come once), so the
+#     first SOAK_DRAWN_WARMUP_PERCENT of it is not compared: after that, growth is a leak.
 # Usage: scripts/soak.sh RELEASE_BUILD SANITIZE_BUILD
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,8 +20,9 @@ levels=${SOAK_LEVELS:-30}
 frames=${SOAK_FRAMES:-3000000}
 growthPercent=${SOAK_GROWTH_PERCENT:-1}
 growthMb=${SOAK_GROWTH_MB:-1.5}
-drawnFrames=${SOAK_DRAWN_FRAMES:-60000}
+drawnFrames=${SOAK_DRAWN_FRAMES:-90000}
 drawnGrowthMb=${SOAK_DRAWN_GROWTH_MB:-4}
+drawnWarmupPercent=${SOAK_DRAWN_WARMUP_PERCENT:-40}
 work=$(mktemp -d "${TMPDIR:-/tmp}/brainfall-soak.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
@@ -71,8 +74,8 @@ fi
 # Runs the Release game with the given arguments, sampling its memory every second, and fails when
 # the peak of its last tenth exceeds that of its first by more than allowed.
 measured_run() {
-    local name=$1 allowedMb=$2
-    shift 2
+    local name=$1 allowedMb=$2 warmupPercent=$3
+    shift 3
     local dir="$work/$name"
     save "$dir/data"
     "$@" --data-dir "$dir/data" --autoplay 0.8 --seed 7 --trace "$dir/trace.jsonl" > "$dir/out.txt" 2>&1 &
@@ -92,26 +95,28 @@ measured_run() {
     fi
     local levels
     levels=$(grep -cE '"event":"level_(win|lose)"' "$dir/trace.jsonl" || true)
-    awk -v levels="$levels" -v percent="$growthPercent" -v mb="$allowedMb" -v name="$name" '
+    awk -v levels="$levels" -v percent="$growthPercent" -v mb="$allowedMb" -v name="$name" \
+        -v warmup="$warmupPercent" '
         { rss[NR] = $1 }
         END {
-            tenth = int(NR / 10)
+            start = int(NR * warmup / 100)
+            tenth = int((NR - start) / 10)
             if (tenth < 1) { print "soak: FAILED: the " name " run was too short to compare its tenths"; exit 1 }
-            for (i = 1; i <= tenth; i++) if (rss[i] > first) first = rss[i]
+            for (i = start + 1; i <= start + tenth; i++) if (rss[i] > first) first = rss[i]
             for (i = NR - tenth + 1; i <= NR; i++) if (rss[i] > last) last = rss[i]
             allowed = first * percent / 100
             if (allowed < mb * 1024) allowed = mb * 1024
-            printf "soak: %s run: %d levels; peak memory %.1f MB in the first tenth, %.1f MB in the last (%+.1f MB, at most %+.1f MB)\n",
-                name, levels, first / 1024, last / 1024, (last - first) / 1024, allowed / 1024
+            printf "soak: %s run: %d levels; peak memory %.1f MB in the first tenth (after %d%% to warm up), %.1f MB in the last (%+.1f MB, at most %+.1f MB)\n",
+                name, levels, first / 1024, warmup, last / 1024, (last - first) / 1024, allowed / 1024
             exit last - first > allowed ? 1 : 0
         }' "$dir/rss.txt" || { echo "soak: FAILED: memory grew over the $name run"; exit 1; }
 }
 
 echo "soak: $frames frames in one Release run, memory sampled every second"
-measured_run long "$growthMb" "$release/bin/brainfall" --headless --frames "$frames"
+measured_run long "$growthMb" 0 "$release/bin/brainfall" --headless --frames "$frames"
 
 echo "soak: $drawnFrames frames drawn in a window under Xvfb, memory sampled every second"
 # Frames of a fixed step back to back, each drawn; the mixer decodes and plays every sound.
-SDL_AUDIODRIVER=dummy measured_run drawn "$drawnGrowthMb" xvfb-run -a -s "-screen 0 640x1024x24" \
+SDL_AUDIODRIVER=dummy measured_run drawn "$drawnGrowthMb" "$drawnWarmupPercent" xvfb-run -a -s "-screen 0 640x1024x24" \
     "$release/bin/brainfall" --fixed-dt 0.0166667 --frames "$drawnFrames"
 echo "soak: passed"

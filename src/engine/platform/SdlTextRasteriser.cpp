@@ -25,7 +25,7 @@ namespace {
 // Typed text makes a new line image per keystroke, and every question its own lines: past either
 // size the lines drawn longest ago are let go.
 constexpr std::size_t MaxCachedLines = 512;
-constexpr std::size_t MaxCachedBytes = 16u << 20;
+constexpr std::size_t MaxCachedBytes = 4u << 20;
 
 // Hebrew, Arabic and the other scripts written right to left, and the right-to-left mark.
 bool RightToLeft(char32_t c) {

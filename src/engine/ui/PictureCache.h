@@ -33,7 +33,7 @@ public:
     bool HasReader() const { return static_cast<bool>(_reader); }
     ImagePtr Load(const Picture& picture);
     // Pixels of the pictures kept: a level's few dozen several times over.
-    static constexpr std::size_t MaxKeptBytes = 32u << 20;
+    static constexpr std::size_t MaxKeptBytes = 8u << 20;
     static constexpr std::size_t MaxKeptPictures = 256;
     std::size_t KeptBytes() const { return _images.Bytes(); }
 
