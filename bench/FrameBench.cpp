@@ -27,6 +27,7 @@
 #include "engine/render/ClearRenderer.h"
 #include "engine/render/GlRenderer.h"
 #include "scenes/GameScenes.h"
+#include "scenes/Levels.h"
 
 #include <algorithm>
 #include <array>
@@ -59,15 +60,18 @@ constexpr std::string_view ReturningPlayer =
     R"({"PlayerName": "Ace", "PlayerFlag": "UK", "CurrentLevel": 2})";
 
 struct SceneRun {
-    const char* scene;
+    std::string scene;
     int warmupFrames; // shader compilation, first uploads and the opening glide are left out
     int frames;
 };
-// The start screen moves on after 2.5 s, so it is timed before that.
-constexpr SceneRun Scenes[] = {
-    {"Start", 30, 110},    {"Name", 30, 300},         {"LevelGate", 60, 600},
-    {"LevelIce", 60, 600}, {"LevelCatapul", 60, 600},
-};
+// The start screen moves on after 2.5 s, so it is timed before that; then every level of the table.
+std::vector<SceneRun> Scenes() {
+    std::vector<SceneRun> runs = {{"Start", 30, 110}, {"Name", 30, 300}};
+    for (const LevelDef& level : Levels()) {
+        runs.push_back({std::string(level.name), 60, 600});
+    }
+    return runs;
+}
 constexpr int AnchorFrames = 300;
 
 struct Figures {
@@ -232,7 +236,7 @@ std::optional<std::vector<double>> SceneFrames(const SceneRun& run, PassTimes* p
     engine::Engine engine(QuietConfig(data.Path()));
     const Backends backends = ChooseBackends(engine, options, true);
     if (!backends.Ok() || backends.renderer == nullptr) {
-        std::fprintf(stderr, "frame_bench: cannot draw %s: %s\n", run.scene, backends.error.c_str());
+        std::fprintf(stderr, "frame_bench: cannot draw %s: %s\n", run.scene.c_str(), backends.error.c_str());
         return std::nullopt;
     }
     backends.renderer->SetPassTimings(passes != nullptr);
@@ -262,7 +266,7 @@ int Frames(const std::vector<std::string>& only, bool timePasses, bool spikes) {
         return 1;
     }
     std::vector<double> allEmpty = *before;
-    for (const SceneRun& run : Scenes) {
+    for (const SceneRun& run : Scenes()) {
         if (!only.empty() && std::find(only.begin(), only.end(), run.scene) == only.end()) {
             continue;
         }
@@ -276,7 +280,7 @@ int Frames(const std::vector<std::string>& only, bool timePasses, bool spikes) {
         }
         const double anchor = (Median(*before) + Median(*after)) * 0.5;
         const Figures figures = Summarise(*frames);
-        std::printf("  %-13s %10.3f %10.3f %11.1fx %11.1fx\n", run.scene, figures.median, figures.p99,
+        std::printf("  %-13s %10.3f %10.3f %11.1fx %11.1fx\n", run.scene.c_str(), figures.median, figures.p99,
                     figures.median / anchor, figures.p99 / anchor);
         std::vector<double> shares;
         for (const engine::RenderStats& frame : stats) {
@@ -411,7 +415,8 @@ double TracedSeconds(const std::filesystem::path& trace) {
 
 void Headless() {
     std::printf("An autoplayed level headless, nothing drawn, against real time (target at least 400x):\n");
-    for (const char* level : {"LevelGate", "LevelIce", "LevelCatapul"}) {
+    for (const LevelDef& row : Levels()) {
+        const std::string level(row.name);
         std::vector<double> ratios;
         for (int i = 0; i < 3; ++i) {
             DataFolder data(true);
@@ -424,7 +429,7 @@ void Headless() {
             }
             ratios.push_back(TracedSeconds(trace) / run.seconds);
         }
-        std::printf("  %-13s %6.0fx real time\n", level, Median(ratios));
+        std::printf("  %-13s %6.0fx real time\n", level.c_str(), Median(ratios));
     }
 }
 
@@ -436,7 +441,8 @@ void Memory() {
     std::printf(
         "Peak memory, drawing 600 frames, against an empty GL window's %.0f MB (target at most +40 MB):\n",
         window.peakMegabytes);
-    for (const char* level : {"LevelGate", "LevelIce", "LevelCatapul"}) {
+    for (const LevelDef& row : Levels()) {
+        const std::string level(row.name);
         DataFolder data(true);
         const ChildRun run =
             Run({BRAINFALL_BINARY, "--headless", "--data-dir", data.Path().string(), "--scene", level,
@@ -444,7 +450,7 @@ void Memory() {
         if (!run.ok) {
             return;
         }
-        std::printf("  %-13s %6.0f MB: %+.0f MB\n", level, run.peakMegabytes,
+        std::printf("  %-13s %6.0f MB: %+.0f MB\n", level.c_str(), run.peakMegabytes,
                     run.peakMegabytes - window.peakMegabytes);
     }
 }

@@ -16,7 +16,8 @@ std::string Springing::Tell(std::string_view who) const {
 }
 
 const Springing& SpringingOf(std::string_view kind) {
-    for (const Springing* known : {&GatePlatform::Springs, &IcePlatform::Springs, &CatapulPlatform::Springs}) {
+    for (const Springing* known :
+         {&GatePlatform::Springs, &IcePlatform::Springs, &CatapulPlatform::Springs}) {
         if (known->kind == kind) {
             return *known;
         }

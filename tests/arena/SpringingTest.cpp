@@ -1,7 +1,8 @@
+#include "arena/Springing.h"
+
 #include "arena/CatapulPlatform.h"
 #include "arena/GatePlatform.h"
 #include "arena/IcePlatform.h"
-#include "arena/Springing.h"
 
 #include <gtest/gtest.h>
 
