@@ -173,6 +173,8 @@ engine::SceneObject& BuildQuestionPanel(engine::Scene& scene) {
         tint.SetEnabled(false);
         *frames[n - 1] = tint;
         auto& cue = frame.AddComponent<AnswerFrameCue>();
+        cue._viewer = viewer;
+        cue._slot = n;
         cue._frame = tint;
         cue._frameShape = kit::Rounded(frame, {InnerWidth, SlotHeight}, 30.0f, RestingFrame);
         cue._frameEdge = edgeShape;

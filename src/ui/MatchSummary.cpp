@@ -61,11 +61,8 @@ void MatchSummary::CountRightAnswer() {
         viewer->_questionObject == nullptr || viewer->_questionObject == _counted) {
         return;
     }
-    // Judged right: the viewer tints the tapped frame green.
-    for (const auto* frame :
-         {&viewer->_answer1BorderImage, &viewer->_answer2BorderImage, &viewer->_answer3BorderImage}) {
-        if (const engine::PictureWidget* f = frame->Get();
-            f != nullptr && f->Tint() == QuestionViewer::RightColour) {
+    for (int slot = 1; slot <= 3; ++slot) {
+        if (viewer->SlotMark(slot) == AnswerMark::Right) {
             _counted = viewer->_questionObject;
             ++_rightAnswers;
             return;
