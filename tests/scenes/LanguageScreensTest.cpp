@@ -87,10 +87,11 @@ protected:
             const int pixels = std::max(1, static_cast<int>(std::lround(label->FontSize())));
             const engine::TextLayout layout =
                 text->Layout(label->Text(), pixels, label->Wrap() ? std::floor(box.x) : 0.0f);
-            const float height = static_cast<float>(text->LineHeight(pixels) * static_cast<int>(layout.lines.size()));
+            const float height =
+                static_cast<float>(text->LineHeight(pixels) * static_cast<int>(layout.lines.size()));
             if (layout.widest > box.x + 0.5f) {
-                _misfits.insert(where + std::to_string(static_cast<int>(layout.widest)) + " wide in a box of " +
-                                std::to_string(static_cast<int>(box.x)));
+                _misfits.insert(where + std::to_string(static_cast<int>(layout.widest)) +
+                                " wide in a box of " + std::to_string(static_cast<int>(box.x)));
             }
             // One line may stand a pixel or two over its box's height; more lines must fit it.
             if (layout.lines.size() > 1 && height > box.y + 0.5f) {
@@ -130,7 +131,8 @@ TEST_P(LanguageScreens, TitleAndNameScreenTextsFit) {
     // A paste longer than the field says so in the rule's place.
     auto* field = Engine().ActiveScene().FindComponent<engine::InputField>();
     ASSERT_NE(field, nullptr);
-    Engine().GetInput().Push(engine::InputEvent::Text(engine::InputEventType::TextInput, std::string(40, 'a')));
+    Engine().GetInput().Push(
+        engine::InputEvent::Text(engine::InputEventType::TextInput, std::string(40, 'a')));
     Step(2);
     EXPECT_EQ(TextOf("NameRule"), TextCatalogue::For(GetParam()).Get(TextKey::NameCut));
     Check("name, cut");
@@ -160,7 +162,8 @@ TEST_P(LanguageScreens, LevelTextsFit) {
         }
         const engine::SceneObject* hint = Engine().ActiveScene().FindOrNull("OpponentHint");
         watched = watched || (hint != nullptr && hint->FindChild("Watch")->ActiveInHierarchy());
-        missed = missed || (hint != nullptr && hint->FindChild("Answer")->FindChild("Right")->ActiveInHierarchy());
+        missed =
+            missed || (hint != nullptr && hint->FindChild("Answer")->FindChild("Right")->ActiveInHierarchy());
     }
     Check("level, a miss");
     EXPECT_TRUE(watched) << "an opponent's thought never showed";

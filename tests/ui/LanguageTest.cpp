@@ -64,7 +64,8 @@ TEST(TextCatalogue, FillsInNamesAsTheyAreAndCountsAsEachLanguageDoes) {
     const TextCatalogue& english = TextCatalogue::For(Language::English);
     EXPECT_EQ(english.Format(TextKey::BannerName, {{"name", "Zoë"}}), "Zoë's");
     // A name is never read as a placeholder, nor translated.
-    EXPECT_EQ(english.Format(TextKey::HintAnswered, {{"name", "{answer}"}, {"answer", "7"}}), "{answer} answered");
+    EXPECT_EQ(english.Format(TextKey::HintAnswered, {{"name", "{answer}"}, {"answer", "7"}}),
+              "{answer} answered");
     EXPECT_EQ(TextCatalogue::For(Language::German).Format(TextKey::HintAnswered, {{"name", "Lukas"}}),
               "Lukas hat geantwortet");
     const struct {
@@ -72,11 +73,11 @@ TEST(TextCatalogue, FillsInNamesAsTheyAreAndCountsAsEachLanguageDoes) {
         int count;
         const char* text;
     } cases[] = {
-        {Language::English, 0, "0 right answers"},  {Language::English, 1, "1 right answer"},
-        {Language::English, 2, "2 right answers"},  {Language::French, 0, "0 bonne réponse"},
-        {Language::French, 1, "1 bonne réponse"},   {Language::French, 2, "2 bonnes réponses"},
+        {Language::English, 0, "0 right answers"},     {Language::English, 1, "1 right answer"},
+        {Language::English, 2, "2 right answers"},     {Language::French, 0, "0 bonne réponse"},
+        {Language::French, 1, "1 bonne réponse"},      {Language::French, 2, "2 bonnes réponses"},
         {Language::German, 0, "0 richtige Antworten"}, {Language::German, 1, "1 richtige Antwort"},
-        {Language::Italian, 1, "1 risposta giusta"}, {Language::Italian, 0, "0 risposte giuste"},
+        {Language::Italian, 1, "1 risposta giusta"},   {Language::Italian, 0, "0 risposte giuste"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(TextCatalogue::For(c.language)
@@ -123,7 +124,8 @@ protected:
 
 TEST_F(LanguageSettingsTest, TheFirstLaunchTakesTheSystemsLanguageAndLaterLaunchesKeepIt) {
     EXPECT_EQ(LanguageSettings::Current(Engine()), Language::English) << "nothing stored";
-    EXPECT_EQ(LanguageSettings::ChooseAtLaunch(Engine(), std::nullopt, {"es-ES", "de-CH", "fr"}), Language::German);
+    EXPECT_EQ(LanguageSettings::ChooseAtLaunch(Engine(), std::nullopt, {"es-ES", "de-CH", "fr"}),
+              Language::German);
     EXPECT_EQ(Stored(), "de");
     EXPECT_EQ(TracedCodes(), std::vector<std::string>{"de"});
     world.Restart();
@@ -156,7 +158,8 @@ TEST_F(LanguageSettingsTest, ADamagedStoredLanguageIsReportedKeptAsideAndEnglish
         EXPECT_EQ(world.Preferences().GetString("PlayerName"), "Zoë") << "nothing else lost";
         const auto& lines = Engine().GetLog().Lines();
         EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const engine::LogLine& line) {
-            return line.level == engine::LogLevel::Error && line.text.find("\"Language\"") != std::string::npos;
+            return line.level == engine::LogLevel::Error &&
+                   line.text.find("\"Language\"") != std::string::npos;
         })) << "reported";
         int kept = 0;
         for (const auto& entry : std::filesystem::directory_iterator(SaveFile().parent_path())) {
@@ -164,7 +167,8 @@ TEST_F(LanguageSettingsTest, ADamagedStoredLanguageIsReportedKeptAsideAndEnglish
                 std::ifstream in(entry.path());
                 std::stringstream copy;
                 copy << in.rdbuf();
-                EXPECT_NE(copy.str().find(std::string("\"Language\": ") + value), std::string::npos) << copy.str();
+                EXPECT_NE(copy.str().find(std::string("\"Language\": ") + value), std::string::npos)
+                    << copy.str();
                 ++kept;
             }
         }

@@ -7,8 +7,8 @@
 // out; a list longer than out is cut, which only ever drops the least preferred.
 EM_JS(void, BrainfallPageLanguages, (char* out, int size), {
     const languages = navigator.languages && navigator.languages.length ? navigator.languages
-                      : navigator.language                           ? [navigator.language]
-                                                                     : [];
+                      : navigator.language                              ? [navigator.language]
+                                                                        : [];
     stringToUTF8(languages.join("\n"), out, size);
 });
 
