@@ -10,6 +10,7 @@
 #include "engine/ui/UiRect.h"
 #include "match/LevelManager.h"
 #include "scenes/TemplateKit.h"
+#include "scenes/TextFit.h"
 #include "ui/LocalisedText.h"
 #include "ui/NoticeBanner.h"
 #include "ui/ProgressHud.h"
@@ -139,6 +140,12 @@ SceneObject& BuildProgressHud(engine::Scene& scene, engine::TextLabel* wonText) 
         kit::Rounded(object, PillSize, PillSize.y * 0.5f, {0.16f, 0.17f, 0.26f, 0.92f});
         engine::TextLabel& label = Text(scene, object, "Text", "", 20.0f, kit::White, PillSize);
         label.SetWrap(false);
+        // A long level number, or a language's longer words, shrink rather than spill out.
+        auto& fit = object.FindChild("Text")->AddComponent<TextFit>();
+        fit._label = label;
+        fit._maxFontSize = 20.0f;
+        fit._minFontSize = 15.0f;
+        fit._width = PillSize.x - 16.0f;
         (std::string_view(pill.name) == "LevelPill" ? hud._levelText : hud._standingText) = label;
         hud._pills.emplace_back(*object.GetComponent<engine::UiRect>());
     }
