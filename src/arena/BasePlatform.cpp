@@ -16,6 +16,8 @@ std::string_view BasePlatform::CharacterNameOrEmpty() const {
 }
 
 void BasePlatform::ReportActivated(std::string_view kind) {
+    _sprung = true;
+    _sprungAt = GetEngine().Time().time;
     engine::Trace& trace = GetEngine().GetTrace();
     if (trace.Enabled()) {
         trace.Write("platform_activated", {{"kind", kind}, {"character", CharacterNameOrEmpty()}});

@@ -9,6 +9,7 @@
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiRect.h"
 #include "match/LevelManager.h"
+#include "scenes/LevelBuilder.h"
 #include "scenes/TemplateKit.h"
 #include "ui/NoticeBanner.h"
 #include "ui/ProgressHud.h"
@@ -104,8 +105,18 @@ EndPage BuildEndPage(engine::Scene& scene, const std::string& pageName, const st
             }
         }
     };
+
+    // Second to the way on, so smaller and in ink, between the summary and the button.
+    constexpr glm::vec2 ReplaySize{220.0f, 64.0f};
+    SceneObject& replay =
+        kit::Element(scene, card, ReplayButtonName, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -72.0f}, ReplaySize);
+    kit::Rounded(replay, ReplaySize, ReplaySize.y * 0.5f, kit::Ink);
+    auto& replayPress = replay.AddComponent<engine::Button>();
+    replayPress.pressedScale = 0.96f;
+    Text(scene, replay, "Caption", ReplayCaption, 32.0f, kit::White, {200.0f, 60.0f});
+
     page.SetActive(false);
-    return {&page, &line, &summary, &answerPicture};
+    return {&page, &line, &summary, &answerPicture, &replayPress};
 }
 
 SceneObject& BuildProgressHud(engine::Scene& scene, engine::TextLabel* wonText) {

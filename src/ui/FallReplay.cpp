@@ -1,0 +1,202 @@
+#include "ui/FallReplay.h"
+
+#include "arena/BasePlatform.h"
+#include "contestants/AI.h"
+#include "contestants/Character.h"
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SceneRecorder.h"
+#include "match/GameManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/common.hpp>
+
+namespace {
+
+// Any key pressed this frame, or a touch that began: what ends a replay early.
+bool AnyPressOrTap(const engine::Input& input) {
+    for (const engine::InputEvent& event : input.FrameEvents()) {
+        if (event.type == engine::InputEventType::KeyDown && !event.repeat) {
+            return true;
+        }
+    }
+    for (int i = 0; i < input.TouchCount(); ++i) {
+        if (input.GetTouch(i).phase == engine::TouchPhase::Began) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+void FallReplay::OnCreate() {
+    engine::SceneRecorder& recorder = GetEngine().Recorder();
+    recorder.Clear();
+    recorder.Start();
+}
+
+void FallReplay::OnDestroyed() {
+    // The scene is going: the engine's record forgets its stand-ins with it.
+    _playing = false;
+}
+
+engine::SceneObject* FallReplay::ShownPage() const {
+    for (const engine::WeakRef<engine::SceneObject>* page : {&_winPage, &_losePage}) {
+        if (engine::SceneObject* object = page->Get(); object != nullptr && object->ActiveInHierarchy()) {
+            return object;
+        }
+    }
+    return nullptr;
+}
+
+void FallReplay::WatchFalls() {
+    engine::SceneRecorder& recorder = GetEngine().Recorder();
+    for (BasePlatform* platform : GetScene().FindComponents<BasePlatform>()) {
+        if (!platform->Sprung() || (_fallSeen && platform->SprungAt() <= _fallAt)) {
+            continue;
+        }
+        _fallSeen = true;
+        _fallAt = platform->SprungAt();
+        const Character* faller = platform->character.Get();
+        _fallerName = faller != nullptr ? faller->CharacterName : std::string();
+        const engine::SceneObject* focus = nullptr;
+        if (faller != nullptr) {
+            const engine::RigidBody* body = faller->GetMainBody();
+            focus = body != nullptr ? &body->Object() : &faller->Object();
+        }
+        recorder.SetFocus(focus);
+        // The player's fall ends the level, and so does the fall of the last opponent (taken
+        // off the turn order as its trap springs): no fall can come after either.
+        const GameManager* manager = GameManager::Instance.Get();
+        const bool player = faller != nullptr && faller->Object().GetComponent<AI>() == nullptr;
+        _lastFall = player || (manager != nullptr && manager->_challengerList.size() <= 1);
+    }
+    // The record stops once it holds the whole of the last fall, so a replay asked for later
+    // still finds it; the outcome decided counts as well, whatever led to it.
+    const GameManager* manager = GameManager::Instance.Get();
+    const bool decided = _lastFall || (manager != nullptr && manager->GameFinish);
+    if (recorder.Recording() && _fallSeen && decided && GetEngine().Time().time >= _fallAt + FallSeconds) {
+        recorder.Stop();
+    }
+}
+
+bool FallReplay::Play() {
+    engine::Engine& engine = GetEngine();
+    engine::SceneRecorder& recorder = engine.Recorder();
+    engine::SceneObject* page = ShownPage();
+    if (_playing || page == nullptr) {
+        return false;
+    }
+    if (!_fallSeen || recorder.Empty()) {
+        engine.GetLog().Info("Replay: no fall was recorded");
+        return false;
+    }
+    recorder.Stop();
+    const double start = std::max(recorder.OldestTime(), _fallAt - LeadSeconds);
+    _playEnd = std::min(recorder.NewestTime(), _fallAt + FallSeconds);
+    if (!(_playEnd > start)) {
+        engine.GetLog().Info("Replay: too little of the fall was recorded");
+        return false;
+    }
+    _playTime = start;
+
+    // A camera of the replay's own, so the live one (and whatever glides it) is left as it is.
+    engine::Camera* live = engine::Camera::Main(GetScene());
+    engine::SceneObject& cameraObject = GetScene().CreateObject("ReplayCamera");
+    auto& camera = cameraObject.AddComponent<engine::Camera>();
+    if (live != nullptr) {
+        camera.fieldOfViewDegrees = live->fieldOfViewDegrees;
+        camera.nearPlane = live->nearPlane;
+        camera.farPlane = live->farPlane;
+        camera.worldCanvasScale = live->worldCanvasScale;
+        camera.clearTop = live->clearTop;
+        camera.clearBottom = live->clearBottom;
+        camera.lensShift = live->lensShift;
+        live->SetEnabled(false);
+        _liveCamera = *live;
+        cameraObject.SetPosition(live->Object().Position());
+        cameraObject.SetRotation(live->Object().Rotation());
+    }
+    _camera = cameraObject;
+    // The camera stood as it does for every turn, only along the row, on the one who fell.
+    glm::vec3 cameraAt = cameraObject.Position();
+    if (recorder.TryFocusAt(_fallAt, _focusAtFall)) {
+        cameraAt.x = _focusAtFall.x;
+    } else {
+        _focusAtFall = cameraAt;
+    }
+    cameraObject.SetPosition(cameraAt);
+    _cameraOffset = cameraAt - _focusAtFall;
+    _heightAtFall = cameraAt.y;
+
+    page->SetActive(false);
+    _hiddenPage = *page;
+    recorder.BeginPlayback(GetScene());
+    recorder.ShowAt(_playTime);
+    _playing = true;
+    _startFrame = engine.Time().frame;
+    engine.GetTrace().Write("replay_started", {{"name", _fallerName}});
+    return true;
+}
+
+void FallReplay::End() {
+    _playing = false;
+    GetEngine().Recorder().EndPlayback();
+    if (engine::SceneObject* camera = _camera.Get()) {
+        GetScene().Destroy(*camera);
+        camera->SetActive(false);
+    }
+    if (engine::Camera* live = _liveCamera.Get()) {
+        live->SetEnabled(true);
+    }
+    if (engine::SceneObject* page = _hiddenPage.Get()) {
+        page->SetActive(true);
+    }
+    GetEngine().GetTrace().Write("replay_ended");
+}
+
+void FallReplay::FollowFaller(float deltaSeconds) {
+    engine::SceneObject* camera = _camera.Get();
+    glm::vec3 focus;
+    if (camera == nullptr || !GetEngine().Recorder().TryFocusAt(std::max(_playTime, _fallAt), focus)) {
+        return;
+    }
+    // Along with the body, sideways and up, looking the way the turn's camera looked; never
+    // down into the water or the pit, where the turn's own view of the drop is the one to see.
+    glm::vec3 target = focus + _cameraOffset;
+    target.y = _heightAtFall + std::max(0.0f, focus.y - _focusAtFall.y);
+    const float k = 1.0f - std::exp(-CameraFollowRate * deltaSeconds);
+    camera->SetPosition(glm::mix(camera->Position(), target, k));
+    if (const engine::Camera* live = _liveCamera.Get()) {
+        if (auto* replayCamera = camera->GetComponent<engine::Camera>()) {
+            replayCamera->lensShift = live->lensShift; // a window turned meanwhile
+        }
+    }
+}
+
+void FallReplay::OnFrame() {
+    engine::Engine& engine = GetEngine();
+    if (!_playing) {
+        WatchFalls();
+        if (engine.GetInput().KeyPressed(engine::Key::R)) {
+            Play();
+        }
+        return;
+    }
+    // The press that started it is not one that ends it.
+    if (engine.Time().frame != _startFrame && AnyPressOrTap(engine.GetInput())) {
+        End();
+        return;
+    }
+    const float dt = DeltaTime();
+    _playTime += static_cast<double>(dt) * Speed;
+    if (_playTime >= _playEnd) {
+        End();
+        return;
+    }
+    engine.Recorder().ShowAt(_playTime);
+    FollowFaller(dt);
+}
