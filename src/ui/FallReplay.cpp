@@ -12,6 +12,9 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/common.hpp>
+#include <glm/geometric.hpp>
+#include <glm/gtx/quaternion.hpp>
+#include <glm/trigonometric.hpp>
 
 namespace {
 
@@ -122,15 +125,15 @@ bool FallReplay::Play() {
     }
     _camera = cameraObject;
     // The camera stood as it does for every turn, only along the row, on the one who fell.
-    glm::vec3 cameraAt = cameraObject.Position();
+    _cameraAt = cameraObject.Position();
     if (recorder.TryFocusAt(_fallAt, _focusAtFall)) {
-        cameraAt.x = _focusAtFall.x;
+        _cameraAt.x = _focusAtFall.x;
     } else {
-        _focusAtFall = cameraAt;
+        _focusAtFall = _cameraAt + cameraObject.Rotation() * glm::vec3(0.0f, 0.0f, -10.0f);
     }
-    cameraObject.SetPosition(cameraAt);
-    _cameraOffset = cameraAt - _focusAtFall;
-    _heightAtFall = cameraAt.y;
+    cameraObject.SetPosition(_cameraAt);
+    _cameraRotation = cameraObject.Rotation();
+    _fieldOfView = camera.fieldOfViewDegrees;
 
     page->SetActive(false);
     _hiddenPage = *page;
@@ -159,21 +162,35 @@ void FallReplay::End() {
 }
 
 void FallReplay::FollowFaller(float deltaSeconds) {
-    engine::SceneObject* camera = _camera.Get();
+    engine::SceneObject* cameraObject = _camera.Get();
+    auto* camera = cameraObject != nullptr ? cameraObject->GetComponent<engine::Camera>() : nullptr;
     glm::vec3 focus;
     if (camera == nullptr || !GetEngine().Recorder().TryFocusAt(std::max(_playTime, _fallAt), focus)) {
         return;
     }
-    // Along with the body, sideways and up, looking the way the turn's camera looked; never
-    // down into the water or the pit, where the turn's own view of the drop is the one to see.
-    glm::vec3 target = focus + _cameraOffset;
-    target.y = _heightAtFall + std::max(0.0f, focus.y - _focusAtFall.y);
+    // Sideways along with the body, turned and zoomed after it as it flies off; a drop into the
+    // water or the pit is seen as the turn's own camera saw it, from where it stood. Moving
+    // after a flight would take the camera in among the contestants and their labels.
+    const glm::vec3 aim{focus.x, std::max(focus.y, _focusAtFall.y), focus.z};
+    const glm::vec3 at{_cameraAt.x + (focus.x - _focusAtFall.x), _cameraAt.y, _cameraAt.z};
+    const glm::vec3 startLine = _focusAtFall - _cameraAt;
+    const glm::vec3 line = aim - at;
+    const float startDistance = glm::length(startLine);
+    const float distance = glm::length(line);
+    glm::quat rotation = _cameraRotation;
+    float fieldOfView = _fieldOfView;
+    if (startDistance > 1e-3f && distance > 1e-3f) {
+        rotation = glm::rotation(startLine / startDistance, line / distance) * _cameraRotation;
+        const float halfTan = std::tan(glm::radians(_fieldOfView * 0.5f)) * startDistance / distance;
+        fieldOfView = std::max(_fieldOfView * MinZoomFraction, glm::degrees(2.0f * std::atan(halfTan)));
+        fieldOfView = std::min(fieldOfView, _fieldOfView);
+    }
     const float k = 1.0f - std::exp(-CameraFollowRate * deltaSeconds);
-    camera->SetPosition(glm::mix(camera->Position(), target, k));
+    cameraObject->SetPosition(glm::mix(cameraObject->Position(), at, k));
+    cameraObject->SetRotation(glm::slerp(cameraObject->Rotation(), rotation, k));
+    camera->fieldOfViewDegrees += (fieldOfView - camera->fieldOfViewDegrees) * k;
     if (const engine::Camera* live = _liveCamera.Get()) {
-        if (auto* replayCamera = camera->GetComponent<engine::Camera>()) {
-            replayCamera->lensShift = live->lensShift; // a window turned meanwhile
-        }
+        camera->lensShift = live->lensShift; // a window turned meanwhile
     }
 }
 

@@ -30,6 +30,8 @@ public:
     static constexpr double Speed = 0.5;
     // How fast the replay's camera closes on its framing, per second.
     static constexpr float CameraFollowRate = 3.0f;
+    // The narrowest the replay's camera zooms to keep a far flight in view, of its own field.
+    static constexpr float MinZoomFraction = 0.3f;
 
     // Set in the scene: the end pages, hidden while the replay plays.
     engine::WeakRef<engine::SceneObject> _winPage;
@@ -65,7 +67,8 @@ private:
     engine::WeakRef<engine::SceneObject> _hiddenPage;
     engine::WeakRef<engine::Camera> _liveCamera;
     engine::WeakRef<engine::SceneObject> _camera;
-    glm::vec3 _cameraOffset{0.0f};
+    glm::vec3 _cameraAt{0.0f};
+    glm::quat _cameraRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    float _fieldOfView = 60.0f;
     glm::vec3 _focusAtFall{0.0f};
-    float _heightAtFall = 0.0f;
 };

@@ -19,7 +19,8 @@ std::size_t RingSamples(const SceneRecorder::Limits& limits) {
 } // namespace
 
 SceneRecorder::SceneRecorder(Limits limits)
-    : _limits(limits), _ring(RingSamples(limits)), _sampleEvery(1.0 / std::max(1.0, limits.samplesPerSecond)) {
+    : _limits(limits), _ring(RingSamples(limits)),
+      _sampleEvery(1.0 / std::max(1.0, limits.samplesPerSecond)) {
     // An effect's index is kept in a byte.
     _limits.effects = std::min<std::size_t>(_limits.effects, 255);
     _limits.tracks = std::max<std::size_t>(_limits.tracks, 1);
@@ -85,10 +86,11 @@ void SceneRecorder::Sample(const Scene& scene, double timeSeconds) {
 }
 
 void SceneRecorder::SampleMeshes(const Scene& scene, std::uint64_t sample) {
-    for (MeshRenderer* renderer : scene.FindComponents<MeshRenderer>()) {
+    scene.ForEachComponent<MeshRenderer>([&](MeshRenderer& live) {
+        MeshRenderer* renderer = &live;
         const MeshFilter* filter = renderer->Object().GetComponent<MeshFilter>();
         if (filter == nullptr || !filter->SharedMesh()) {
-            continue; // draws nothing
+            return; // draws nothing
         }
         const SceneObject& object = renderer->Object();
         const std::uint64_t stamp = object.WorldStamp();
@@ -124,7 +126,7 @@ void SceneRecorder::SampleMeshes(const Scene& scene, std::uint64_t sample) {
             track.lastShown = sample;
             track.lastWritten = sample + 1;
         }
-    }
+    });
     // Gone from view since the last sample (switched off, made inactive or destroyed): kept as a
     // track, so that it shows again up to the moment it went.
     for (auto it = _seen.begin(); it != _seen.end();) {
@@ -174,15 +176,15 @@ bool SceneRecorder::StartTrack(Seen& seen, std::uint64_t sample) {
 void SceneRecorder::SampleParticles(const Scene& scene, std::uint64_t sample) {
     const std::size_t slot = _ring.SlotOf(sample);
     std::size_t count = 0;
-    for (ParticleEffect* effect : scene.FindComponents<ParticleEffect>()) {
-        if (effect->held || effect->Particles().empty()) {
-            continue;
+    scene.ForEachComponent<ParticleEffect>([&](ParticleEffect& effect) {
+        if (effect.held || effect.Particles().empty()) {
+            return;
         }
-        const int index = FindOrStartEffect(*effect, sample);
+        const int index = FindOrStartEffect(effect, sample);
         if (index < 0) {
-            continue;
+            return;
         }
-        for (const ParticleEffect::Particle& particle : effect->Particles()) {
+        for (const ParticleEffect::Particle& particle : effect.Particles()) {
             if (count == _limits.particles) {
                 break;
             }
@@ -190,7 +192,7 @@ void SceneRecorder::SampleParticles(const Scene& scene, std::uint64_t sample) {
             ++count;
         }
         _effects[static_cast<std::size_t>(index)].lastShown = sample;
-    }
+    });
     _particleCounts[slot] = static_cast<std::uint16_t>(std::min<std::size_t>(count, 0xFFFF));
 }
 

@@ -34,7 +34,7 @@ class SceneObject;
 class SceneRecorder {
 public:
     struct Limits {
-        double seconds = 4.25;       // how far back the record reaches
+        double seconds = 4.25; // how far back the record reaches
         double samplesPerSecond = 60.0;
         std::size_t tracks = 192;    // moving meshes at once; more are left out (shown live)
         std::size_t particles = 256; // particles in one sample
@@ -153,7 +153,7 @@ private:
 
     bool _playing = false;
     WeakRef<SceneObject> _standInRoot;
-    std::vector<WeakRef<SceneObject>> _trackStandIns;  // by track
+    std::vector<WeakRef<SceneObject>> _trackStandIns;     // by track
     std::vector<WeakRef<ParticleEffect>> _effectStandIns; // by effect
     std::vector<WeakRef<MeshRenderer>> _hiddenMeshes;
     std::vector<WeakRef<ParticleEffect>> _hiddenEffects;
