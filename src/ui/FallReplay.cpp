@@ -77,8 +77,13 @@ void FallReplay::WatchFalls() {
         const bool player = faller != nullptr && faller->Object().GetComponent<AI>() == nullptr;
         _lastFall = player || (manager != nullptr && manager->_challengerList.size() <= 1);
     }
+    StopRecordingOnceFallen();
+}
+
+void FallReplay::StopRecordingOnceFallen() {
     // The record stops once it holds the whole of the last fall, so a replay asked for later
     // still finds it; the outcome decided counts as well, whatever led to it.
+    engine::SceneRecorder& recorder = GetEngine().Recorder();
     const GameManager* manager = GameManager::Instance.Get();
     const bool decided = _lastFall || (manager != nullptr && manager->GameFinish);
     if (recorder.Recording() && _fallSeen && decided && GetEngine().Time().time >= _fallAt + FallSeconds) {
@@ -97,9 +102,11 @@ bool FallReplay::Play() {
         engine.GetLog().Info("Replay: no fall was recorded");
         return false;
     }
-    recorder.Stop();
+    // Asked for before the fall is all recorded, the replay shows what comes in as it plays:
+    // at half speed it never catches up with the record.
     const double start = std::max(recorder.OldestTime(), _fallAt - LeadSeconds);
-    _playEnd = std::min(recorder.NewestTime(), _fallAt + FallSeconds);
+    _playEnd =
+        recorder.Recording() ? _fallAt + FallSeconds : std::min(recorder.NewestTime(), _fallAt + FallSeconds);
     if (!(_playEnd > start)) {
         engine.GetLog().Info("Replay: too little of the fall was recorded");
         return false;
@@ -203,6 +210,7 @@ void FallReplay::OnFrame() {
         }
         return;
     }
+    StopRecordingOnceFallen();
     // The press that started it is not one that ends it.
     if (engine.Time().frame != _startFrame && AnyPressOrTap(engine.GetInput())) {
         End();

@@ -18,7 +18,8 @@ class Camera;
 // The end cards' "Replay": the level's last fall (the player's own on a loss, the last opponent's
 // on a win) shown again at half speed from the engine's scene record, a camera of its own
 // following the one who fell; a tap or any key ends it early, and the card comes back. It starts
-// the record with the level and stops it once the last fall is in it. Watching only: the match,
+// the record with the level and stops it once the last fall is in it (a replay asked for sooner
+// plays behind the record as it comes in). Watching only: the match,
 // the physics and the live camera go on as they would, and the replay writes nothing but its
 // own trace events ("replay_started" with the name, "replay_ended").
 class FallReplay : public engine::Component {
@@ -51,6 +52,7 @@ protected:
 
 private:
     void WatchFalls();
+    void StopRecordingOnceFallen();
     void End();
     void FollowFaller(float deltaSeconds);
     engine::SceneObject* ShownPage() const;

@@ -66,7 +66,8 @@ protected:
         engine::SceneObject& object = Scene().CreateObject(name);
         object.SetPosition(at);
         object.AddComponent<engine::MeshFilter>().SetMesh(engine::MakeBox());
-        object.AddComponent<engine::MeshRenderer>().SetMaterial(engine::MakeMaterial({1.0f, 0.0f, 0.0f, 1.0f}));
+        object.AddComponent<engine::MeshRenderer>().SetMaterial(
+            engine::MakeMaterial({1.0f, 0.0f, 0.0f, 1.0f}));
         return object;
     }
     // The stand-in that draws object's mesh in a playback, or null.
@@ -160,7 +161,9 @@ TEST_F(SceneRecorderTest, MeshesThatAppearOrGoAreShownOnlyWhileTheyWereSeen) {
         double time;
         bool appeared, switchedOff, destroyed;
     };
-    const Case cases[] = {{0.25, false, true, true}, {0.6, true, true, true}, {0.9, true, false, true},
+    const Case cases[] = {{0.25, false, true, true},
+                          {0.6, true, true, true},
+                          {0.9, true, false, true},
                           {1.2, true, false, false}};
     for (const Case& c : cases) {
         Recorder().ShowAt(c.time);
@@ -234,7 +237,8 @@ TEST_F(SceneRecorderTest, KeepsItsLastSecondsInMemoryTakenOnceAndAllocatesNothin
     const std::size_t ringBytes = Recorder().RingBytes();
     auto sway = [&](double t) {
         for (std::size_t i = 0; i < movers.size(); ++i) {
-            movers[i]->SetPosition({static_cast<float>(i), std::sin(static_cast<float>(t) + static_cast<float>(i)), 0.0f});
+            movers[i]->SetPosition(
+                {static_cast<float>(i), std::sin(static_cast<float>(t) + static_cast<float>(i)), 0.0f});
         }
     };
     RunUntil(6.0, sway); // past the ring's reach: it has wrapped
@@ -252,7 +256,8 @@ TEST_F(SceneRecorderTest, KeepsItsLastSecondsInMemoryTakenOnceAndAllocatesNothin
     EXPECT_EQ(Recorder().RingBytes(), ringBytes);
     EXPECT_EQ(Recorder().TrackCount(), movers.size());
     // It reaches back its few seconds, no more.
-    EXPECT_NEAR(Recorder().NewestTime() - Recorder().OldestTime(), engine::SceneRecorder::Limits{}.seconds, 0.02);
+    EXPECT_NEAR(Recorder().NewestTime() - Recorder().OldestTime(), engine::SceneRecorder::Limits{}.seconds,
+                0.02);
     EXPECT_NEAR(Recorder().NewestTime(), 9.0, 0.02);
 }
 

@@ -52,14 +52,13 @@ TEST(TimedRingTest, BracketFindsTheSamplesAroundATimeAndClampsOutside) {
         float fraction;
     };
     const Case cases[] = {
-        {-1.0, 2, 2, 0.0f},  // before the oldest kept
-        {0.2, 2, 2, 0.0f},   // on the oldest
-        {0.25, 2, 3, 0.5f},  // between two
-        {0.45, 3, 4, 0.5f},  // a wide gap
-        {0.6, 4, 5, 0.0f},   // on a sample
-        {0.775, 5, 6, 0.25f},
-        {1.0, 6, 6, 0.0f}, // on the newest
-        {9.0, 6, 6, 0.0f}, // after it
+        {-1.0, 2, 2, 0.0f},                      // before the oldest kept
+        {0.2, 2, 2, 0.0f},                       // on the oldest
+        {0.25, 2, 3, 0.5f},                      // between two
+        {0.45, 3, 4, 0.5f},                      // a wide gap
+        {0.6, 4, 5, 0.0f},                       // on a sample
+        {0.775, 5, 6, 0.25f}, {1.0, 6, 6, 0.0f}, // on the newest
+        {9.0, 6, 6, 0.0f},                       // after it
     };
     for (const Case& c : cases) {
         engine::TimedRing::Bracket bracket;

@@ -56,7 +56,7 @@ void SceneRecorder::Clear() {
 }
 
 void SceneRecorder::Sample(const Scene& scene, double timeSeconds) {
-    if (!_recording || _playing) {
+    if (!_recording) {
         return;
     }
     // A fixed rate keeps the record's reach in seconds whatever the frame rate; a frame late by
@@ -85,48 +85,62 @@ void SceneRecorder::Sample(const Scene& scene, double timeSeconds) {
     FreeStaleTracks();
 }
 
-void SceneRecorder::SampleMeshes(const Scene& scene, std::uint64_t sample) {
-    scene.ForEachComponent<MeshRenderer>([&](MeshRenderer& live) {
-        MeshRenderer* renderer = &live;
-        const MeshFilter* filter = renderer->Object().GetComponent<MeshFilter>();
-        if (filter == nullptr || !filter->SharedMesh()) {
-            return; // draws nothing
-        }
-        const SceneObject& object = renderer->Object();
-        const std::uint64_t stamp = object.WorldStamp();
-        auto [it, added] = _seen.try_emplace(renderer);
-        Seen& seen = it->second;
-        if (!added && seen.renderer.Get() != renderer) {
-            seen = Seen{}; // a new renderer where a destroyed one lived
-            added = true;
-        }
-        const Pose now{object.Position(), object.Rotation(), object.LossyScale(), true};
-        if (added) {
-            seen.renderer = renderer;
-            seen.stamp = stamp;
-            seen.firstSample = sample;
-            seen.lastSample = sample;
-            seen.pose = now;
-            seen.looks = {filter->SharedMesh(), renderer->materials, renderer->castShadows};
-            // What the first sample finds was there all along; anything later appeared.
-            if (sample != _firstSample) {
-                StartTrack(seen, sample);
-            }
-        } else if (stamp != seen.stamp) {
-            if (seen.track < 0) {
-                StartTrack(seen, sample); // its earlier samples take the pose it held until now
-            }
-            seen.stamp = stamp;
-            seen.pose = now;
-        }
+void SceneRecorder::SampleRenderer(MeshRenderer& live, std::uint64_t sample) {
+    MeshRenderer* renderer = &live;
+    const MeshFilter* filter = renderer->Object().GetComponent<MeshFilter>();
+    if (filter == nullptr || !filter->SharedMesh()) {
+        return; // draws nothing
+    }
+    const SceneObject& object = renderer->Object();
+    const std::uint64_t stamp = object.WorldStamp();
+    auto [it, added] = _seen.try_emplace(renderer);
+    Seen& seen = it->second;
+    if (!added && seen.renderer.Get() != renderer) {
+        seen = Seen{}; // a new renderer where a destroyed one lived
+        added = true;
+    }
+    const Pose now{object.Position(), object.Rotation(), object.LossyScale(), true};
+    if (added) {
+        seen.renderer = renderer;
+        seen.stamp = stamp;
+        seen.firstSample = sample;
         seen.lastSample = sample;
-        if (seen.track >= 0) {
-            Track& track = _tracks[static_cast<std::size_t>(seen.track)];
-            PoseAt(sample, static_cast<std::size_t>(seen.track)) = now;
-            track.lastShown = sample;
-            track.lastWritten = sample + 1;
+        seen.pose = now;
+        seen.looks = {filter->SharedMesh(), renderer->materials, renderer->castShadows};
+        // What the first sample finds was there all along; anything later appeared.
+        if (sample != _firstSample) {
+            StartTrack(seen, sample);
+        }
+    } else if (stamp != seen.stamp) {
+        if (seen.track < 0) {
+            StartTrack(seen, sample); // its earlier samples take the pose it held until now
+        }
+        seen.stamp = stamp;
+        seen.pose = now;
+    }
+    seen.lastSample = sample;
+    if (seen.track >= 0) {
+        Track& track = _tracks[static_cast<std::size_t>(seen.track)];
+        PoseAt(sample, static_cast<std::size_t>(seen.track)) = now;
+        track.lastShown = sample;
+        track.lastWritten = sample + 1;
+    }
+}
+
+void SceneRecorder::SampleMeshes(const Scene& scene, std::uint64_t sample) {
+    const SceneObject* standIns = _standInRoot.Get();
+    scene.ForEachComponent<MeshRenderer>([&](MeshRenderer& renderer) {
+        if (standIns == nullptr || renderer.Object().Parent() != standIns) {
+            SampleRenderer(renderer, sample);
         }
     });
+    // While a replay shows, the scene's own hidden meshes are still there to record.
+    for (const WeakRef<MeshRenderer>& hidden : _hiddenMeshes) {
+        if (MeshRenderer* renderer = hidden.Get();
+            renderer != nullptr && renderer->Object().ActiveInHierarchy()) {
+            SampleRenderer(*renderer, sample);
+        }
+    }
     // Gone from view since the last sample (switched off, made inactive or destroyed): kept as a
     // track, so that it shows again up to the moment it went.
     for (auto it = _seen.begin(); it != _seen.end();) {
@@ -150,7 +164,12 @@ void SceneRecorder::SampleMeshes(const Scene& scene, std::uint64_t sample) {
 }
 
 bool SceneRecorder::StartTrack(Seen& seen, std::uint64_t sample) {
-    const auto free = std::find_if(_tracks.begin(), _tracks.end(), [](const Track& t) { return !t.inUse; });
+    // A track a replay's stand-in draws stays its own until the replay ends.
+    std::size_t slot = 0;
+    while (slot < _tracks.size() && (_tracks[slot].inUse || _trackStandIns[slot].Get() != nullptr)) {
+        ++slot;
+    }
+    const auto free = _tracks.begin() + static_cast<std::ptrdiff_t>(slot);
     if (free == _tracks.end()) {
         ++_leftOut;
         return false;
@@ -215,7 +234,11 @@ int SceneRecorder::FindOrStartEffect(ParticleEffect& effect, std::uint64_t sampl
 }
 
 void SceneRecorder::FreeStaleTracks() {
-    // A track whose every kept sample hides it has nothing left to show.
+    // A track whose every kept sample hides it has nothing left to show; while a replay shows,
+    // every track keeps its stand-in.
+    if (_playing) {
+        return;
+    }
     const std::uint64_t oldest = _ring.Oldest();
     for (Track& track : _tracks) {
         if (track.inUse && track.lastShown < oldest) {

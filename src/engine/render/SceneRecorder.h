@@ -67,7 +67,8 @@ public:
 
     // Playback: stand-ins for the recorded meshes and particles go into scene and the scene's own
     // are hidden; ShowAt poses them as they were at timeSeconds; EndPlayback removes them and
-    // shows the scene's own again. Recording stops while playing.
+    // shows the scene's own again. Recording goes on meanwhile, the hidden meshes included and the
+    // stand-ins left out, so a replay begun early still sees the rest of what it shows come in.
     void BeginPlayback(Scene& scene);
     void ShowAt(double timeSeconds);
     void EndPlayback();
@@ -127,6 +128,7 @@ private:
         return _poses[_ring.SlotOf(sample) * _limits.tracks + track];
     }
     void SampleMeshes(const Scene& scene, std::uint64_t sample);
+    void SampleRenderer(MeshRenderer& renderer, std::uint64_t sample);
     void SampleParticles(const Scene& scene, std::uint64_t sample);
     // A track for seen, its earlier samples filled in from what seen knew; false when none is free.
     bool StartTrack(Seen& seen, std::uint64_t sample);
