@@ -106,14 +106,18 @@ EndPage BuildEndPage(engine::Scene& scene, const std::string& pageName, const st
         }
     };
 
-    // Second to the way on, so smaller and in ink, between the summary and the button.
-    constexpr glm::vec2 ReplaySize{220.0f, 64.0f};
-    SceneObject& replay =
-        kit::Element(scene, card, ReplayButtonName, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -72.0f}, ReplaySize);
+    // Second to the way on: a smaller pill in ink just above the card's right-hand corner, where
+    // it takes no room from the card's own lines and leaves the contestant above the card in view.
+    constexpr glm::vec2 ReplaySize{180.0f, 56.0f};
+    constexpr float ReplayGap = 12.0f;
+    SceneObject& replay = kit::Element(scene, card, ReplayButtonName, {0.5f, 0.5f}, {0.5f, 0.5f},
+                                       {CardSize.x * 0.5f - ReplaySize.x * 0.5f - 10.0f,
+                                        CardSize.y * 0.5f + ReplayGap + ReplaySize.y * 0.5f},
+                                       ReplaySize);
     kit::Rounded(replay, ReplaySize, ReplaySize.y * 0.5f, kit::Ink);
     auto& replayPress = replay.AddComponent<engine::Button>();
     replayPress.pressedScale = 0.96f;
-    Text(scene, replay, "Caption", ReplayCaption, 32.0f, kit::White, {200.0f, 60.0f});
+    Text(scene, replay, "Caption", ReplayCaption, 28.0f, kit::White, {170.0f, 52.0f});
 
     page.SetActive(false);
     return {&page, &line, &summary, &answerPicture, &replayPress};

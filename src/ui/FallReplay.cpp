@@ -71,6 +71,8 @@ void FallReplay::WatchFalls() {
             focus = body != nullptr ? &body->Object() : &faller->Object();
         }
         recorder.SetFocus(focus);
+        // Seen a frame after the spring at most; the samples before it follow someone else.
+        _focusFrom = GetEngine().Time().time;
         // The player's fall ends the level, and so does the fall of the last opponent (taken
         // off the turn order as its trap springs): no fall can come after either.
         const GameManager* manager = GameManager::Instance.Get();
@@ -133,7 +135,7 @@ bool FallReplay::Play() {
     _camera = cameraObject;
     // The camera stood as it does for every turn, only along the row, on the one who fell.
     _cameraAt = cameraObject.Position();
-    if (recorder.TryFocusAt(_fallAt, _focusAtFall)) {
+    if (recorder.TryFocusAt(_focusFrom, _focusAtFall)) {
         _cameraAt.x = _focusAtFall.x;
     } else {
         _focusAtFall = _cameraAt + cameraObject.Rotation() * glm::vec3(0.0f, 0.0f, -10.0f);
@@ -172,7 +174,7 @@ void FallReplay::FollowFaller(float deltaSeconds) {
     engine::SceneObject* cameraObject = _camera.Get();
     auto* camera = cameraObject != nullptr ? cameraObject->GetComponent<engine::Camera>() : nullptr;
     glm::vec3 focus;
-    if (camera == nullptr || !GetEngine().Recorder().TryFocusAt(std::max(_playTime, _fallAt), focus)) {
+    if (camera == nullptr || !GetEngine().Recorder().TryFocusAt(std::max(_playTime, _focusFrom), focus)) {
         return;
     }
     // Sideways along with the body, turned and zoomed after it as it flies off; a drop into the

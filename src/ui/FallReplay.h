@@ -58,6 +58,7 @@ private:
     engine::SceneObject* ShownPage() const;
 
     double _fallAt = 0.0;
+    double _focusFrom = 0.0;
     bool _fallSeen = false;
     bool _lastFall = false;
     std::string _fallerName;

@@ -47,8 +47,8 @@ protected:
         fs::create_directories(data);
         const std::string command = std::string(BRAINFALL_BINARY) +
                                     " --headless --fixed-dt 0.05 --until level-end --seed 4 --data-dir " +
-                                    data.string() + " --trace " + File(name + ".jsonl").string() + " " + arguments +
-                                    " > " + File(name + ".txt").string() + " 2>&1";
+                                    data.string() + " --trace " + File(name + ".jsonl").string() + " " +
+                                    arguments + " > " + File(name + ".txt").string() + " 2>&1";
         const int status = std::system(command.c_str());
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
         std::vector<json> records;
@@ -112,10 +112,10 @@ TEST_P(ReplayRun, TheLastFallPlaysAgainAndTheCardComesBackWithTheMatchUntouched)
     ASSERT_TRUE(outcome != nullptr && fall != nullptr);
     const double shown = (*outcome)["t"].get<double>();
 
-    // At 540 x 960 the card's "Replay" button stands at (270, 776).
+    // At 540 x 960 the card's "Replay" button stands at (390, 424), above the card.
     const double start = shown + 0.3;
     std::ofstream script(File("replay.txt"));
-    script << start << (c.startByTap ? " tap 270 776\n" : " key R\n");
+    script << start << (c.startByTap ? " tap 390 424\n" : " key R\n");
     const std::string end = c.end;
     if (end == "tap") {
         script << start + 2.0 << " tap 100 300\n";
@@ -125,9 +125,10 @@ TEST_P(ReplayRun, TheLastFallPlaysAgainAndTheCardComesBackWithTheMatchUntouched)
     script.close();
     ASSERT_TRUE(script);
     const std::vector<json> replayed =
-        Run("replayed", level + " --input " + File("replay.txt").string() + " --screenshot-at replay_started+1:" +
-                            File("during.png").string() + " --screenshot-at replay_ended+0.5:" +
-                            File("after.png").string(),
+        Run("replayed",
+            level + " --input " + File("replay.txt").string() +
+                " --screenshot-at replay_started+1:" + File("during.png").string() +
+                " --screenshot-at replay_ended+0.5:" + File("after.png").string(),
             out);
 
     // The replay is of the last fall, and traced.
@@ -178,9 +179,12 @@ INSTANTIATE_TEST_SUITE_P(Levels, ReplayRun,
                                            ReplayCase{"LevelGate", "0", true, ""}),
                          [](const ::testing::TestParamInfo<ReplayCase>& param) {
                              const std::string end = *param.param.end != '\0' ? param.param.end : "played";
-                             return std::string(param.param.scene) + (std::string(param.param.accuracy) == "0" ? "Lost" : "Won") +
+                             return std::string(param.param.scene) +
+                                    (std::string(param.param.accuracy) == "0" ? "Lost" : "Won") +
                                     (param.param.startByTap ? "Tap" : "Key") + "Then" +
-                                    (end == "tap" ? "Tap" : end == "key" ? "Key" : "Played");
+                                    (end == "tap"   ? "Tap"
+                                     : end == "key" ? "Key"
+                                                    : "Played");
                          });
 
 } // namespace
