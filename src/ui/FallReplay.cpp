@@ -151,6 +151,10 @@ bool FallReplay::Play() {
     _playing = true;
     _startFrame = engine.Time().frame;
     engine.GetTrace().Write("replay_started", {{"name", _fallerName}});
+    engine.GetLog().Info(
+        "Replay of " + std::to_string(_playEnd - start) + " s: " + std::to_string(recorder.TrackCount()) +
+        " moving meshes recorded" +
+        (recorder.LeftOut() > 0 ? ", " + std::to_string(recorder.LeftOut()) + " left out" : ""));
     return true;
 }
 

@@ -235,6 +235,7 @@ TEST_F(SceneRecorderTest, KeepsItsLastSecondsInMemoryTakenOnceAndAllocatesNothin
         movers.push_back(&Mesh("Mover", {static_cast<float>(i), 0.0f, 0.0f}));
     }
     const std::size_t ringBytes = Recorder().RingBytes();
+    EXPECT_LT(ringBytes, std::size_t{4} << 20); // a few megabytes, whatever plays
     auto sway = [&](double t) {
         for (std::size_t i = 0; i < movers.size(); ++i) {
             movers[i]->SetPosition(

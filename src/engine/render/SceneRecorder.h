@@ -36,8 +36,9 @@ public:
     struct Limits {
         double seconds = 4.25; // how far back the record reaches
         double samplesPerSecond = 60.0;
-        std::size_t tracks = 192;    // moving meshes at once; more are left out (shown live)
-        std::size_t particles = 256; // particles in one sample
+        std::size_t tracks =
+            160; // moving meshes at once (a level moves under 100); more are left out, shown live
+        std::size_t particles = 192; // particles in one sample (a splash has 160)
         std::size_t effects = 8;     // particle effects at once
     };
     SceneRecorder() : SceneRecorder(Limits{}) {}
