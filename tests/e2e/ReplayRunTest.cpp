@@ -27,7 +27,7 @@ struct ReplayCase {
     const char* end;      // "tap", "key" or "" (played to its end)
 };
 
-class ReplayRun : public ::testing::TestWithParam<ReplayCase> {
+class ReplayRunFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         _folder = fs::temp_directory_path() / ("brainfall-replay-" + std::to_string(std::random_device{}()));
@@ -94,6 +94,9 @@ protected:
 private:
     fs::path _folder;
 };
+
+class ReplayRun : public ReplayRunFixture, public ::testing::WithParamInterface<ReplayCase> {};
+using ReplayKeys = ReplayRunFixture;
 
 // The deep red of the lose card's Retry, or the deep green of the win card's Next.
 bool CardButton(glm::vec3 c) {
@@ -170,6 +173,21 @@ TEST_P(ReplayRun, TheLastFallPlaysAgainAndTheCardComesBackWithTheMatchUntouched)
     ASSERT_TRUE(during && after);
     EXPECT_FALSE(CardButton(Sample(*during, 200, 874)));
     EXPECT_TRUE(CardButton(Sample(*after, 200, 874)));
+}
+
+TEST_F(ReplayKeys, RDuringTheMatchReplaysNothingAndChangesNothing) {
+    const std::string level = "--scene LevelCatapul --autoplay 0.8";
+    std::string out;
+    const std::vector<json> plain = Run("plain", level, out);
+    ASSERT_NE(Last(plain, "platform_activated"), nullptr);
+    // Before the first trap, just after it (a fall recorded, no card) and in the middle of a turn.
+    const double fall = (*Last(plain, "platform_activated"))["t"].get<double>();
+    std::ofstream script(File("keys.txt"));
+    script << "0.5 key R\n" << fall + 0.5 << " key R\n" << fall - 3.0 << " key R\n";
+    script.close();
+    ASSERT_TRUE(script);
+    const std::vector<json> pressed = Run("pressed", level + " --input " + File("keys.txt").string(), out);
+    EXPECT_EQ(pressed, plain);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ReplayRun,
