@@ -134,7 +134,7 @@ TEST_F(SceneRecorderTest, MovingMeshIsShownAgainAtItsPosesAndTheStillOneIsLeftLi
 
 TEST_F(SceneRecorderTest, MeshesThatAppearOrGoAreShownOnlyWhileTheyWereSeen) {
     engine::SceneObject& switchedOff = Mesh("SwitchedOff", {1.0f, 0.0f, 0.0f});
-    engine::SceneObject& destroyed = Mesh("Destroyed", {2.0f, 0.0f, 0.0f});
+    engine::WeakRef<engine::SceneObject> destroyed = Mesh("Destroyed", {2.0f, 0.0f, 0.0f});
     engine::SceneObject* appeared = nullptr;
     RunUntil(1.5, [&](double t) {
         if (t >= 0.5 && appeared == nullptr) {
@@ -143,8 +143,8 @@ TEST_F(SceneRecorderTest, MeshesThatAppearOrGoAreShownOnlyWhileTheyWereSeen) {
         if (t >= 0.75) {
             switchedOff.GetComponent<engine::MeshRenderer>()->SetEnabled(false);
         }
-        if (t >= 1.0 && destroyed.IsAlive() && !destroyed.IsDestroyed()) {
-            Scene().Destroy(destroyed);
+        if (t >= 1.0 && destroyed) {
+            Scene().Destroy(*destroyed); // gone at the frame's end
         }
     });
     ASSERT_NE(appeared, nullptr);
