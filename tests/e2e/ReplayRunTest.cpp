@@ -149,6 +149,13 @@ TEST_P(ReplayRun, TheLastFallPlaysAgainAndTheCardComesBackWithTheMatchUntouched)
     } else {
         EXPECT_NEAR(length, 2.0 - (c.startByTap ? 0.05 : 0.0), 0.051);
     }
+    // The press that ended it went no further: no card's button took it.
+    for (const json& r : replayed) {
+        if (r["t"].get<double>() > startedAt) {
+            EXPECT_NE(r.value("event", ""), "scene_loaded") << r.dump();
+            EXPECT_NE(r.value("event", ""), "prefs_set") << r.dump();
+        }
+    }
     // The card comes back (the run waits for it to be on show) and only then does the run end.
     EXPECT_NE(out.find("Level over"), std::string::npos) << out;
 
