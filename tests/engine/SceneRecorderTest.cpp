@@ -132,6 +132,36 @@ TEST_F(SceneRecorderTest, MovingMeshIsShownAgainAtItsPosesAndTheStillOneIsLeftLi
     EXPECT_EQ(Scene().FindOrNull("ReplayStandIns"), nullptr);
 }
 
+// Puts its object at x = game time in its frame step, and at y = 1 from a delayed call at 0.5 s.
+class Clockwork : public engine::Component {
+protected:
+    void OnFirstFrame() override { INVOKE(Lift, 0.5f); }
+    void OnFrame() override {
+        Object().SetPosition({static_cast<float>(GetEngine().Time().time), Object().Position().y, 0.0f});
+    }
+
+private:
+    void Lift() { Object().SetPosition({Object().Position().x, 1.0f, 0.0f}); }
+};
+
+TEST_F(SceneRecorderTest, EachSampleHoldsTheWorldAsItsFrameLeftIt) {
+    engine::SceneObject& mover = Mesh("Mover", {0.0f, 0.0f, 0.0f});
+    mover.AddComponent<Clockwork>();
+    RunUntil(1.0, [](double) {});
+    Recorder().BeginPlayback(Scene());
+    engine::SceneObject* standIn = StandInFor(mover);
+    ASSERT_NE(standIn, nullptr);
+    // Sampled after the frame steps and the delayed calls of its own frame, not before them.
+    for (int frame : {20, 29, 30, 31, 32, 45}) {
+        const double t = frame * static_cast<double>(Step);
+        Recorder().ShowAt(t);
+        EXPECT_NEAR(standIn->Position().x, t, 1e-4) << frame;
+        // Due half a second after the first frame step, at frame 31.
+        EXPECT_EQ(standIn->Position().y, frame >= 31 ? 1.0f : 0.0f) << frame;
+    }
+    Recorder().EndPlayback();
+}
+
 TEST_F(SceneRecorderTest, MeshesThatAppearOrGoAreShownOnlyWhileTheyWereSeen) {
     engine::SceneObject& switchedOff = Mesh("SwitchedOff", {1.0f, 0.0f, 0.0f});
     engine::WeakRef<engine::SceneObject> destroyed = Mesh("Destroyed", {2.0f, 0.0f, 0.0f});
