@@ -23,7 +23,7 @@ using nlohmann::json;
 struct ReplayCase {
     const char* scene;
     const char* accuracy; // "0" loses at the first turn
-    bool startByTap;      // the card's button, else the R key
+    bool startByTap;      // the card's button (a finger on the ice, the mouse elsewhere), else the R key
     const char* end;      // "tap", "key" or "" (played to its end)
 };
 
@@ -118,10 +118,11 @@ TEST_P(ReplayRun, TheLastFallPlaysAgainAndTheCardComesBackWithTheMatchUntouched)
     // At 540 x 960 the card's "Replay" button stands at (390, 424), above the card.
     const double start = shown + 0.3;
     std::ofstream script(File("replay.txt"));
-    script << start << (c.startByTap ? " tap 390 424\n" : " key R\n");
+    const bool finger = std::string(c.scene) == "LevelIce";
+    script << start << (!c.startByTap ? " key R\n" : finger ? " finger-tap 390 424\n" : " tap 390 424\n");
     const std::string end = c.end;
     if (end == "tap") {
-        script << start + 2.0 << " tap 100 300\n";
+        script << start + 2.0 << (finger ? " finger-tap 100 300\n" : " tap 100 300\n");
     } else if (end == "key") {
         script << start + 2.0 << " key Space\n";
     }
