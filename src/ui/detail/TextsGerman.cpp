@@ -51,7 +51,7 @@ std::vector<TextEntry> detail::GermanTexts() {
         {NoticeQuestionsBroken,
          "Die Fragedateien des Spiels fehlen oder sind beschädigt, darum kann dieses Level "
          "nicht weitergehen. Eine Neuinstallation sollte das beheben."},
-        {Replay, "Wiederholung"},
+        {Replay, "Zeitlupe"},
         {TodaysArena, "Arena des Tages"},
         {Share, "Teilen"},
         {Copied, "Kopiert"},
