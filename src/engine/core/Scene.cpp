@@ -293,6 +293,7 @@ void Scene::DestroyComponentNow(Component& component) {
     if (it != owned.end()) {
         _destroyedComponents.push_back(std::move(*it));
         owned.erase(it);
+        component._object->ComponentsChanged();
     }
 }
 

@@ -179,6 +179,7 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
     Component& ref = *component;
     ref._object = this;
     _components.push_back(std::move(component));
+    ComponentsChanged();
     _scene->ComponentAttached(ref);
 }
 
