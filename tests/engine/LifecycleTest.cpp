@@ -285,3 +285,26 @@ TEST(Lifecycle, ObjectLookupsFollowAdditionsRemovalsAndAComponentBeingDestroyed)
     EXPECT_EQ(seen, &second);
     EXPECT_EQ(object.GetComponent<Witness>(), &second);
 }
+
+// Activity is remembered between changes: every change anywhere up the chain must still show.
+TEST(Lifecycle, ActivityInTheHierarchyFollowsAncestorsReparentingAndDestruction) {
+    auto engine = MakeTestEngine();
+    engine::Scene& scene = engine->ActiveScene();
+    engine::SceneObject& root = scene.CreateObject("root");
+    engine::SceneObject& middle = scene.CreateObject("middle", &root);
+    engine::SceneObject& leaf = scene.CreateObject("leaf", &middle);
+    engine::SceneObject& elsewhere = scene.CreateObject("elsewhere");
+    EXPECT_TRUE(leaf.ActiveInHierarchy());
+    root.SetActive(false);
+    EXPECT_FALSE(leaf.ActiveInHierarchy()) << "an ancestor two levels up switched off";
+    leaf.SetParent(&elsewhere);
+    EXPECT_TRUE(leaf.ActiveInHierarchy()) << "moved out from under it";
+    elsewhere.SetActive(false);
+    EXPECT_FALSE(leaf.ActiveInHierarchy());
+    leaf.SetParent(nullptr);
+    EXPECT_TRUE(leaf.ActiveInHierarchy());
+    root.SetActive(true);
+    EXPECT_TRUE(middle.ActiveInHierarchy());
+    scene.DestroyImmediate(leaf);
+    EXPECT_FALSE(leaf.ActiveInHierarchy()) << "destroyed";
+}

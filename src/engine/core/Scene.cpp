@@ -309,6 +309,7 @@ void Scene::DestroyNow(SceneObject& object) {
         DestroyComponentNow(*object._components.back());
     }
     object._destroyed = true;
+    HierarchyChanged();
     object.EndLifetime();
     object.DetachFromParent();
     auto it = std::find_if(_objects.begin(), _objects.end(),

@@ -224,6 +224,9 @@ private:
     glm::vec3 _localScale{1.0f};
     std::uint64_t _localVersion = 0;
     mutable WorldCache _world;
+    // ActiveInHierarchy's answer as of the scene's hierarchy version _activeVersion.
+    mutable std::uint64_t _activeVersion = ~std::uint64_t{0};
+    mutable bool _activeInHierarchy = false;
     bool _activeSelf = true;
     bool _runsWhilePaused = false;
     bool _destroyed = false;
