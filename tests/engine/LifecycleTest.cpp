@@ -247,3 +247,64 @@ TEST(Lifecycle, SceneWideLookupsFollowAdditionsDestructionAndActivity) {
     // Lookups by a base type see every kind derived from it.
     EXPECT_EQ(scene.FindComponents<engine::Component>(true).size(), 1u);
 }
+
+namespace {
+
+// Says which of its kind its object offers while it is being destroyed.
+class Witness : public engine::Component {
+public:
+    explicit Witness(const Witness** seen) : _seen(seen) {}
+
+protected:
+    void OnDestroyed() override { *_seen = Object().GetComponent<Witness>(); }
+
+private:
+    const Witness** _seen;
+};
+
+} // namespace
+
+// Lookups are remembered per kind: each answer must still follow every change to the object.
+TEST(Lifecycle, ObjectLookupsFollowAdditionsRemovalsAndAComponentBeingDestroyed) {
+    auto engine = MakeTestEngine();
+    engine::SceneObject& object = engine->ActiveScene().CreateObject("o");
+    Marker& marker = object.AddComponent<Marker>();
+    EXPECT_EQ(object.GetComponent<Witness>(), nullptr);
+    const Witness* seen = nullptr;
+    Witness& first = object.AddComponent<Witness>(&seen);
+    Witness& second = object.AddComponent<Witness>(&seen);
+    EXPECT_EQ(object.GetComponent<Witness>(), &first) << "added after a lookup that found none";
+    EXPECT_EQ(object.GetComponent<engine::Component>(), &marker) << "a base kind finds the first of all";
+
+    object.RemoveComponent(marker);
+    EXPECT_EQ(object.GetComponent<Marker>(), nullptr);
+    EXPECT_EQ(object.GetComponent<engine::Component>(), &first);
+
+    // While the first is destroyed it is no longer offered: the second is.
+    object.RemoveComponent(first);
+    EXPECT_EQ(seen, &second);
+    EXPECT_EQ(object.GetComponent<Witness>(), &second);
+}
+
+// Activity is remembered between changes: every change anywhere up the chain must still show.
+TEST(Lifecycle, ActivityInTheHierarchyFollowsAncestorsReparentingAndDestruction) {
+    auto engine = MakeTestEngine();
+    engine::Scene& scene = engine->ActiveScene();
+    engine::SceneObject& root = scene.CreateObject("root");
+    engine::SceneObject& middle = scene.CreateObject("middle", &root);
+    engine::SceneObject& leaf = scene.CreateObject("leaf", &middle);
+    engine::SceneObject& elsewhere = scene.CreateObject("elsewhere");
+    EXPECT_TRUE(leaf.ActiveInHierarchy());
+    root.SetActive(false);
+    EXPECT_FALSE(leaf.ActiveInHierarchy()) << "an ancestor two levels up switched off";
+    leaf.SetParent(&elsewhere);
+    EXPECT_TRUE(leaf.ActiveInHierarchy()) << "moved out from under it";
+    elsewhere.SetActive(false);
+    EXPECT_FALSE(leaf.ActiveInHierarchy());
+    leaf.SetParent(nullptr);
+    EXPECT_TRUE(leaf.ActiveInHierarchy());
+    root.SetActive(true);
+    EXPECT_TRUE(middle.ActiveInHierarchy());
+    scene.DestroyImmediate(leaf);
+    EXPECT_FALSE(leaf.ActiveInHierarchy()) << "destroyed";
+}

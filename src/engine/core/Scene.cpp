@@ -293,6 +293,7 @@ void Scene::DestroyComponentNow(Component& component) {
     if (it != owned.end()) {
         _destroyedComponents.push_back(std::move(*it));
         owned.erase(it);
+        component._object->ComponentsChanged();
     }
 }
 
@@ -308,6 +309,7 @@ void Scene::DestroyNow(SceneObject& object) {
         DestroyComponentNow(*object._components.back());
     }
     object._destroyed = true;
+    HierarchyChanged();
     object.EndLifetime();
     object.DetachFromParent();
     auto it = std::find_if(_objects.begin(), _objects.end(),

@@ -168,6 +168,10 @@ private:
     // A number never handed out before in this scene: the stamps of objects' cached world
     // transforms.
     std::uint64_t NextStamp() { return ++_stamps; }
+    // Changes whenever an object's activity, parent or life changes: what ActiveInHierarchy's
+    // cached answers are checked against.
+    std::uint64_t HierarchyVersion() const { return _hierarchyVersion; }
+    void HierarchyChanged() { ++_hierarchyVersion; }
     void EndAssembly();
     void ComponentAttached(Component& component);
     void ObjectActivated(SceneObject& object);
@@ -194,6 +198,7 @@ private:
     std::vector<std::unique_ptr<SceneObject>> _destroyedObjects;
     std::vector<std::unique_ptr<Component>> _destroyedComponents;
     std::uint64_t _callSequence = 0;
+    std::uint64_t _hierarchyVersion = 0;
     std::uint64_t _componentsVersion = 0;
     mutable std::unordered_map<std::type_index, Matches> _matchesByType;
     int _assemblyDepth = 0;

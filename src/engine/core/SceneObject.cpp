@@ -18,6 +18,7 @@ void SceneObject::DetachFromParent() {
         auto& siblings = _parent->_children;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
         _parent = nullptr;
+        _scene->HierarchyChanged();
     }
 }
 
@@ -31,6 +32,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
     const glm::vec3 scale = LossyScale();
     DetachFromParent();
     _parent = parent;
+    _scene->HierarchyChanged();
     if (parent != nullptr) {
         parent->_children.push_back(this);
     }
@@ -156,12 +158,19 @@ bool SceneObject::RunsWhilePaused() const {
 }
 
 bool SceneObject::ActiveInHierarchy() const {
-    for (const SceneObject* o = this; o != nullptr; o = o->_parent) {
-        if (!o->_activeSelf) {
-            return false;
-        }
+    // Asked for every body and element every frame, while activity rarely changes: the walk up
+    // is remembered until any object's activity, parent or life changes.
+    const std::uint64_t version = _scene->HierarchyVersion();
+    if (_activeVersion == version) {
+        return _activeInHierarchy;
     }
-    return !_destroyed;
+    bool active = !_destroyed;
+    for (const SceneObject* o = this; o != nullptr && active; o = o->_parent) {
+        active = o->_activeSelf;
+    }
+    _activeInHierarchy = active;
+    _activeVersion = version;
+    return active;
 }
 
 void SceneObject::SetActive(bool active) {
@@ -170,6 +179,7 @@ void SceneObject::SetActive(bool active) {
     }
     const bool wasActive = ActiveInHierarchy();
     _activeSelf = active;
+    _scene->HierarchyChanged();
     if (!wasActive && ActiveInHierarchy()) {
         _scene->ObjectActivated(*this);
     }
@@ -179,6 +189,7 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
     Component& ref = *component;
     ref._object = this;
     _components.push_back(std::move(component));
+    ComponentsChanged();
     _scene->ComponentAttached(ref);
 }
 

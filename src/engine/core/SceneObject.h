@@ -93,6 +93,38 @@ public:
         return ref;
     }
     template <class T> T* GetComponent() const {
+        // The first component of each kind asked for is found once until the list changes: a cast
+        // per component per call was a fifth of a headless level.
+        const void* kind = &KindKey<T>::key;
+        if (_kindsVersion != _componentsVersion) {
+            _kinds.clear();
+            _kindsVersion = _componentsVersion;
+        }
+        const KindSlot* slot = nullptr;
+        for (const KindSlot& known : _kinds) {
+            if (known.kind == kind) {
+                slot = &known;
+                break;
+            }
+        }
+        if (slot == nullptr) {
+            KindSlot found{kind, -1, nullptr};
+            for (std::size_t i = 0; i < _components.size(); ++i) {
+                if (T* match = dynamic_cast<T*>(_components[i].get())) {
+                    found = {kind, static_cast<std::int32_t>(i), match};
+                    break;
+                }
+            }
+            _kinds.push_back(found);
+            slot = &_kinds.back();
+        }
+        if (slot->index < 0) {
+            return nullptr;
+        }
+        if (IsUsable(*_components[static_cast<std::size_t>(slot->index)])) {
+            return static_cast<T*>(slot->target);
+        }
+        // The first of its kind is being destroyed: a later one may still serve.
         for (const auto& c : _components) {
             if (auto* match = dynamic_cast<T*>(c.get()); match != nullptr && IsUsable(*c)) {
                 return match;
@@ -157,6 +189,17 @@ private:
     }
     void DetachFromParent();
     void AssignRotation(glm::quat rotation);
+    // Called whenever a component joins or leaves _components.
+    void ComponentsChanged() { ++_componentsVersion; }
+
+    // One address per component type: the key of GetComponent's cache.
+    template <class T> struct KindKey { static constexpr char key = 0; };
+    // The first component of a kind: its index in _components (-1: none) and itself cast to it.
+    struct KindSlot {
+        const void* kind;
+        std::int32_t index;
+        void* target;
+    };
 
     // The world transform, kept until this object's own transform or an ancestor's changes: what
     // the renderer, physics and the interface ask for many times a frame. Checked, not pushed:
@@ -181,10 +224,16 @@ private:
     glm::vec3 _localScale{1.0f};
     std::uint64_t _localVersion = 0;
     mutable WorldCache _world;
+    // ActiveInHierarchy's answer as of the scene's hierarchy version _activeVersion.
+    mutable std::uint64_t _activeVersion = ~std::uint64_t{0};
+    mutable bool _activeInHierarchy = false;
     bool _activeSelf = true;
     bool _runsWhilePaused = false;
     bool _destroyed = false;
     std::vector<std::unique_ptr<Component>> _components;
+    std::uint64_t _componentsVersion = 0;
+    mutable std::uint64_t _kindsVersion = 0;
+    mutable std::vector<KindSlot> _kinds;
 };
 
 } // namespace engine

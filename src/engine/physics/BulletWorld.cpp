@@ -201,7 +201,6 @@ struct BulletWorld::Impl {
     std::vector<std::unique_ptr<JointEntry>> joints;
     float accumulator = 0.0f;
     std::uint64_t steps = 0;
-    std::vector<float> keyScratch;
 
     explicit Impl(glm::vec3 g) : gravity(ToBt(g)) {
         world.setGravity(gravity);
@@ -289,13 +288,31 @@ struct BulletWorld::Impl {
         std::erase_if(entries, [&entry](const auto& e) { return e.get() == &entry; });
     }
 
-    void ShapeKey(const Entry& entry, std::vector<float>& key) const {
+    // What the entry's shapes are made from: per collider its shape, its revision and the scale.
+    static constexpr std::size_t KeyPerCollider = 5;
+    static void ShapeKey(const Entry& entry, glm::vec3 scale, std::vector<float>& key) {
         key.clear();
-        const glm::vec3 scale = glm::abs(entry.object->LossyScale());
         for (const Collider* collider : entry.colliders) {
             key.insert(key.end(), {static_cast<float>(collider->Shape()),
                                    static_cast<float>(collider->Revision()), scale.x, scale.y, scale.z});
         }
+    }
+    // Whether the key the entry was built from still holds, compared in place: building a key to
+    // compare, every body every frame, was a tenth of a headless level.
+    static bool ShapeKeyHolds(const Entry& entry, glm::vec3 scale) {
+        if (entry.shapeKey.size() != entry.colliders.size() * KeyPerCollider) {
+            return false;
+        }
+        const float* key = entry.shapeKey.data();
+        for (const Collider* collider : entry.colliders) {
+            if (key[0] != static_cast<float>(collider->Shape()) ||
+                key[1] != static_cast<float>(collider->Revision()) || key[2] != scale.x ||
+                key[3] != scale.y || key[4] != scale.z) {
+                return false;
+            }
+            key += KeyPerCollider;
+        }
+        return true;
     }
 
     // Makes the body, or remakes it after its colliders or its kind (kinematic, mass) changed. The
@@ -409,12 +426,14 @@ struct BulletWorld::Impl {
             entry.written = false;
             return;
         }
-        ShapeKey(entry, keyScratch);
+        const glm::vec3 scale = glm::abs(entry.object->LossyScale());
         const bool kinematic = entry.Kinematic();
         const float mass = kinematic ? 0.0f : std::max(entry.body->Mass(), MinMass);
-        const bool shapesChanged = keyScratch != entry.shapeKey;
+        const bool shapesChanged = !ShapeKeyHolds(entry, scale);
         if (!entry.rigid || shapesChanged || kinematic != entry.builtKinematic || mass != entry.builtMass) {
-            std::swap(entry.shapeKey, keyScratch);
+            if (shapesChanged) {
+                ShapeKey(entry, scale, entry.shapeKey);
+            }
             Rebuild(entry, shapesChanged);
         }
         if (!entry.inWorld) {

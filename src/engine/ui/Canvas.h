@@ -70,7 +70,8 @@ public:
     void SetLaidOutSize(glm::vec2 size) { _size = size; }
 
     // Maps the world transforms of the canvas's elements to screen pixels (origin bottom left):
-    // identity in screen space; set by each layout in world space.
+    // identity in screen space; in world space set by UiSystem::Layout, by drawing and by
+    // raycasts (each lays out first), not by the layout of a frame that is not drawn.
     const glm::mat4& ElementsToScreen() const { return _elementsToScreen; }
     // False while a world-space canvas has no camera in front of it.
     bool OnScreen() const { return _onScreen; }

@@ -187,12 +187,16 @@ std::vector<Canvas*> UiSystem::SortedCanvases(Scene& scene) const {
 }
 
 // A world-space canvas: its rect centred where the main camera sees its object, at the size it
-// has at that distance. The object's own transform (rotation included) is left out.
-static void PlaceInWorld(const Scene& scene, Canvas& canvas, glm::ivec2 screen) {
+// has at that distance. The object's own transform (rotation included) is left out. Without
+// onScreen only its elements' rects are laid out, its screen placement left as it was.
+static void PlaceInWorld(const Scene& scene, Canvas& canvas, glm::ivec2 screen, bool onScreen) {
     SceneObject& root = canvas.Object();
     const glm::vec2 size = canvas.referenceResolution;
     canvas.SetLaidOutSize(size);
     LayoutChildren(root, -0.5f * size, size);
+    if (!onScreen) {
+        return;
+    }
     const Camera* camera = Camera::Main(scene);
     if (camera == nullptr || screen.x <= 0 || screen.y <= 0 || canvas.unitsPerMetre <= 0.0f) {
         canvas.SetScreenPlacement(glm::mat4(1.0f), false);
@@ -223,9 +227,13 @@ static void PlaceInWorld(const Scene& scene, Canvas& canvas, glm::ivec2 screen) 
 }
 
 void UiSystem::Layout(Scene& scene, glm::ivec2 screen) {
+    LayoutCanvases(scene, screen, true);
+}
+
+void UiSystem::LayoutCanvases(Scene& scene, glm::ivec2 screen, bool placeWorldCanvases) {
     for (Canvas* canvas : scene.FindComponents<Canvas>(true)) {
         if (canvas->renderMode == CanvasMode::WorldSpace) {
-            PlaceInWorld(scene, *canvas, screen);
+            PlaceInWorld(scene, *canvas, screen, placeWorldCanvases);
             continue;
         }
         canvas->SetScreenPlacement(glm::mat4(1.0f), true);
@@ -356,11 +364,13 @@ void UiSystem::HandleInput(Scene& scene, Input& frameInput) {
 
 void UiSystem::Update(Scene& scene, DrawList2D* list) {
     // Every frame is laid out, drawn or not: components read their rects (a plate sized to its
-    // name, a banner fitted to its text) in the next frame's steps.
+    // name, a banner fitted to its text) in the next frame's steps. Where the camera shows the
+    // world canvases only drawing and raycasts read, and both lay out first: a frame not drawn
+    // leaves it out (a ninth of a headless level's work).
     if (list != nullptr) {
         Draw(scene, *list);
     } else {
-        Layout(scene, ScreenSize());
+        LayoutCanvases(scene, ScreenSize(), false);
     }
 }
 

@@ -47,7 +47,8 @@ public:
     // frame's typing, and asks the platform for text input while a field is focused.
     void HandleInput(Scene& scene, Input& input);
     // The frame's interface step: lays out every canvas and, when list is given (a frame that is
-    // drawn), appends the scene's interface to it.
+    // drawn), appends the scene's interface to it. A frame not drawn lays out the world-space
+    // canvases' elements but leaves their screen placement as the last layout left it.
     void Update(Scene& scene, DrawList2D* list);
     // Appends the interface of the scene to the list, back to front.
     void Draw(Scene& scene, DrawList2D& list);
@@ -66,6 +67,8 @@ public:
     PictureCache& Pictures() { return _pictures; }
 
 private:
+    // Layout; placeWorldCanvases false leaves world-space canvases where the screen had them.
+    void LayoutCanvases(Scene& scene, glm::ivec2 screen, bool placeWorldCanvases);
     std::vector<Canvas*> SortedCanvases(Scene& scene) const;
     // Tab and Down move the keyboard focus to the next control on screen (top to bottom, then left
     // to right), Up to the one before; Return and Space press the focused button.
