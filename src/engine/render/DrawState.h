@@ -61,7 +61,8 @@ struct ViewDrawState {
     float pixelScale = 1.0f;
     std::int32_t hasCamera = 0;
 };
-static_assert(sizeof(ViewDrawState) == 2 * 64 + 6 * 12 + 4 * 4 + 3 * 16 + 4 + 4, "hashed as its bytes: no padding");
+static_assert(sizeof(ViewDrawState) == 2 * 64 + 6 * 12 + 4 * 4 + 3 * 16 + 4 + 4,
+              "hashed as its bytes: no padding");
 
 // Adds the bytes of a value to a key, in whole words (the last one padded with zeros).
 template <typename T> void AddToKey(ChangedArea::Key& key, const T& value) {

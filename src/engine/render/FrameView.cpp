@@ -27,8 +27,9 @@ glm::vec3 Rgb(const Colour& c) {
 void PlaceSun(FrameView& view, const Scene& scene) {
     ViewDrawState& state = view.state;
     const SunLight* sun = scene.FindComponent<SunLight>();
-    state.lightDirection = sun != nullptr ? glm::normalize(sun->Object().Rotation() * glm::vec3(0.0f, 0.0f, -1.0f))
-                                          : glm::normalize(glm::vec3(-0.3f, -1.0f, -0.4f));
+    state.lightDirection = sun != nullptr
+                               ? glm::normalize(sun->Object().Rotation() * glm::vec3(0.0f, 0.0f, -1.0f))
+                               : glm::normalize(glm::vec3(-0.3f, -1.0f, -0.4f));
     const SunLight defaultSun;
     const SunLight& light = sun != nullptr ? *sun : defaultSun;
     state.sunColour = Rgb(light.colour) * light.intensity;
@@ -136,7 +137,8 @@ FrameView PrepareView(const RenderTarget& target, Scene& scene, DrawSources& sou
         item.firstMaterial = view.materials.size();
         item.materialCount = static_cast<std::size_t>(onGpu.subMeshes);
         for (std::size_t k = 0; k < item.materialCount; ++k) {
-            const MaterialPtr* chosen = materials.empty() ? nullptr : &materials[std::min(k, materials.size() - 1)];
+            const MaterialPtr* chosen =
+                materials.empty() ? nullptr : &materials[std::min(k, materials.size() - 1)];
             const Material& material = chosen != nullptr && *chosen ? **chosen : plain;
             ImagePtr texture = sources.TextureOf(material);
             MaterialDrawState drawn;

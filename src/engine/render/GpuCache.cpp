@@ -37,8 +37,8 @@ void UploadMipmaps(const Image& image) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     Image level = HalveForMipmap(image);
     for (int index = 1;; ++index) {
-        glTexImage2D(GL_TEXTURE_2D, index, GL_RGBA8, level.Width(), level.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     level.Pixels());
+        glTexImage2D(GL_TEXTURE_2D, index, GL_RGBA8, level.Width(), level.Height(), 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, level.Pixels());
         if (level.Width() == 1 && level.Height() == 1) {
             break;
         }
@@ -105,8 +105,8 @@ MeshOnGpu GpuCache::Upload(const MeshPtr& mesh) {
     }
     glBindVertexArray(gpu.vao);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)), interleaved.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)),
+                 interleaved.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::int32_t)),
                  indices.data(), GL_STATIC_DRAW);
@@ -136,8 +136,8 @@ GLuint GpuCache::Texture(const ImagePtr& image, bool minified) {
         gpu.mipmaps = false;
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         // Row 0 (the image's top) lands at t = 0: interface v0 = 0 is the top of the picture.
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->Width(), image->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     image->Pixels());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->Width(), image->Height(), 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, image->Pixels());
         ++_stats.texturesUploaded;
         _stats.texelsUploaded += static_cast<long>(image->Width()) * image->Height();
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);

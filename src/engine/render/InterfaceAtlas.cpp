@@ -36,7 +36,8 @@ bool InterfaceAtlas::Add(const ImagePtr& image) {
     std::optional<PackedRect> rect;
     const auto old = _entries.find(image.get());
     if (old != _entries.end()) {
-        if (old->second.rect.width == pw && old->second.rect.height == ph && old->second.image.lock() == image) {
+        if (old->second.rect.width == pw && old->second.rect.height == ph &&
+            old->second.image.lock() == image) {
             rect = old->second.rect;
         } else {
             _packer.Free(old->second.rect);
@@ -70,7 +71,8 @@ std::optional<PackedRect> InterfaceAtlas::PlaceLettingGo(int width, int height) 
     while (!rect) {
         auto oldest = _entries.end();
         for (auto it = _entries.begin(); it != _entries.end(); ++it) {
-            if (it->second.drawn < _frame && (oldest == _entries.end() || it->second.drawn < oldest->second.drawn)) {
+            if (it->second.drawn < _frame &&
+                (oldest == _entries.end() || it->second.drawn < oldest->second.drawn)) {
                 oldest = it;
             }
         }
@@ -91,8 +93,9 @@ bool InterfaceAtlas::Settled(const ImagePtr& image) {
     const int pw = image->Width() + 2 * Border;
     const int ph = image->Height() + 2 * Border;
     bool resized = false;
-    if (const auto it = _entries.find(image.get()); it != _entries.end() && it->second.image.lock() == image &&
-                                                      (it->second.rect.width != pw || it->second.rect.height != ph)) {
+    if (const auto it = _entries.find(image.get());
+        it != _entries.end() && it->second.image.lock() == image &&
+        (it->second.rect.width != pw || it->second.rect.height != ph)) {
         resized = it->second.previous + 1 == _frame;
         if (resized) {
             _packer.Free(it->second.rect);
@@ -113,7 +116,8 @@ bool InterfaceAtlas::Settled(const ImagePtr& image) {
 void InterfaceAtlas::Hold(const std::vector<ImagePtr>& images) {
     ++_frame;
     for (const ImagePtr& image : images) {
-        if (const auto it = _entries.find(image.get()); it != _entries.end() && it->second.image.lock() == image) {
+        if (const auto it = _entries.find(image.get());
+            it != _entries.end() && it->second.image.lock() == image) {
             it->second.previous = it->second.drawn;
             it->second.drawn = _frame;
         }

@@ -39,8 +39,9 @@ int InterfaceBatcher::Build(const FrameView& view, const DrawList2D& interface, 
         // Drawn at well under its own size (a flag on a name plate): mipmapped. The texels the quad
         // shows against the pixels it covers: a nine-sliced panel's middle shows two texels over
         // hundreds of pixels.
-        look.minified = quad.image && std::abs(quad.width) * scale * 1.5f <
-                                          std::abs(quad.u1 - quad.u0) * static_cast<float>(quad.image->Width());
+        look.minified =
+            quad.image && std::abs(quad.width) * scale * 1.5f <
+                              std::abs(quad.u1 - quad.u0) * static_cast<float>(quad.image->Width());
         if (quad.image && !look.minified) {
             look.uniform = facts.UniformColourOf(quad);
         }
@@ -90,7 +91,8 @@ int InterfaceBatcher::Build(const FrameView& view, const DrawList2D& interface, 
                 look.own = q.image;
             }
         }
-        if (batches.empty() || batches.back().own != look.own || batches.back().untextured != look.untextured) {
+        if (batches.empty() || batches.back().own != look.own ||
+            batches.back().untextured != look.untextured) {
             batches.push_back({look.own, look.untextured, vertices.size(), 0, false});
         }
         if (look.minified) {
@@ -115,8 +117,8 @@ int InterfaceBatcher::Build(const FrameView& view, const DrawList2D& interface, 
         for (int index : {0, 1, 2, 0, 2, 3}) {
             const float ox = offsets[index].x * q.width;
             const float oy = offsets[index].y * q.height;
-            vertices.push_back({cx + ox * cs - oy * sn, cy + ox * sn + oy * cs, 0.0f, 1.0f, uvs[index].x, uvs[index].y,
-                                colour.r, colour.g, colour.b, colour.a});
+            vertices.push_back({cx + ox * cs - oy * sn, cy + ox * sn + oy * cs, 0.0f, 1.0f, uvs[index].x,
+                                uvs[index].y, colour.r, colour.g, colour.b, colour.a});
         }
         batches.back().count += 6;
     };

@@ -4,7 +4,8 @@ namespace engine {
 
 // The passes of a frame, in the order they are drawn.
 enum class RenderPass { Shadows, Opaque, Sky, Transparent, Particles, Interface, Count };
-inline constexpr const char* RenderPassNames[] = {"shadows", "opaque", "sky", "transparent", "particles", "interface"};
+inline constexpr const char* RenderPassNames[] = {"shadows",     "opaque",    "sky",
+                                                  "transparent", "particles", "interface"};
 
 // What one drawn frame held, for benchmarks and tests.
 struct RenderStats {

@@ -59,8 +59,8 @@ void ScreenDiff::AddShadowColumns(const FrameView& view, const ShadowChanges& sh
     if (!shadows.moving.empty() || !shadows.patched.empty()) {
         for (const FrameItem& item : view.opaque) {
             const glm::mat4& m = item.state.model;
-            const bool upright = std::abs(m[0].y) < 1e-5f && std::abs(m[2].y) < 1e-5f && std::abs(m[1].x) < 1e-5f &&
-                                 std::abs(m[1].z) < 1e-5f && m[1].y > 0.0f;
+            const bool upright = std::abs(m[0].y) < 1e-5f && std::abs(m[2].y) < 1e-5f &&
+                                 std::abs(m[1].x) < 1e-5f && std::abs(m[1].z) < 1e-5f && m[1].y > 0.0f;
             const FloorShape& shape = *item.floorShape;
             if (shape.outline.empty() || !upright ||
                 std::any_of(shadows.moving.begin(), shadows.moving.end(),
@@ -74,9 +74,11 @@ void ScreenDiff::AddShadowColumns(const FrameView& view, const ShadowChanges& sh
             floor.floorToWorld[3] += m[1] * shape.top;
             floor.top = (m * glm::vec4(0.0f, shape.top, 0.0f, 1.0f)).y;
             floor.bottom = (m * glm::vec4(0.0f, shape.bottom, 0.0f, 1.0f)).y;
-            floor.casts = item.state.castsShadows != 0 && !OutsideClip(state.lightViewProjection * m, *item.bounds);
+            floor.casts =
+                item.state.castsShadows != 0 && !OutsideClip(state.lightViewProjection * m, *item.bounds);
             const glm::vec4 eye = glm::inverse(floor.floorToWorld) * glm::vec4(state.cameraPosition, 1.0f);
-            floor.hides = state.cameraPosition.y > floor.top && InsideOutline(shape.outline, {eye.x, eye.z}, 0.0f);
+            floor.hides =
+                state.cameraPosition.y > floor.top && InsideOutline(shape.outline, {eye.x, eye.z}, 0.0f);
             if (floor.casts || floor.hides) {
                 _floors.push_back(floor);
             }
@@ -92,8 +94,10 @@ void ScreenDiff::AddShadowColumns(const FrameView& view, const ShadowChanges& sh
         if (!shadowsLit) {
             return PixelRect{0, 0, target.width, target.height};
         }
-        const float bottom = ShadowColumnBottom(corners, state.lightDirection, edge, _floors, _receivers, lowestY);
-        const std::array<glm::vec3, 16> column = ShadowColumnCorners(corners, state.lightDirection, edge, bottom);
+        const float bottom =
+            ShadowColumnBottom(corners, state.lightDirection, edge, _floors, _receivers, lowestY);
+        const std::array<glm::vec3, 16> column =
+            ShadowColumnCorners(corners, state.lightDirection, edge, bottom);
         return ScreenRect(state.viewProjection, column.data(), 16, target);
     };
     // A caster the still layer lost: its shadow there is gone from the column under where it stood.
@@ -142,7 +146,8 @@ void ScreenDiff::AddInterface(const FrameView& view, const DrawList2D& interface
     const std::vector<Quad2D>& now = interface.quads;
     const std::vector<Quad2D>& before = _lastQuads;
     std::size_t head = 0;
-    while (head < now.size() && head < before.size() && SameQuad(before[head], _lastQuadVersions[head], now[head])) {
+    while (head < now.size() && head < before.size() &&
+           SameQuad(before[head], _lastQuadVersions[head], now[head])) {
         ++head;
     }
     std::size_t tail = 0;

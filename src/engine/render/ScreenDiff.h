@@ -20,8 +20,8 @@ class ScreenDiff {
 public:
     // One call per drawn frame, after the shadow cache's update; whole forces the whole target
     // (a frame drawn whole on purpose, or one with nothing kept from the last).
-    PixelRect Find(const FrameView& view, const ShadowChanges& shadows, Scene& scene, const DrawList2D& interface,
-                   bool whole);
+    PixelRect Find(const FrameView& view, const ShadowChanges& shadows, Scene& scene,
+                   const DrawList2D& interface, bool whole);
 
 private:
     void AddShadowColumns(const FrameView& view, const ShadowChanges& shadows, float lowestY);

@@ -36,7 +36,8 @@ ShadowUpdate ShadowCache::Update(std::span<const FrameItem> casters, const glm::
         const auto slide = [](int t, int by) { return std::clamp(t + by, 0, ShadowMapSize); };
         for (auto& [id, history] : _history) {
             TexelRect& rect = history.stillFootprint;
-            rect = {slide(rect.x0, shiftX), slide(rect.y0, shiftY), slide(rect.x1, shiftX), slide(rect.y1, shiftY)};
+            rect = {slide(rect.x0, shiftX), slide(rect.y0, shiftY), slide(rect.x1, shiftX),
+                    slide(rect.y1, shiftY)};
         }
         _stillMatrix = lightViewProjection;
     }

@@ -65,8 +65,9 @@ bool TexelShift(const glm::mat4& from, const glm::mat4& to, int& x, int& y) {
     const float texelsY = delta[3][1] * 0.5f * static_cast<float>(ShadowMapSize);
     x = static_cast<int>(std::lround(texelsX));
     y = static_cast<int>(std::lround(texelsY));
-    return std::abs(texelsX - static_cast<float>(x)) < 0.01f && std::abs(texelsY - static_cast<float>(y)) < 0.01f &&
-           std::abs(x) < ShadowMapSize && std::abs(y) < ShadowMapSize;
+    return std::abs(texelsX - static_cast<float>(x)) < 0.01f &&
+           std::abs(texelsY - static_cast<float>(y)) < 0.01f && std::abs(x) < ShadowMapSize &&
+           std::abs(y) < ShadowMapSize;
 }
 
 } // namespace engine

@@ -33,7 +33,8 @@ bool OutsideClip(const glm::mat4& objectToClip, const Bounds& bounds) {
     return std::any_of(outside.begin(), outside.end(), [](int count) { return count == 8; });
 }
 
-PixelRect ScreenRect(const glm::mat4& objectToClip, const glm::vec3* corners, int count, const RenderTarget& target) {
+PixelRect ScreenRect(const glm::mat4& objectToClip, const glm::vec3* corners, int count,
+                     const RenderTarget& target) {
     constexpr int MarginPixels = 2;
     glm::vec2 low(1e9f);
     glm::vec2 high(-1e9f);
@@ -47,7 +48,8 @@ PixelRect ScreenRect(const glm::mat4& objectToClip, const glm::vec3* corners, in
         high = glm::max(high, ndc);
     }
     const auto pixel = [](float ndc, int size) {
-        return std::clamp((ndc * 0.5f + 0.5f) * static_cast<float>(size), -1.0f, static_cast<float>(size) + 1.0f);
+        return std::clamp((ndc * 0.5f + 0.5f) * static_cast<float>(size), -1.0f,
+                          static_cast<float>(size) + 1.0f);
     };
     return PixelRect{static_cast<int>(std::floor(pixel(low.x, target.width))) - MarginPixels,
                      static_cast<int>(std::floor(pixel(low.y, target.height))) - MarginPixels,
@@ -67,7 +69,8 @@ PixelRect QuadRect(const Quad2D& q, const RenderTarget& target) {
     }
     constexpr float MarginPixels = 2.0f;
     const auto round = [](float v) { return static_cast<int>(std::clamp(v, -1e6f, 1e6f)); };
-    return PixelRect{round(std::floor(cx - halfX - MarginPixels)), round(std::floor(cy - halfY - MarginPixels)),
+    return PixelRect{round(std::floor(cx - halfX - MarginPixels)),
+                     round(std::floor(cy - halfY - MarginPixels)),
                      round(std::ceil(cx + halfX + MarginPixels)), round(std::ceil(cy + halfY + MarginPixels))}
         .ClampedTo(target.width, target.height);
 }

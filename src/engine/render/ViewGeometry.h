@@ -29,7 +29,8 @@ bool OutsideClip(const glm::mat4& objectToClip, const Bounds& bounds);
 
 // The pixels the points (in an object's space) span on a target, with a margin for the pixels
 // edges reach into; all of the target when a point lies behind the eye, where projecting fails.
-PixelRect ScreenRect(const glm::mat4& objectToClip, const glm::vec3* corners, int count, const RenderTarget& target);
+PixelRect ScreenRect(const glm::mat4& objectToClip, const glm::vec3* corners, int count,
+                     const RenderTarget& target);
 
 // The pixels an interface quad covers (in window points, y down), turned or not, with a margin.
 PixelRect QuadRect(const Quad2D& q, const RenderTarget& target);
