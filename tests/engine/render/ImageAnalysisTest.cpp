@@ -1,5 +1,6 @@
-#include "engine/render/DrawList2D.h"
 #include "engine/render/ImageAnalysis.h"
+
+#include "engine/render/DrawList2D.h"
 
 #include <gtest/gtest.h>
 

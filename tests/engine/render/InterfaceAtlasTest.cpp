@@ -11,7 +11,8 @@ using engine::InterfaceAtlas;
 
 // The atlas's texture as the uploads left it, and how many there were.
 struct Texture {
-    std::vector<std::uint8_t> texels = std::vector<std::uint8_t>(InterfaceAtlas::Size * InterfaceAtlas::Size * 4, 0);
+    std::vector<std::uint8_t> texels =
+        std::vector<std::uint8_t>(InterfaceAtlas::Size * InterfaceAtlas::Size * 4, 0);
     int uploads = 0;
 
     InterfaceAtlas::Upload Writer() {

@@ -1,4 +1,5 @@
 #include "engine/render/ShadowCache.h"
+
 #include "engine/render/ShadowTexels.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -53,7 +54,8 @@ TEST(ShadowTexels, ASlideOfWholeTexelsIsFoundAndAnythingElseIsNot) {
 }
 
 TEST(ShadowTexels, OverlappingRectanglesAreJoinedUntilNoneOverlap) {
-    std::vector<TexelRect> rects = {{0, 0, 10, 10}, {50, 50, 60, 60}, {8, 8, 20, 20}, {18, 0, 52, 4}, {5, 5, 5, 9}};
+    std::vector<TexelRect> rects = {
+        {0, 0, 10, 10}, {50, 50, 60, 60}, {8, 8, 20, 20}, {18, 0, 52, 4}, {5, 5, 5, 9}};
     engine::JoinOverlapping(rects);
     ASSERT_EQ(rects.size(), 2u) << "a chain joins in one, the empty one goes";
     EXPECT_EQ(rects[0], (TexelRect{0, 0, 52, 20}));
@@ -128,27 +130,34 @@ TEST(ShadowCache, ACasterLeavingTheStillLayerPatchesWhereItWas) {
 }
 
 // The camera crossing a focus step slides the map: the layers swap, the strip uncovered is drawn,
-// and the still casters' footprints move with it (a caster leaving later patches the right place).
+// and the still casters' footprints move with it (one gone in that frame patches where it is now).
 TEST(ShadowCache, ASlideSwapsTheLayersAndDrawsTheUncoveredStrip) {
-    ShadowCache cache;
-    int id = 0;
-    std::vector<FrameItem> casters = {Caster(&id, {0.0f, 0.0f, 0.0f})};
-    for (std::uint64_t frame = 0; frame <= ShadowCache::StillAfterFrames + 1; ++frame) {
-        cache.Update(casters, Sun());
+    for (const bool goes : {false, true}) {
+        ShadowCache cache;
+        int kept = 0;
+        int leaving = 0;
+        std::vector<FrameItem> casters = {Caster(&kept, {-6.0f, 0.0f, 0.0f}),
+                                          Caster(&leaving, {0.0f, 0.0f, 0.0f})};
+        for (std::uint64_t frame = 0; frame <= ShadowCache::StillAfterFrames + 1; ++frame) {
+            cache.Update(casters, Sun());
+        }
+        const int before = cache.Update(casters, Sun()).work.stillLayer;
+        if (goes) {
+            casters.pop_back();
+        }
+        const glm::mat4 slid = Sun({96 * Texel, 0.0f});
+        const ShadowUpdate update = cache.Update(casters, slid);
+        EXPECT_TRUE(update.work.slid);
+        EXPECT_EQ(update.work.shiftX, -96);
+        EXPECT_EQ(update.work.shiftY, 0);
+        EXPECT_NE(update.work.stillLayer, before);
+        EXPECT_TRUE(update.changes.redrawnWhole);
+        EXPECT_FALSE(update.work.drawnWhole);
+        EXPECT_TRUE(Holds(update.work.cleared, {ShadowMapSize - 96, 0, ShadowMapSize, ShadowMapSize}));
+        const TexelRect there = engine::Footprint(slid, UnitBox);
+        EXPECT_EQ(Holds(update.work.cleared, there), goes);
+        EXPECT_EQ(update.work.cleared.size(), goes ? 2u : 1u);
     }
-    const int before = cache.Update(casters, Sun()).work.stillLayer;
-    const glm::mat4 slid = Sun({96 * Texel, 0.0f});
-    const ShadowUpdate update = cache.Update(casters, slid);
-    EXPECT_TRUE(update.work.slid);
-    EXPECT_EQ(update.work.shiftX, -96);
-    EXPECT_EQ(update.work.shiftY, 0);
-    EXPECT_NE(update.work.stillLayer, before);
-    EXPECT_TRUE(update.changes.redrawnWhole);
-    EXPECT_TRUE(Holds(update.work.cleared, {ShadowMapSize - 96, 0, ShadowMapSize, ShadowMapSize}));
-    EXPECT_FALSE(update.work.drawnWhole);
-    casters.clear();
-    const ShadowUpdate gone = cache.Update(casters, slid);
-    EXPECT_TRUE(Holds(gone.work.cleared, engine::Footprint(slid * glm::mat4(1.0f), UnitBox)));
 }
 
 } // namespace
