@@ -680,6 +680,7 @@ struct Change {
     const char* name;
     // Applied once per step, to the scene the fixture builds.
     std::function<void(struct ChangeScene&, int step)> apply;
+    int steps = 3;
 };
 
 struct ChangeScene {
@@ -717,7 +718,7 @@ TEST_P(PartialRedraw, AChangedFrameShowsWhatAFrameDrawnWholeShows) {
     }
     Frame();
     EXPECT_EQ(renderer->Stats().redrawnPixels, 0) << "a frame where nothing changed draws nothing";
-    for (int step = 1; step <= 3; ++step) {
+    for (int step = 1; step <= GetParam().steps; ++step) {
         GetParam().apply(built, step);
         const engine::Image partial = Frame();
         const long long redrawn = renderer->Stats().redrawnPixels;
@@ -736,6 +737,41 @@ TEST_P(PartialRedraw, AChangedFrameShowsWhatAFrameDrawnWholeShows) {
     }
 }
 
+// Changes the box's material one field a step, so a field the passes draw with but the changed
+// area does not key leaves a stale frame here.
+void ChangeMaterialField(ChangeScene& s, int step) {
+    engine::Material& material = *s.boxColour;
+    // Every field, in order: a field added to Material fails to compile here until a step below
+    // changes it.
+    [[maybe_unused]] const auto& [colour, image, picture, transparent, unlit] = material;
+    switch (step) {
+    case 1:
+        material.colour = {0.0f, 0.5f, 1.0f, 1.0f};
+        break;
+    case 2:
+        material.picture.path = "Flags/UK";
+        break;
+    case 3: {
+        auto checks = std::make_shared<engine::Image>(4, 4);
+        for (int i = 0; i < 16; ++i) {
+            std::uint8_t* p = checks->Pixels() + i * 4;
+            p[0] = p[1] = p[2] = (i + i / 4) % 2 == 0 ? 255 : 40;
+            p[3] = 255;
+        }
+        material.image = checks;
+        break;
+    }
+    case 4:
+        material.unlit = true;
+        break;
+    case 5:
+        material.transparent = true;
+        break;
+    default:
+        break;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Changes, PartialRedraw,
     testing::Values(
@@ -748,6 +784,7 @@ INSTANTIATE_TEST_SUITE_P(
                    s.boxColour->colour = {0.0f, 0.3f * static_cast<float>(step), 1.0f, 1.0f};
                }},
         Change{"BoxGoesAndComes", [](ChangeScene& s, int step) { s.box->SetActive(step % 2 == 0); }},
+        Change{"BoxMaterialChangesFieldByField", ChangeMaterialField, 5},
         Change{"ShadowOnTheFloorMoves",
                [](ChangeScene& s, int step) {
                    s.bar->SetLocalPosition({-1.0f + 0.3f * static_cast<float>(step), 2.5f, -1.0f});
