@@ -1,8 +1,8 @@
 #include "engine/render/GlRenderer.h"
 
 #include "engine/core/Engine.h"
-#include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FrameTarget.h"
 #include "engine/render/FrameView.h"
 #include "engine/render/GlApi.h"
 #include "engine/render/GlFramebuffers.h"
@@ -90,10 +90,10 @@ struct GlRenderer::Impl {
     }
 };
 
-GlRenderer::GlRenderer(Engine& engine, Window& window)
-    : _impl(std::make_unique<Impl>(engine, _stats)), _window(window) {
+GlRenderer::GlRenderer(Engine& engine, FrameTarget& target)
+    : _impl(std::make_unique<Impl>(engine, _stats)), _target(target) {
     Impl& r = *_impl;
-    const bool gles = window.IsGles();
+    const bool gles = target.IsGles();
     const bool depthBuilt = r.depth.Build(gles, _error);
     if (!r.texturedMesh.Build(gles, "#define TEXTURED\n#define VERTEX_LIGHT\n", _error) ||
         !r.plainMesh.Build(gles, "#define VERTEX_LIGHT\n", _error) ||
@@ -427,7 +427,7 @@ void GlRenderer::DrawSky(const FrameView& view) {
 
 // Transparent surfaces: back to front, both sides, over what is already drawn.
 void GlRenderer::DrawTransparent(const FrameView& view) {
-    if (view.camera == nullptr || view.transparent.empty() || !_impl->TransparentPrograms(_window.IsGles())) {
+    if (view.camera == nullptr || view.transparent.empty() || !_impl->TransparentPrograms(_target.IsGles())) {
         return;
     }
     glEnable(GL_DEPTH_TEST);
@@ -573,13 +573,7 @@ void GlRenderer::Render(Scene& scene, const DrawList2D& interface, Colour cover)
     const auto start = PassClock::now();
     const double threadStart = ThreadMilliseconds();
     _drawRequested = false;
-    RenderTarget target;
-    int windowWidth = 0;
-    int windowHeight = 0;
-    _window.DrawableSize(target.width, target.height);
-    _window.WindowSize(windowWidth, windowHeight);
-    target.pixelScale =
-        windowWidth > 0 ? static_cast<float>(target.width) / static_cast<float>(windowWidth) : 1.0f;
+    const RenderTarget target = _target.FrameSize();
     DrawFrame(target, scene, interface, cover);
     if (!_captures.empty()) {
         const Image image = ReadPixels(target);
@@ -589,7 +583,7 @@ void GlRenderer::Render(Scene& scene, const DrawList2D& interface, Colour cover)
             capture(image);
         }
     }
-    _window.SwapBuffers();
+    _target.Present();
     if (_finishEachFrame) {
         glFinish();
     }

@@ -15,7 +15,7 @@ namespace engine {
 
 class Engine;
 class Scene;
-class Window;
+class FrameTarget;
 struct FrameItem;
 struct FrameView;
 struct ShadowWork;
@@ -26,9 +26,9 @@ struct ShadowWork;
 // front), particles, the interface's draw list and last the screen fader's cover.
 class GlRenderer final : public Renderer {
 public:
-    // The window (and its GL context) must outlive the renderer: the engine destroys its renderer
-    // slot before its platform slot.
-    GlRenderer(Engine& engine, Window& window);
+    // Draws in the target's GL context, current from here on; the target must outlive the
+    // renderer (the engine destroys its renderer slot before its platform slot, the window).
+    GlRenderer(Engine& engine, FrameTarget& target);
     ~GlRenderer() override;
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
@@ -37,7 +37,7 @@ public:
     const std::string& Error() const { return _error; }
 
     bool WantsFrame() override { return _drawEveryFrame || _drawRequested; }
-    // Draws (see WantsFrame), hands the frame to pending captures and swaps the window.
+    // Draws (see WantsFrame), hands the frame to pending captures and presents it on the target.
     void Render(Scene& scene, const DrawList2D& interface, Colour cover) override;
 
     // Draws the scene into the current framebuffer.
@@ -73,7 +73,7 @@ private:
 
     struct Impl;
     std::unique_ptr<Impl> _impl;
-    Window& _window;
+    FrameTarget& _target;
     bool _ok = false;
     std::string _error;
     RenderStats _stats;
