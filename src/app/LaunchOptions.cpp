@@ -64,6 +64,13 @@ const std::vector<OptionSpec>& Specs() {
              o.checkContent = true;
              return std::string();
          }},
+        {"--list-levels", "",
+         "print one line per level and exit: its scene, its short name and the stored CurrentLevel\n"
+         "                    from which a returning player's next level is that one",
+         [](LaunchOptions& o, std::string_view) {
+             o.listLevels = true;
+             return std::string();
+         }},
         {"--headless", "", "run without a window or sound card (offscreen video, dummy audio)",
          [](LaunchOptions& o, std::string_view) {
              o.headless = true;

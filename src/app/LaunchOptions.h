@@ -39,6 +39,7 @@ struct LaunchOptions {
     bool version = false;
     bool headless = false;
     bool checkContent = false; // check the question assets and exit
+    bool listLevels = false;   // print the table of levels and exit
     std::optional<std::uint64_t> seed;
     std::optional<std::filesystem::path> dataDir;
     std::optional<std::filesystem::path> traceFile;

@@ -134,9 +134,10 @@ BuiltLevel BuildLevelScene(engine::Scene& scene, const LevelDef& level, const Le
     }
 
     // The win card's line is filled in with the level's number by the progress display.
-    const EndPage win = BuildEndPage(scene, WinPageName, "You win!", "", NextButtonName, "Next", true);
-    const EndPage lose =
-        BuildEndPage(scene, LosePageName, "You fell!", "Have another go", RetryButtonName, "Retry", false);
+    const EndPage win = BuildEndPage(scene, WinPageName, TextKey::WinTitle, std::nullopt, NextButtonName,
+                                     TextKey::WinButton, true);
+    const EndPage lose = BuildEndPage(scene, LosePageName, TextKey::LoseTitle, TextKey::LoseLine,
+                                      RetryButtonName, TextKey::LoseButton, false);
     built.winPage = win.page;
     built.losePage = lose.page;
     if (cast.staged) {

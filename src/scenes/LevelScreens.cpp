@@ -10,6 +10,7 @@
 #include "engine/ui/UiRect.h"
 #include "match/LevelManager.h"
 #include "scenes/TemplateKit.h"
+#include "ui/LocalisedText.h"
 #include "ui/NoticeBanner.h"
 #include "ui/ProgressHud.h"
 #include "ui/TurnUI.h"
@@ -48,8 +49,8 @@ constexpr float CardMargin = 16.0f;
 
 } // namespace
 
-EndPage BuildEndPage(engine::Scene& scene, const std::string& pageName, const std::string& title,
-                     const std::string& subtitle, const std::string& buttonName, const std::string& caption,
+EndPage BuildEndPage(engine::Scene& scene, const std::string& pageName, TextKey title,
+                     std::optional<TextKey> subtitle, const std::string& buttonName, TextKey caption,
                      bool won) {
     SceneObject& page = scene.CreateObject(pageName);
     // Above the panel and the banner; in a wide window where the panel stood.
@@ -69,9 +70,13 @@ EndPage BuildEndPage(engine::Scene& scene, const std::string& pageName, const st
     kit::Rounded(card, CardSize, 44.0f, kit::Cream);
     // Dark enough for white text on it and for itself on the cream card (4.5:1 and more).
     const Colour accent = won ? kit::DeepMint : kit::DeepBerry;
-    Text(scene, card, "Title", title, 64.0f, accent, {420.0f, 90.0f}, {0.0f, 165.0f});
+    LocalisedText::Show(Text(scene, card, "Title", "", 64.0f, accent, {420.0f, 90.0f}, {0.0f, 165.0f}),
+                        title);
     engine::TextLabel& line =
-        Text(scene, card, "Subtitle", subtitle, 30.0f, kit::Ink, {400.0f, 50.0f}, {0.0f, 100.0f});
+        Text(scene, card, "Subtitle", "", 30.0f, kit::Ink, {400.0f, 50.0f}, {0.0f, 100.0f});
+    if (subtitle) {
+        LocalisedText::Show(line, *subtitle);
+    }
     SceneObject& picture =
         kit::Element(scene, card, "AnswerImage", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 30.0f}, {84.0f, 84.0f});
     kit::NoHits(picture);
@@ -88,7 +93,7 @@ EndPage BuildEndPage(engine::Scene& scene, const std::string& pageName, const st
     // The card's one way on: Return or Space takes it.
     press.focusFirst = true;
     press.pressedScale = 0.96f;
-    Text(scene, button, "Caption", caption, 44.0f, kit::White, {260.0f, 90.0f});
+    LocalisedText::Show(Text(scene, button, "Caption", "", 44.0f, kit::White, {260.0f, 90.0f}), caption);
     engine::WeakRef<engine::Button> self(press);
     // One click only: every load of the next level advances the stored counter, so a second tap
     // during the fade would skip a level.

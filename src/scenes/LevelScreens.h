@@ -1,5 +1,8 @@
 #pragma once
 
+#include "ui/TextCatalogue.h"
+
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -18,8 +21,8 @@ struct EndPage {
     engine::TextLabel* summary = nullptr;
     engine::PictureWidget* picture = nullptr; // switched off until a picture is set
 };
-EndPage BuildEndPage(engine::Scene& scene, const std::string& pageName, const std::string& title,
-                     const std::string& subtitle, const std::string& buttonName, const std::string& caption,
+EndPage BuildEndPage(engine::Scene& scene, const std::string& pageName, TextKey title,
+                     std::optional<TextKey> subtitle, const std::string& buttonName, TextKey caption,
                      bool won);
 
 // The level number and the contestants still in, small in the top corners, under the banner;

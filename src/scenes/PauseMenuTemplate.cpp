@@ -8,6 +8,8 @@
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiRect.h"
 #include "scenes/TemplateKit.h"
+#include "scenes/TextFit.h"
+#include "ui/LocalisedText.h"
 #include "ui/PauseMenu.h"
 
 #include <string>
@@ -48,20 +50,42 @@ engine::Button& RowButton(engine::Scene& scene, SceneObject& card, std::string n
     return row.AddComponent<engine::Button>();
 }
 
+// A one-line caption that shrinks to its width should a language's word be longer.
+engine::TextLabel& Fitted(engine::TextLabel& label, float width, float minFontSize) {
+    auto& fit = label.Object().AddComponent<TextFit>();
+    fit._label = label;
+    fit._maxFontSize = label.FontSize();
+    fit._minFontSize = minFontSize;
+    fit._width = width;
+    return label;
+}
+
 // A switch row: its name on the left, its state in a pill on the right, in words as well as colour.
-void SwitchRow(engine::Scene& scene, SceneObject& card, PauseMenu& menu, std::string_view name, float y,
-               engine::WeakRef<engine::Button>& button, engine::WeakRef<engine::TextLabel>& state,
-               engine::WeakRef<engine::ImageElement>& pill) {
+// The language row's pill is wider, for a language's name.
+void SwitchRow(engine::Scene& scene, SceneObject& card, PauseMenu& menu, std::string_view name,
+               TextKey caption, float y, engine::WeakRef<engine::Button>& button,
+               engine::WeakRef<engine::TextLabel>& state, engine::WeakRef<engine::ImageElement>& pill,
+               float pillWidth = 104.0f) {
     engine::Button& press = RowButton(scene, card, std::string(name), y, kit::DeepSky);
     button = press;
     SceneObject& row = press.Object();
-    Caption(scene, row, "Caption", name, {-40.0f, 0.0f}, {200.0f, RowHeight}, 42.0f, kit::White,
-            engine::TextAlign::Left);
-    constexpr glm::vec2 PillSize{104.0f, 58.0f};
-    SceneObject& pillObject = kit::Element(scene, row, "Switch", Centre, Centre, {100.0f, 0.0f}, PillSize);
+    // The caption runs from the row's left padding to the pill, whatever the pill's width.
+    constexpr float Padding = 30.0f;
+    constexpr float PillMargin = 18.0f;
+    constexpr float Gap = 10.0f;
+    const float pillX = RowWidth * 0.5f - PillMargin - pillWidth * 0.5f;
+    const float captionLeft = -RowWidth * 0.5f + Padding;
+    const float captionWidth = pillX - pillWidth * 0.5f - Gap - captionLeft;
+    LocalisedText::Show(Fitted(Caption(scene, row, "Caption", "", {captionLeft + captionWidth * 0.5f, 0.0f},
+                                       {captionWidth, RowHeight}, 42.0f, kit::White, engine::TextAlign::Left),
+                               captionWidth, 26.0f),
+                        caption);
+    const glm::vec2 pillSize{pillWidth, 58.0f};
+    SceneObject& pillObject = kit::Element(scene, row, "Switch", Centre, Centre, {pillX, 0.0f}, pillSize);
     kit::NoHits(pillObject);
-    pill = kit::Rounded(pillObject, PillSize, PillSize.y * 0.5f, menu._onColour);
-    state = Caption(scene, pillObject, "State", "On", {0.0f, 0.0f}, PillSize, 34.0f, kit::Ink);
+    pill = kit::Rounded(pillObject, pillSize, pillSize.y * 0.5f, menu._onColour);
+    state = Fitted(Caption(scene, pillObject, "State", "", {0.0f, 0.0f}, pillSize, 34.0f, kit::Ink),
+                   pillWidth - 16.0f, 22.0f);
 }
 
 void CornerButton(engine::Scene& scene, SceneObject& root, PauseMenu& menu) {
@@ -87,7 +111,7 @@ PauseMenu& BuildPauseMenu(engine::Scene& scene, PauseButton button) {
     auto& canvas = root.AddComponent<engine::Canvas>();
     canvas.sortOrder = SortOrder;
     // Wide windows: the card over the middle, as large as the screen's height allows.
-    canvas.landscapeReference = {960.0f, 680.0f};
+    canvas.landscapeReference = {960.0f, 800.0f};
     auto& menu = root.AddComponent<PauseMenu>();
     if (button == PauseButton::Shown) {
         CornerButton(scene, root, menu);
@@ -100,33 +124,54 @@ PauseMenu& BuildPauseMenu(engine::Scene& scene, PauseButton button) {
         .AddComponent<engine::PictureWidget>()
         .SetTint({0.06f, 0.05f, 0.16f, 0.62f});
 
-    const float rows = 4.0f;
+    const float rows = 5.0f;
     const float columnHeight = rows * RowHeight + (rows - 1.0f) * RowGap;
     const float cardHeight = columnHeight + 190.0f;
+    // The language row came last, below Quit: the card grows downwards only, so the rows above
+    // stay where players (and scripts) know them.
+    const float cardY = -0.5f * (RowHeight + RowGap);
     SceneObject& card =
-        kit::Element(scene, overlay, "Card", Centre, Centre, {0.0f, 0.0f}, {CardWidth, cardHeight});
+        kit::Element(scene, overlay, "Card", Centre, Centre, {0.0f, cardY}, {CardWidth, cardHeight});
     kit::Rounded(card, {CardWidth, cardHeight}, 36.0f, kit::Cream);
     // Nothing plays on the title and name screens: there it is the game's menu, not a pause.
     const bool level = button == PauseButton::Shown;
-    Caption(scene, card, "Title", level ? "Paused" : "Menu", {0.0f, cardHeight * 0.5f - 70.0f},
-            {CardWidth, 90.0f}, 60.0f, kit::Ink);
+    LocalisedText::Show(Caption(scene, card, "Title", "", {0.0f, cardHeight * 0.5f - 70.0f},
+                                {CardWidth, 90.0f}, 60.0f, kit::Ink),
+                        level ? TextKey::PauseTitle : TextKey::MenuTitle);
 
     float y = columnHeight * 0.5f - RowHeight * 0.5f - 40.0f;
     engine::Button& resume = RowButton(scene, card, "Resume", y, kit::DeepMint);
     // Return, Space or Escape straight back to the game.
     resume.focusFirst = true;
-    Caption(scene, resume.Object(), "Caption", "Resume", {0.0f, 0.0f}, {RowWidth, RowHeight}, 44.0f,
-            kit::White);
+    LocalisedText::Show(Caption(scene, resume.Object(), "Caption", "", {0.0f, 0.0f}, {RowWidth, RowHeight},
+                                44.0f, kit::White),
+                        TextKey::Resume);
     menu._resumeButton = resume;
     y -= RowHeight + RowGap;
-    SwitchRow(scene, card, menu, "Music", y, menu._musicButton, menu._musicState, menu._musicPill);
+    SwitchRow(scene, card, menu, "Music", TextKey::Music, y, menu._musicButton, menu._musicState,
+              menu._musicPill);
     y -= RowHeight + RowGap;
-    SwitchRow(scene, card, menu, "Sounds", y, menu._soundsButton, menu._soundsState, menu._soundsPill);
+    SwitchRow(scene, card, menu, "Sounds", TextKey::Sounds, y, menu._soundsButton, menu._soundsState,
+              menu._soundsPill);
     y -= RowHeight + RowGap;
     engine::Button& quit = RowButton(scene, card, "Quit", y, kit::DeepBerry);
-    Caption(scene, quit.Object(), "Caption", "Quit", {0.0f, 0.0f}, {RowWidth, RowHeight}, 44.0f, kit::White);
+    LocalisedText::Show(
+        Caption(scene, quit.Object(), "Caption", "", {0.0f, 0.0f}, {RowWidth, RowHeight}, 44.0f, kit::White),
+        TextKey::Quit);
     menu._quitButton = quit;
-    menu._rows = {resume.Object(), menu._musicButton->Object(), menu._soundsButton->Object(), quit.Object()};
+    y -= RowHeight + RowGap;
+    engine::WeakRef<engine::ImageElement> languagePill;
+    SwitchRow(scene, card, menu, "Language", TextKey::LanguageRow, y, menu._languageButton,
+              menu._languageState, languagePill, 136.0f);
+    // Not a switch: a plain pill, neither the on nor the off colour.
+    if (engine::ImageElement* pill = languagePill.Get()) {
+        pill->colour = kit::Cream;
+    }
+    if (engine::TextLabel* state = menu._languageState.Get()) {
+        LocalisedText::Show(*state, TextKey::LanguageName);
+    }
+    menu._rows = {resume.Object(), menu._musicButton->Object(), menu._soundsButton->Object(), quit.Object(),
+                  menu._languageButton->Object()};
 
     if (level) {
         // Quit in a level asks first: a slip of the finger must not cost the level.
@@ -134,19 +179,22 @@ PauseMenu& BuildPauseMenu(engine::Scene& scene, PauseButton button) {
         SceneObject& confirm = kit::Fill(scene, card, "Confirm");
         kit::NoHits(confirm);
         const float top = columnHeight * 0.5f - RowHeight * 0.5f - 40.0f;
-        Caption(scene, confirm, "Question", "Leave the game?\nThis level will be lost.", {0.0f, top - 40.0f},
-                {RowWidth + 40.0f, 2.0f * RowHeight}, 38.0f, kit::Ink)
-            .SetWrap(true);
+        engine::TextLabel& question = Caption(scene, confirm, "Question", "", {0.0f, top - 40.0f},
+                                              {RowWidth + 40.0f, 2.0f * RowHeight}, 38.0f, kit::Ink);
+        question.SetWrap(true);
+        LocalisedText::Show(question, TextKey::LeaveQuestion);
         // "Keep playing" where Quit was, so a second tap on Quit stays.
         engine::Button& stay =
             RowButton(scene, confirm, "Stay", top - 3.0f * (RowHeight + RowGap), kit::DeepMint);
         stay.focusFirst = true;
-        Caption(scene, stay.Object(), "Caption", "Keep playing", {0.0f, 0.0f}, {RowWidth, RowHeight}, 40.0f,
-                kit::White);
+        LocalisedText::Show(Caption(scene, stay.Object(), "Caption", "", {0.0f, 0.0f}, {RowWidth, RowHeight},
+                                    40.0f, kit::White),
+                            TextKey::KeepPlaying);
         engine::Button& leave =
             RowButton(scene, confirm, "Leave", top - 2.0f * (RowHeight + RowGap), kit::DeepBerry);
-        Caption(scene, leave.Object(), "Caption", "Leave", {0.0f, 0.0f}, {RowWidth, RowHeight}, 44.0f,
-                kit::White);
+        LocalisedText::Show(Caption(scene, leave.Object(), "Caption", "", {0.0f, 0.0f}, {RowWidth, RowHeight},
+                                    44.0f, kit::White),
+                            TextKey::Leave);
         menu._confirm = confirm;
         menu._stayButton = stay;
         menu._leaveButton = leave;

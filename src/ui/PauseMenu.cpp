@@ -5,6 +5,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageElement.h"
 #include "engine/ui/TextLabel.h"
+#include "ui/LanguageSettings.h"
+#include "ui/LocalisedText.h"
 
 #include <functional>
 
@@ -46,6 +48,10 @@ void PauseMenu::OnCreate() {
         } else {
             menu.Quit();
         }
+    });
+    Wire(_languageButton, *this, [](PauseMenu& menu) {
+        engine::Engine& engine = menu.GetEngine();
+        LanguageSettings::Set(engine, LanguageSettings::Next(LanguageSettings::Current(engine)));
     });
     Wire(_stayButton, *this, [](PauseMenu& menu) { menu.Ask(false); });
     Wire(_leaveButton, *this, [](PauseMenu& menu) { menu.Quit(); });
@@ -132,7 +138,7 @@ void PauseMenu::ShowSwitches() {
     const auto show = [this](SoundSwitch which, engine::TextLabel* state, engine::ImageElement* pill) {
         const bool on = SoundSettings::IsOn(GetEngine(), which);
         if (state != nullptr) {
-            state->SetText(on ? "On" : "Off");
+            LocalisedText::Show(*state, on ? TextKey::SwitchOn : TextKey::SwitchOff);
         }
         if (pill != nullptr) {
             pill->colour = on ? _onColour : _offColour;

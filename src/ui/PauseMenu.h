@@ -17,7 +17,8 @@ class TextLabel;
 
 // The pause menu. Escape, the back key, the corner pause button or the window losing focus opens
 // its overlay over the frozen game; Escape, the back key or "Resume" closes it; "Music" and
-// "Sounds" flip the sound switches, "Quit" leaves the game (asking first when set to). It pauses the whole
+// "Sounds" flip the sound switches, "Quit" leaves the game (asking first when set to), "Language"
+// steps through the interface's languages, its texts changing at once. It pauses the whole
 // game while open (Engine::SetGamePaused), so its object and the overlay run while paused.
 class PauseMenu : public engine::Component {
 public:
@@ -29,6 +30,9 @@ public:
     engine::WeakRef<engine::Button> _musicButton;
     engine::WeakRef<engine::Button> _soundsButton;
     engine::WeakRef<engine::Button> _quitButton;
+    // Steps the interface to the next language; its pill names the language in force.
+    engine::WeakRef<engine::Button> _languageButton;
+    engine::WeakRef<engine::TextLabel> _languageState;
     // Each switch's state, as a word ("On", "Off") and as the colour of its pill.
     engine::WeakRef<engine::TextLabel> _musicState;
     engine::WeakRef<engine::TextLabel> _soundsState;

@@ -28,6 +28,7 @@ TEST(LaunchOptions, ReadsEveryOptionInBothForms) {
     EXPECT_TRUE(play.options.transcript);
     EXPECT_EQ(Parse({"--input=play.txt"}).options.inputScript, std::filesystem::path("play.txt"));
     EXPECT_EQ(Parse({"--window", "960x540"}).options.window, (WindowSize{960, 540}));
+    EXPECT_TRUE(Parse({"--list-levels"}).options.listLevels);
     EXPECT_TRUE(Parse({"--help"}).options.help);
     EXPECT_TRUE(Parse({"--version"}).options.version);
 }

@@ -245,7 +245,11 @@ TEST_F(PauseMenuTest, KeysMoveThroughTheMenuAndPressItsRows) {
     Press(engine::Key::Tab);
     EXPECT_EQ(focused(), "Quit");
     Press(engine::Key::Tab);
+    EXPECT_EQ(focused(), "Language");
+    Press(engine::Key::Tab);
     EXPECT_EQ(focused(), "Resume") << "round from the last row to the first";
+    Press(engine::Key::Up);
+    EXPECT_EQ(focused(), "Language");
     Press(engine::Key::Up);
     EXPECT_EQ(focused(), "Quit");
     Press(engine::Key::Up);

@@ -24,7 +24,7 @@ Engine::Engine(EngineConfig config)
     _log.SetEcho(_config.echoLog);
     _preferences = std::make_unique<PreferenceStore>(InFolder(_config.dataFolder, "preferences.json"), _log);
     _preferences->SetSaveFailureListener([this](const std::string& reason) {
-        _notices.Post("Progress cannot be saved: " + reason, _time.runTime);
+        _notices.Post("Progress cannot be saved: " + reason, _time.runTime, false, "CannotSave", reason);
     });
     _analytics = std::make_unique<Analytics>(InFolder(_config.dataFolder, "analytics.jsonl"), _log);
     _trace.SetStamp([this](nlohmann::json& record) {
