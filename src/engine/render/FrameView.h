@@ -65,7 +65,8 @@ struct FrameView {
     // Per sub-mesh of the items in view, and the textures they name (null for plain ones).
     std::vector<MaterialDrawState> materials;
     std::vector<ImagePtr> textures;
-    // What this frame draws again of the last one (see ChangedArea), and whether that is all.
+    // What this frame draws again of the last one (see ChangedArea), one rectangle at a time:
+    // the one being drawn, and whether that is all of the target.
     PixelRect area;
     bool whole = true;
 };

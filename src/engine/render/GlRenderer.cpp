@@ -71,6 +71,7 @@ struct GlRenderer::Impl {
     InterfaceBatcher interface;
     std::vector<InterfaceBatch> batches;
     std::vector<QuadVertex> vertices;
+    std::vector<QuadVertex> occluders; // this frame's, drawn in each rectangle drawn again
     SceneTarget sceneTarget;
     bool targetFailed = false;
     ScreenDiff diff;
@@ -167,7 +168,7 @@ void GlRenderer::DrawFrame(const RenderTarget& target, Scene& scene, const DrawL
         draw();
         if (_passTimings) {
             glFinish();
-            _stats.passMilliseconds[static_cast<std::size_t>(pass)] =
+            _stats.passMilliseconds[static_cast<std::size_t>(pass)] +=
                 std::chrono::duration<double, std::milli>(PassClock::now() - start).count();
         }
     };
@@ -176,18 +177,21 @@ void GlRenderer::DrawFrame(const RenderTarget& target, Scene& scene, const DrawL
         shadows = r.shadows.Update(view.casters, view.state.lightViewProjection);
     }
     timed(0, [&] { DrawShadowMap(view, shadows.work); });
-    view.area =
+    const std::vector<PixelRect> areas =
         r.diff.Find(view, shadows.changes, scene, interface, _redrawWhole || r.sceneTarget.framebuffer == 0);
-    view.whole = view.area == PixelRect{0, 0, target.width, target.height};
-    _stats.redrawnPixels = view.area.Area();
-    if (!view.area.Empty()) {
+    r.interface.Prepare(view, interface, r.facts);
+    InterfaceBatcher::BuildOccluders(interface, r.facts, r.occluders);
+    for (const PixelRect& area : areas) {
+        view.area = area;
+        view.whole = area == PixelRect{0, 0, target.width, target.height};
+        _stats.redrawnPixels += area.Area();
         // Scissored, each pass leaves the rest of the last frame as it was.
         if (!view.whole) {
             glEnable(GL_SCISSOR_TEST);
-            glScissor(view.area.x0, view.area.y0, view.area.x1 - view.area.x0, view.area.y1 - view.area.y0);
+            glScissor(area.x0, area.y0, area.x1 - area.x0, area.y1 - area.y0);
         }
         timed(1, [&] {
-            DrawOccluders(view, interface);
+            DrawOccluders(view);
             DrawOpaque(view);
         });
         timed(2, [&] { DrawSky(view); });
@@ -339,7 +343,7 @@ void GlRenderer::DrawMeshes(const FrameView& view, const std::vector<FrameItem>&
 
 // The target cleared, and the interface's opaque parts (a panel, a card) marked nearest in depth:
 // the scene under them would be hidden, so none of it is shaded there.
-void GlRenderer::DrawOccluders(const FrameView& view, const DrawList2D& interface) {
+void GlRenderer::DrawOccluders(const FrameView& view) {
     Impl& r = *_impl;
     glBindFramebuffer(GL_FRAMEBUFFER, r.sceneTarget.framebuffer);
     glViewport(0, 0, view.target.width, view.target.height);
@@ -352,8 +356,7 @@ void GlRenderer::DrawOccluders(const FrameView& view, const DrawList2D& interfac
     if (view.camera == nullptr) {
         return;
     }
-    InterfaceBatcher::BuildOccluders(interface, r.facts, r.vertices);
-    if (r.vertices.empty()) {
+    if (r.occluders.empty()) {
         return;
     }
     const float scale = view.target.pixelScale > 0.0f ? view.target.pixelScale : 1.0f;
@@ -367,8 +370,8 @@ void GlRenderer::DrawOccluders(const FrameView& view, const DrawList2D& interfac
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     glUseProgram(r.plainQuads.id);
     glUniformMatrix4fv(r.plainQuads.transform, 1, GL_FALSE, glm::value_ptr(screen));
-    r.interfaceStream.Fill(r.vertices);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(r.vertices.size()));
+    r.interfaceStream.Fill(r.occluders);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(r.occluders.size()));
     glBindVertexArray(0);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
@@ -505,8 +508,8 @@ void GlRenderer::DrawParticles(const FrameView& view, Scene& scene) {
 // the batches the batcher made of it.
 void GlRenderer::DrawInterface(const FrameView& view, const DrawList2D& interface) {
     Impl& r = *_impl;
-    _stats.texturedQuads2D = r.interface.Build(view, interface, r.facts, r.vertices, r.batches);
-    _stats.quads2D = static_cast<int>(r.vertices.size() / 6);
+    _stats.texturedQuads2D += r.interface.Build(view, interface, r.vertices, r.batches);
+    _stats.quads2D += static_cast<int>(r.vertices.size() / 6);
     if (r.batches.empty()) {
         return;
     }

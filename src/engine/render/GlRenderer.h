@@ -63,7 +63,7 @@ public:
 
 private:
     void DrawShadowMap(const FrameView& view, const ShadowWork& work);
-    void DrawOccluders(const FrameView& view, const DrawList2D& interface);
+    void DrawOccluders(const FrameView& view);
     void DrawOpaque(const FrameView& view);
     void DrawSky(const FrameView& view);
     void DrawTransparent(const FrameView& view);

@@ -21,11 +21,8 @@ constexpr float UntexturedRunPixels = 20000.0f;
 
 } // namespace
 
-int InterfaceBatcher::Build(const FrameView& view, const DrawList2D& interface, ImageFacts& facts,
-                            std::vector<QuadVertex>& vertices, std::vector<InterfaceBatch>& batches) {
+void InterfaceBatcher::Prepare(const FrameView& view, const DrawList2D& interface, ImageFacts& facts) {
     const float scale = view.target.pixelScale > 0.0f ? view.target.pixelScale : 1.0f;
-    const float width = static_cast<float>(view.target.width) / scale;
-    const float height = static_cast<float>(view.target.height) / scale;
     // Every quad's look is chosen as in a frame drawn whole (a plain quad's program depends on the
     // run it is in, and the atlas keeps what is on screen); only the quads over the part of the
     // target drawn again are sent.
@@ -79,7 +76,15 @@ int InterfaceBatcher::Build(const FrameView& view, const DrawList2D& interface, 
     // differ by a level of a channel at a few pixels (rounding): those not drawn again this frame
     // keep the old level until they are, which looks the same and spares a whole frame.
     _atlas.Hold(_atlasImages);
+}
 
+int InterfaceBatcher::Build(const FrameView& view, const DrawList2D& interface,
+                            std::vector<QuadVertex>& vertices, std::vector<InterfaceBatch>& batches) {
+    const float scale = view.target.pixelScale > 0.0f ? view.target.pixelScale : 1.0f;
+    const float width = static_cast<float>(view.target.width) / scale;
+    const float height = static_cast<float>(view.target.height) / scale;
+    const std::vector<Quad2D>& quads = interface.quads;
+    const std::vector<Look>& looks = _looks;
     int textured = 0;
     batches.clear();
     vertices.clear();

@@ -29,11 +29,13 @@ public:
     explicit InterfaceBatcher(InterfaceAtlas::Upload upload) : _atlas(std::move(upload)) {}
 
     InterfaceAtlas& Atlas() { return _atlas; }
+    // Chooses each quad's look as in a frame drawn whole and holds the frame's pictures in the
+    // atlas: once a drawn frame, before Build.
+    void Prepare(const FrameView& view, const DrawList2D& interface, ImageFacts& facts);
     // The vertices of the quads over the view's area (all when whole), then the fader's cover when
-    // it shows; each quad's look is chosen as in a frame drawn whole. Returns the quads drawn with
-    // a texture fetch. Holds the frame's pictures in the atlas: one call a drawn frame.
-    int Build(const FrameView& view, const DrawList2D& interface, ImageFacts& facts,
-              std::vector<QuadVertex>& vertices, std::vector<InterfaceBatch>& batches);
+    // it shows, for the same draw list as Prepare's. Returns the quads drawn with a texture fetch.
+    int Build(const FrameView& view, const DrawList2D& interface, std::vector<QuadVertex>& vertices,
+              std::vector<InterfaceBatch>& batches);
     // Two triangles (at z -1) for the fully opaque part of each opaque, upright quad: the scene
     // under them is hidden, so none of it need be shaded there.
     static void BuildOccluders(const DrawList2D& interface, ImageFacts& facts,

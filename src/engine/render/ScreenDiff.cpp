@@ -9,8 +9,8 @@
 
 namespace engine {
 
-PixelRect ScreenDiff::Find(const FrameView& view, const ShadowChanges& shadows, Scene& scene,
-                           const DrawList2D& interface, bool whole) {
+std::vector<PixelRect> ScreenDiff::Find(const FrameView& view, const ShadowChanges& shadows, Scene& scene,
+                                        const DrawList2D& interface, bool whole) {
     const RenderTarget& target = view.target;
     _changed.Begin(target.width, target.height);
     ChangedArea::Key& key = _key;

@@ -19,9 +19,10 @@ class Scene;
 class ScreenDiff {
 public:
     // One call per drawn frame, after the shadow cache's update; whole forces the whole target
-    // (a frame drawn whole on purpose, or one with nothing kept from the last).
-    PixelRect Find(const FrameView& view, const ShadowChanges& shadows, Scene& scene,
-                   const DrawList2D& interface, bool whole);
+    // (a frame drawn whole on purpose, or one with nothing kept from the last). The rectangles to
+    // draw again (see ChangedArea::End).
+    std::vector<PixelRect> Find(const FrameView& view, const ShadowChanges& shadows, Scene& scene,
+                                const DrawList2D& interface, bool whole);
 
 private:
     void AddShadowColumns(const FrameView& view, const ShadowChanges& shadows, float lowestY);
