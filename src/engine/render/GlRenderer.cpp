@@ -154,6 +154,12 @@ GlRenderer::~GlRenderer() {
 // everything blended goes after both.
 void GlRenderer::DrawFrame(const RenderTarget& target, Scene& scene, const DrawList2D& interface,
                            Colour cover) {
+    DrawChanges(target, scene, interface, cover);
+    ShowFrame(target);
+}
+
+bool GlRenderer::DrawChanges(const RenderTarget& target, Scene& scene, const DrawList2D& interface,
+                             Colour cover) {
     Impl& r = *_impl;
     _stats = {};
     r.gpu.Collect();
@@ -200,6 +206,12 @@ void GlRenderer::DrawFrame(const RenderTarget& target, Scene& scene, const DrawL
         timed(5, [&] { DrawInterface(view, interface); });
         glDisable(GL_SCISSOR_TEST);
     }
+    return !areas.empty();
+}
+
+// The kept frame copied to the target's default framebuffer.
+void GlRenderer::ShowFrame(const RenderTarget& target) {
+    Impl& r = *_impl;
     if (r.sceneTarget.framebuffer != 0) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, r.sceneTarget.framebuffer);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -577,7 +589,16 @@ void GlRenderer::Render(Scene& scene, const DrawList2D& interface, Colour cover)
     const double threadStart = ThreadMilliseconds();
     _drawRequested = false;
     const RenderTarget target = _target.FrameSize();
-    DrawFrame(target, scene, interface, cover);
+    const bool changed = DrawChanges(target, scene, interface, cover);
+    // A frame where nothing changed is not shown again: the target still shows the last one. Now
+    // and then it is all the same, in case the window's pixels were lost (uncovered on a desktop
+    // that keeps no copy of them).
+    constexpr int ShownAtLeastEveryFrames = 30;
+    const bool show = changed || !_captures.empty() || ++_framesUnshown >= ShownAtLeastEveryFrames;
+    if (show) {
+        ShowFrame(target);
+        _framesUnshown = 0;
+    }
     if (!_captures.empty()) {
         const Image image = ReadPixels(target);
         auto captures = std::move(_captures);
@@ -586,7 +607,9 @@ void GlRenderer::Render(Scene& scene, const DrawList2D& interface, Colour cover)
             capture(image);
         }
     }
-    _target.Present();
+    if (show) {
+        _target.Present();
+    }
     if (_finishEachFrame) {
         glFinish();
     }

@@ -37,7 +37,8 @@ public:
     const std::string& Error() const { return _error; }
 
     bool WantsFrame() override { return _drawEveryFrame || _drawRequested; }
-    // Draws (see WantsFrame), hands the frame to pending captures and presents it on the target.
+    // Draws (see WantsFrame), hands the frame to pending captures and presents it on the target
+    // (unless nothing changed since the last frame shown, and it was shown lately).
     void Render(Scene& scene, const DrawList2D& interface, Colour cover) override;
 
     // Draws the scene into the current framebuffer.
@@ -62,6 +63,9 @@ public:
     void SetRedrawWhole(bool whole) { _redrawWhole = whole; }
 
 private:
+    // Draws what changed since the last frame into the kept frame; false when nothing did.
+    bool DrawChanges(const RenderTarget& target, Scene& scene, const DrawList2D& interface, Colour cover);
+    void ShowFrame(const RenderTarget& target);
     void DrawShadowMap(const FrameView& view, const ShadowWork& work);
     void DrawOccluders(const FrameView& view);
     void DrawOpaque(const FrameView& view);
@@ -80,6 +84,7 @@ private:
     bool _drawEveryFrame = true;
     bool _drawRequested = false;
     int _framesDrawn = 0;
+    int _framesUnshown = 0; // drawn since the target last showed a frame, nothing having changed
     bool _finishEachFrame = false;
     bool _passTimings = false;
     bool _redrawWhole = false;

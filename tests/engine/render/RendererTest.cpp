@@ -674,6 +674,65 @@ TEST(RendererGles, ShadersCompileAndDrawOnGles) {
     EXPECT_LT(centre[1], 30);
 }
 
+// The window as a frame target, counting the frames it is asked to show.
+class CountingTarget final : public engine::FrameTarget {
+public:
+    explicit CountingTarget(engine::Window& window) : _window(window) {}
+    engine::RenderTarget FrameSize() const override { return _window.FrameSize(); }
+    void Present() override {
+        ++presented;
+        _window.Present();
+    }
+    bool IsGles() const override { return _window.IsGles(); }
+    int presented = 0;
+
+private:
+    engine::Window& _window;
+};
+
+// A frame where nothing changed is not shown again (the target still shows the last one), but for
+// one now and then; a change or a capture shows it at once.
+TEST(RendererPresent, AnUnchangedFrameIsShownOnlyNowAndThen) {
+    engine::Engine engine{QuietConfig()};
+    engine::Window window(engine::WindowSettings{"test", 64, 64, false});
+    ASSERT_TRUE(window.Ok()) << window.Error();
+    CountingTarget target(window);
+    engine::GlRenderer renderer(engine, target);
+    ASSERT_TRUE(renderer.Ok()) << renderer.Error();
+    engine::MaterialPtr red = engine::MakeMaterial({1.0f, 0.0f, 0.0f, 1.0f});
+    engine.Scenes().Register("Test", [red](engine::Scene& scene) {
+        scene.CreateObject("Camera").AddComponent<engine::Camera>();
+        engine::SceneObject& box = scene.CreateObject("Box");
+        box.SetLocalPosition({0.0f, 0.0f, -3.0f});
+        box.AddComponent<engine::MeshFilter>().SetMesh(engine::MakeBox());
+        box.AddComponent<engine::MeshRenderer>().SetMaterial(red);
+    });
+    ASSERT_TRUE(engine.LoadSceneNow("Test"));
+    const auto render = [&] {
+        renderer.Render(engine.ActiveScene(), {}, engine::Colour{0.0f, 0.0f, 0.0f, 0.0f});
+    };
+    render();
+    EXPECT_EQ(target.presented, 1);
+    for (int i = 0; i < 10; ++i) {
+        render();
+    }
+    EXPECT_EQ(target.presented, 1) << "nothing changed";
+    red->colour = {0.0f, 1.0f, 0.0f, 1.0f};
+    render();
+    EXPECT_EQ(target.presented, 2);
+    engine::Image shot;
+    renderer.RequestCapture([&shot](const engine::Image& image) { shot = image; });
+    render();
+    EXPECT_EQ(target.presented, 3);
+    EXPECT_GT(shot.Pixels()[(32 * 64 + 32) * 4 + 1], 120) << "the capture sees the frame as last drawn";
+    for (int i = 0; i < 40; ++i) {
+        render();
+    }
+    EXPECT_GE(target.presented, 4);
+    EXPECT_LE(target.presented, 5);
+    EXPECT_EQ(renderer.FramesDrawn(), 53);
+}
+
 // A frame draws again only what changed since the last one and keeps the rest: after each change
 // it must show exactly what a frame drawn whole shows, and draw less than the whole.
 struct Change {
