@@ -20,7 +20,7 @@ struct FrameItem;
 struct FrameView;
 struct ShadowWork;
 
-// The renderer on OpenGL 3.3 core or GLES 3.0, in the window's context. A frame is, pass by pass:
+// The renderer on OpenGL 3.3 core or GLES 3.0, in its frame target's context. A frame is, pass by pass:
 // the shadow map of the sun (kept but where casters moved), the scene's active, enabled
 // mesh renderers in view (opaque nearest first, the sky behind them, then transparent back to
 // front), particles, the interface's draw list and last the screen fader's cover.
@@ -43,7 +43,7 @@ public:
 
     // Draws the scene into the current framebuffer.
     void DrawFrame(const RenderTarget& target, Scene& scene, const DrawList2D& interface, Colour cover);
-    // The pixels of the current framebuffer, top row first (call before swapping).
+    // The pixels of the current framebuffer, top row first (call before presenting).
     Image ReadPixels(const RenderTarget& target) const;
     const RenderStats& Stats() const { return _stats; }
 
