@@ -49,9 +49,8 @@ std::vector<TextEntry> detail::FrenchTexts() {
         {LanguageRow, "Langue"},
         {LanguageName, "Français"},
         {NoticeCannotSave, "Impossible d\u2019enregistrer ta progression\u00a0: {reason}"},
-        {NoticeQuestionsBroken,
-         "Les fichiers de questions du jeu manquent ou sont abîmés\u00a0: ce niveau ne peut "
-         "pas continuer. Réinstaller le jeu devrait tout arranger."},
+        {NoticeQuestionsBroken, "Les fichiers de questions du jeu manquent ou sont abîmés\u00a0: ce niveau ne peut "
+                                "pas continuer. Réinstaller le jeu devrait tout arranger."},
         {Replay, "Revoir"},
         {TodaysArena, "Arène du jour"},
         {Share, "Partager"},

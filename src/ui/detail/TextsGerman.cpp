@@ -48,9 +48,8 @@ std::vector<TextEntry> detail::GermanTexts() {
         {LanguageRow, "Sprache"},
         {LanguageName, "Deutsch"},
         {NoticeCannotSave, "Dein Fortschritt kann nicht gespeichert werden: {reason}"},
-        {NoticeQuestionsBroken,
-         "Die Fragedateien des Spiels fehlen oder sind beschädigt, darum kann dieses Level "
-         "nicht weitergehen. Eine Neuinstallation sollte das beheben."},
+        {NoticeQuestionsBroken, "Die Fragedateien des Spiels fehlen oder sind beschädigt, darum kann dieses Level "
+                                "nicht weitergehen. Eine Neuinstallation sollte das beheben."},
         {Replay, "Wiederholung"},
         {TodaysArena, "Arena des Tages"},
         {Share, "Teilen"},

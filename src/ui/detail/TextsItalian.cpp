@@ -48,9 +48,8 @@ std::vector<TextEntry> detail::ItalianTexts() {
         {LanguageRow, "Lingua"},
         {LanguageName, "Italiano"},
         {NoticeCannotSave, "Impossibile salvare i progressi: {reason}"},
-        {NoticeQuestionsBroken,
-         "I file delle domande del gioco mancano o sono danneggiati, quindi questo livello "
-         "non può continuare. Reinstallare il gioco dovrebbe risolvere."},
+        {NoticeQuestionsBroken, "I file delle domande del gioco mancano o sono danneggiati, quindi questo livello "
+                                "non può continuare. Reinstallare il gioco dovrebbe risolvere."},
         {Replay, "Rivedi"},
         {TodaysArena, "Arena del giorno"},
         {Share, "Condividi"},
