@@ -1,5 +1,6 @@
-#include "engine/core/Engine.h"
 #include "engine/render/ScreenDiff.h"
+
+#include "engine/core/Engine.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +28,8 @@ long long Area(const std::vector<PixelRect>& rects) {
 }
 
 TEST(JoinNear, FarRectanglesStayApartNearAndOverlappingOnesJoin) {
-    std::vector<PixelRect> rects = {{0, 0, 20, 20}, {22, 0, 40, 20}, {400, 500, 420, 530}, {405, 505, 430, 520}};
+    std::vector<PixelRect> rects = {
+        {0, 0, 20, 20}, {22, 0, 40, 20}, {400, 500, 420, 530}, {405, 505, 430, 520}};
     engine::JoinNear(rects, 1000, 4);
     ASSERT_EQ(rects.size(), 2u);
     EXPECT_TRUE(Covers(rects, {0, 0, 40, 20})) << "a gap of two pixels: one rectangle";
