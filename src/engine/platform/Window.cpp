@@ -164,6 +164,17 @@ void Window::DrawableSize(int& width, int& height) const {
     SDL_GL_GetDrawableSize(_impl->window, &width, &height);
 }
 
+RenderTarget Window::FrameSize() const {
+    RenderTarget target;
+    int windowWidth = 0;
+    int windowHeight = 0;
+    DrawableSize(target.width, target.height);
+    WindowSize(windowWidth, windowHeight);
+    target.pixelScale =
+        windowWidth > 0 ? static_cast<float>(target.width) / static_cast<float>(windowWidth) : 1.0f;
+    return target;
+}
+
 void Window::ToggleFullscreen() {
     _fullscreen = !_fullscreen;
     SDL_SetWindowFullscreen(_impl->window, _fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/platform/Platform.h"
+#include "engine/render/FrameTarget.h"
 
 #include <memory>
 #include <string>
@@ -20,8 +21,9 @@ struct WindowSettings {
 };
 
 // The game's window and its OpenGL 3.3 core context (GLES 3.0 where only that exists): the
-// engine's platform on SDL. With SDL_VIDEODRIVER=offscreen the same code runs without a display.
-class Window final : public Platform {
+// engine's platform on SDL, and the renderer's frame target. With SDL_VIDEODRIVER=offscreen the
+// same code runs without a display.
+class Window final : public Platform, public FrameTarget {
 public:
     // Opens the window; on failure Ok() is false and Error() says why.
     explicit Window(const WindowSettings& settings);
@@ -32,7 +34,7 @@ public:
     bool Ok() const { return _ok; }
     const std::string& Error() const { return _error; }
     // True when the context speaks GLES rather than desktop GL.
-    bool IsGles() const { return _gles; }
+    bool IsGles() const override { return _gles; }
 
     // Window size in points (what mouse positions count) and drawable size in pixels (what the
     // GL framebuffer has; larger on high-DPI screens).
@@ -53,6 +55,10 @@ public:
     // false with a reason when it cannot be read.
     bool SetIcon(const std::string& pngPath, std::string& error);
     void SwapBuffers();
+
+    // The drawable's pixels and the pixels per window point; presenting swaps the buffers.
+    RenderTarget FrameSize() const override;
+    void Present() override { SwapBuffers(); }
 
 private:
     struct Impl;

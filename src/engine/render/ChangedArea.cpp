@@ -30,7 +30,13 @@ void ChangedArea::Begin(int width, int height) {
     _whole = width != _width || height != _height;
     _width = width;
     _height = height;
-    _area = {};
+    _rects.clear();
+}
+
+void ChangedArea::Add(const PixelRect& rect) {
+    if (!rect.Empty()) {
+        _rects.push_back(rect);
+    }
 }
 
 ChangedArea::Holds* ChangedArea::Track(const void* id, int kind, const Key& key, const PixelRect& rect) {
@@ -40,8 +46,8 @@ ChangedArea::Holds* ChangedArea::Track(const void* id, int kind, const Key& key,
     if (!added && entry.key == key && entry.rect == rect) {
         return nullptr;
     }
-    _area.Add(entry.rect);
-    _area.Add(rect);
+    Add(entry.rect);
+    Add(rect);
     entry.key = key;
     entry.rect = rect;
     entry.holds.clear();
@@ -57,19 +63,69 @@ bool ChangedArea::Keep(const void* id, int kind, const Key& key) {
     return true;
 }
 
-PixelRect ChangedArea::End() {
+std::vector<PixelRect> ChangedArea::End() {
     for (auto it = _entries.begin(); it != _entries.end();) {
         if (it->second.seenFrame != _frame) {
-            _area.Add(it->second.rect);
+            Add(it->second.rect);
             it = _entries.erase(it);
         } else {
             ++it;
         }
     }
     if (_whole) {
-        return {0, 0, _width, _height};
+        return {PixelRect{0, 0, _width, _height}};
     }
-    return _area.ClampedTo(_width, _height);
+    for (PixelRect& rect : _rects) {
+        rect = rect.ClampedTo(_width, _height);
+    }
+    // A rectangle's worth of pixels that costs about what running the passes once more does.
+    constexpr long long SlackPixels = 16384;
+    constexpr std::size_t MaxRects = 4;
+    JoinNear(_rects, SlackPixels, MaxRects);
+    return _rects;
+}
+
+void JoinNear(std::vector<PixelRect>& rects, long long slackPixels, std::size_t maxCount) {
+    std::erase_if(rects, [](const PixelRect& rect) { return rect.Empty(); });
+    while (rects.size() > 1) {
+        std::size_t bestI = 0;
+        std::size_t bestJ = 0;
+        long long bestWaste = 0;
+        bool found = false;
+        for (std::size_t i = 0; i < rects.size(); ++i) {
+            for (std::size_t j = i + 1; j < rects.size(); ++j) {
+                PixelRect joined = rects[i];
+                joined.Add(rects[j]);
+                const long long waste = joined.Area() - rects[i].Area() - rects[j].Area();
+                if (!found || waste < bestWaste) {
+                    bestI = i;
+                    bestJ = j;
+                    bestWaste = waste;
+                    found = true;
+                }
+            }
+        }
+        const bool overlap = rects[bestI].Overlaps(rects[bestJ]);
+        if (!overlap && bestWaste > slackPixels && rects.size() <= maxCount) {
+            break;
+        }
+        rects[bestI].Add(rects[bestJ]);
+        rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(bestJ));
+    }
+    // Joining the best pair can leave others overlapping the joint rectangle: join them too.
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (std::size_t i = 0; i < rects.size() && !joined; ++i) {
+            for (std::size_t j = i + 1; j < rects.size(); ++j) {
+                if (rects[i].Overlaps(rects[j])) {
+                    rects[i].Add(rects[j]);
+                    rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
+                    joined = true;
+                    break;
+                }
+            }
+        }
+    }
 }
 
 } // namespace engine

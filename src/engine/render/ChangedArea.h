@@ -27,6 +27,13 @@ struct PixelRect {
     friend bool operator==(const PixelRect&, const PixelRect&) = default;
 };
 
+// Rectangles joined where drawing one rectangle around two costs little more than drawing each:
+// those that overlap, and those whose joint rectangle adds at most slackPixels to their own, then
+// the nearest pairs until at most maxCount are left. Each rectangle drawn again runs every pass
+// once more, so a few far apart are cheaper than one spanning the screen between them, and many
+// small near ones cheaper joined. Empty ones are dropped.
+void JoinNear(std::vector<PixelRect>& rects, long long slackPixels, std::size_t maxCount);
+
 // The part of the target a frame must draw again, found by comparing what it shows with what the
 // last drawn frame showed: each thing on screen is tracked under an id with a key (everything
 // its pixels depend on) and the rectangle it covers; a thing whose key or rectangle changed, that
@@ -49,9 +56,11 @@ public:
     // Marks a thing seen with its rectangle kept, when its key is the last frame's: true then (the
     // caller need not work its rectangle out again; only while the view is unchanged).
     bool Keep(const void* id, int kind, const Key& key);
-    void Add(const PixelRect& rect) { _area.Add(rect); }
-    // The things not tracked this frame add their rectangles; the area, within the target.
-    PixelRect End();
+    void Add(const PixelRect& rect);
+    // The things not tracked this frame add their rectangles; the area, within the target, as
+    // rectangles apart (see JoinNear): one, the whole target, when all of it changed; none when
+    // nothing did.
+    std::vector<PixelRect> End();
     bool IsWhole() const { return _whole; }
 
 private:
@@ -71,7 +80,7 @@ private:
     int _width = 0;
     int _height = 0;
     bool _whole = false;
-    PixelRect _area;
+    std::vector<PixelRect> _rects;
 };
 
 } // namespace engine

@@ -674,12 +674,72 @@ TEST(RendererGles, ShadersCompileAndDrawOnGles) {
     EXPECT_LT(centre[1], 30);
 }
 
+// The window as a frame target, counting the frames it is asked to show.
+class CountingTarget final : public engine::FrameTarget {
+public:
+    explicit CountingTarget(engine::Window& window) : _window(window) {}
+    engine::RenderTarget FrameSize() const override { return _window.FrameSize(); }
+    void Present() override {
+        ++presented;
+        _window.Present();
+    }
+    bool IsGles() const override { return _window.IsGles(); }
+    int presented = 0;
+
+private:
+    engine::Window& _window;
+};
+
+// A frame where nothing changed is not shown again (the target still shows the last one), but for
+// one now and then; a change or a capture shows it at once.
+TEST(RendererPresent, AnUnchangedFrameIsShownOnlyNowAndThen) {
+    engine::Engine engine{QuietConfig()};
+    engine::Window window(engine::WindowSettings{"test", 64, 64, false});
+    ASSERT_TRUE(window.Ok()) << window.Error();
+    CountingTarget target(window);
+    engine::GlRenderer renderer(engine, target);
+    ASSERT_TRUE(renderer.Ok()) << renderer.Error();
+    engine::MaterialPtr red = engine::MakeMaterial({1.0f, 0.0f, 0.0f, 1.0f});
+    engine.Scenes().Register("Test", [red](engine::Scene& scene) {
+        scene.CreateObject("Camera").AddComponent<engine::Camera>();
+        engine::SceneObject& box = scene.CreateObject("Box");
+        box.SetLocalPosition({0.0f, 0.0f, -3.0f});
+        box.AddComponent<engine::MeshFilter>().SetMesh(engine::MakeBox());
+        box.AddComponent<engine::MeshRenderer>().SetMaterial(red);
+    });
+    ASSERT_TRUE(engine.LoadSceneNow("Test"));
+    const auto render = [&] {
+        renderer.Render(engine.ActiveScene(), {}, engine::Colour{0.0f, 0.0f, 0.0f, 0.0f});
+    };
+    render();
+    EXPECT_EQ(target.presented, 1);
+    for (int i = 0; i < 10; ++i) {
+        render();
+    }
+    EXPECT_EQ(target.presented, 1) << "nothing changed";
+    red->colour = {0.0f, 1.0f, 0.0f, 1.0f};
+    render();
+    EXPECT_EQ(target.presented, 2);
+    engine::Image shot;
+    renderer.RequestCapture([&shot](const engine::Image& image) { shot = image; });
+    render();
+    EXPECT_EQ(target.presented, 3);
+    EXPECT_GT(shot.Pixels()[(32 * 64 + 32) * 4 + 1], 120) << "the capture sees the frame as last drawn";
+    for (int i = 0; i < 40; ++i) {
+        render();
+    }
+    EXPECT_GE(target.presented, 4);
+    EXPECT_LE(target.presented, 5);
+    EXPECT_EQ(renderer.FramesDrawn(), 53);
+}
+
 // A frame draws again only what changed since the last one and keeps the rest: after each change
 // it must show exactly what a frame drawn whole shows, and draw less than the whole.
 struct Change {
     const char* name;
     // Applied once per step, to the scene the fixture builds.
     std::function<void(struct ChangeScene&, int step)> apply;
+    int steps = 3;
 };
 
 struct ChangeScene {
@@ -717,7 +777,7 @@ TEST_P(PartialRedraw, AChangedFrameShowsWhatAFrameDrawnWholeShows) {
     }
     Frame();
     EXPECT_EQ(renderer->Stats().redrawnPixels, 0) << "a frame where nothing changed draws nothing";
-    for (int step = 1; step <= 3; ++step) {
+    for (int step = 1; step <= GetParam().steps; ++step) {
         GetParam().apply(built, step);
         const engine::Image partial = Frame();
         const long long redrawn = renderer->Stats().redrawnPixels;
@@ -736,6 +796,41 @@ TEST_P(PartialRedraw, AChangedFrameShowsWhatAFrameDrawnWholeShows) {
     }
 }
 
+// Changes the box's material one field a step, so a field the passes draw with but the changed
+// area does not key leaves a stale frame here.
+void ChangeMaterialField(ChangeScene& s, int step) {
+    engine::Material& material = *s.boxColour;
+    // Every field, in order: a field added to Material fails to compile here until a step below
+    // changes it.
+    [[maybe_unused]] const auto& [colour, image, picture, transparent, unlit] = material;
+    switch (step) {
+    case 1:
+        material.colour = {0.0f, 0.5f, 1.0f, 1.0f};
+        break;
+    case 2:
+        material.picture.path = "Flags/UK";
+        break;
+    case 3: {
+        auto checks = std::make_shared<engine::Image>(4, 4);
+        for (int i = 0; i < 16; ++i) {
+            std::uint8_t* p = checks->Pixels() + i * 4;
+            p[0] = p[1] = p[2] = (i + i / 4) % 2 == 0 ? 255 : 40;
+            p[3] = 255;
+        }
+        material.image = checks;
+        break;
+    }
+    case 4:
+        material.unlit = true;
+        break;
+    case 5:
+        material.transparent = true;
+        break;
+    default:
+        break;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Changes, PartialRedraw,
     testing::Values(
@@ -748,6 +843,7 @@ INSTANTIATE_TEST_SUITE_P(
                    s.boxColour->colour = {0.0f, 0.3f * static_cast<float>(step), 1.0f, 1.0f};
                }},
         Change{"BoxGoesAndComes", [](ChangeScene& s, int step) { s.box->SetActive(step % 2 == 0); }},
+        Change{"BoxMaterialChangesFieldByField", ChangeMaterialField, 5},
         Change{"ShadowOnTheFloorMoves",
                [](ChangeScene& s, int step) {
                    s.bar->SetLocalPosition({-1.0f + 0.3f * static_cast<float>(step), 2.5f, -1.0f});
