@@ -34,7 +34,9 @@ enum class Key {
     F11,
     Back,      // a phone's back key
     SelectAll, // the select-all chord: Ctrl+A (Cmd+A on a Mac keyboard)
-    Count,     // the number of keys above, not a key
+    D,
+    S,
+    Count, // the number of keys above, not a key
 };
 
 enum class PlatformEventType {

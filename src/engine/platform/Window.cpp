@@ -56,6 +56,10 @@ Key ToKey(SDL_Keycode code) {
         return Key::F11;
     case SDLK_AC_BACK:
         return Key::Back;
+    case SDLK_d:
+        return Key::D;
+    case SDLK_s:
+        return Key::S;
     default:
         return Key::Other;
     }
