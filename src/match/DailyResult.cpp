@@ -31,7 +31,8 @@ std::optional<DailyResult> DailyResult::Decode(std::string_view text) {
         return std::nullopt;
     }
     for (std::size_t i = 0; i < 4; ++i) {
-        if (words[2 * i] != Labels[i] || !engine::ParseNumberText(words[2 * i + 1], values[i]) || values[i] < 0) {
+        if (words[2 * i] != Labels[i] || !engine::ParseNumberText(words[2 * i + 1], values[i]) ||
+            values[i] < 0) {
             return std::nullopt;
         }
     }
@@ -54,7 +55,8 @@ std::string DailyResult::ShareLine(const DailyDate& date, std::string_view level
         marks += "\u2717";
     }
     return "Brainfall " + date.Text() + " \u00b7 the " + std::string(levelKind) + " \u00b7 outlasted " +
-           std::to_string(outlasted) + " of " + std::to_string(rivals) + (marks.empty() ? "" : " \u00b7 " + marks);
+           std::to_string(outlasted) + " of " + std::to_string(rivals) +
+           (marks.empty() ? "" : " \u00b7 " + marks);
 }
 
 std::string DailyResultKey(const DailyDate& date) {

@@ -10,6 +10,7 @@
 #include "engine/ui/UiRect.h"
 #include "match/LevelManager.h"
 #include "scenes/TemplateKit.h"
+#include "scenes/TextFit.h"
 #include "ui/LocalisedText.h"
 #include "ui/NoticeBanner.h"
 #include "ui/ProgressHud.h"
@@ -96,8 +97,17 @@ EndPage BuildEndPage(engine::Scene& scene, const std::string& pageName, TextKey 
     // The card's one way on: Return or Space takes it.
     press.focusFirst = true;
     press.pressedScale = 0.96f;
-    LocalisedText::Show(
-        Text(scene, button, "Caption", "", 44.0f, kit::White, ButtonSize - glm::vec2(16.0f, 6.0f)), caption);
+    engine::TextLabel& mainCaption =
+        Text(scene, button, "Caption", "", 44.0f, kit::White, ButtonSize - glm::vec2(16.0f, 6.0f));
+    LocalisedText::Show(mainCaption, caption);
+    // Half the card's width: a longer word ("Noch mal") shrinks to one line rather than spill
+    // out of the button on two.
+    mainCaption.SetWrap(false);
+    auto& fit = mainCaption.Object().AddComponent<TextFit>();
+    fit._label = mainCaption;
+    fit._maxFontSize = 44.0f;
+    fit._minFontSize = 26.0f;
+    fit._width = ButtonSize.x - 24.0f;
     engine::WeakRef<engine::Button> self(press);
     // One click only: every load of the next level advances the stored counter, so a second tap
     // during the fade would skip a level.

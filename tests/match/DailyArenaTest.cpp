@@ -23,11 +23,11 @@ TEST(DailyDate, ReadsOnlyDaysTheCalendarHas) {
         bool ok;
     };
     const Case cases[] = {
-        {"2027-01-02", true},  {"2028-02-29", true},   {"2000-02-29", true},  {"2027-12-31", true},
-        {"2027-02-29", false}, {"1900-02-29", false},  {"2027-04-31", false}, {"2027-13-01", false},
-        {"2027-00-10", false}, {"2027-01-00", false},  {"2027-1-02", false},  {"20270102", false},
+        {"2027-01-02", true},   {"2028-02-29", true},  {"2000-02-29", true},  {"2027-12-31", true},
+        {"2027-02-29", false},  {"1900-02-29", false}, {"2027-04-31", false}, {"2027-13-01", false},
+        {"2027-00-10", false},  {"2027-01-00", false}, {"2027-1-02", false},  {"20270102", false},
         {"2027-01-02 ", false}, {"2027/01/02", false}, {"abcd-ef-gh", false}, {"", false},
-        {"+027-01-02", false}, {"2027-01-0x", false},
+        {"+027-01-02", false},  {"2027-01-0x", false},
     };
     for (const Case& c : cases) {
         const std::optional<DailyDate> date = DailyDate::Parse(c.text);
@@ -65,10 +65,11 @@ TEST(DailyResult, EncodesAndRefusesWhatTheGameDidNotWrite) {
     const DailyResult lost{false, 2, 4, 3};
     EXPECT_EQ(DailyResult::Decode(lost.Encode()), lost);
     for (const char* damaged :
-         {"", "won", "won 1 outlasted 4 of 4", "won 1 outlasted 4 of 4 right 7 ", "won 1 outlasted 4 of 4 right 7x",
-          "won 2 outlasted 4 of 4 right 7", "won 1 outlasted 3 of 4 right 7", "won 0 outlasted 5 of 4 right 1",
-          "won 0 outlasted -1 of 4 right 1", "won  1 outlasted 4 of 4 right 7", "lost 1 outlasted 4 of 4 right 7",
-          "won 0 outlasted 1 of 99999999999 right 1"}) {
+         {"", "won", "won 1 outlasted 4 of 4", "won 1 outlasted 4 of 4 right 7 ",
+          "won 1 outlasted 4 of 4 right 7x", "won 2 outlasted 4 of 4 right 7",
+          "won 1 outlasted 3 of 4 right 7", "won 0 outlasted 5 of 4 right 1",
+          "won 0 outlasted -1 of 4 right 1", "won  1 outlasted 4 of 4 right 7",
+          "lost 1 outlasted 4 of 4 right 7", "won 0 outlasted 1 of 99999999999 right 1"}) {
         EXPECT_FALSE(DailyResult::Decode(damaged).has_value()) << '"' << damaged << '"';
     }
 }
@@ -116,7 +117,8 @@ TEST_F(DailyStore, KeepsTheBestResultOfEachDayUnderItsOwnKey) {
 }
 
 TEST(DailyStoreFile, ADamagedDayIsReportedKeptAsideAndReplaced) {
-    for (const char* damaged : {R"("Daily-2027-01-02": "won 9 of everything")", R"("Daily-2027-01-02": 17)"}) {
+    for (const char* damaged :
+         {R"("Daily-2027-01-02": "won 9 of everything")", R"("Daily-2027-01-02": 17)"}) {
         TempFolder folder;
         const auto file = folder.Path() / "preferences.json";
         std::ofstream(file) << "{\"PlayerName\": \"Zo\u00eb\", " << damaged << "}";
@@ -161,7 +163,8 @@ TEST_F(DailyBank, DealsEveryQuestionOnceByTheStreamAndStoresNothing) {
         world.Preferences().SetInt("Q" + std::to_string(n), n == 9 ? 0 : 1);
     }
     const std::vector<int> first = Deal(DailyDate{2027, 1, 2}.Seed(), 53);
-    EXPECT_EQ(std::set<int>(first.begin(), first.end()).size(), 53u) << "each question once, the last one too";
+    EXPECT_EQ(std::set<int>(first.begin(), first.end()).size(), 53u)
+        << "each question once, the last one too";
     EXPECT_EQ(Deal(DailyDate{2027, 1, 2}.Seed(), 53), first);
     EXPECT_NE(Deal(DailyDate{2027, 1, 3}.Seed(), 53), first);
     // Past the whole deal it deals again rather than sticking.

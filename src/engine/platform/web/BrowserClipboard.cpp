@@ -9,8 +9,9 @@ EM_JS(int, BrainfallCopyText, (const char* text), {
     if (!navigator.clipboard || !navigator.clipboard.writeText) {
         return 0;
     }
-    navigator.clipboard.writeText(UTF8ToString(text))
-        .catch(function(e) { console.warn('The clipboard refused the text: ' + e); });
+    navigator.clipboard.writeText(UTF8ToString(text)).catch(function(e) {
+        console.warn('The clipboard refused the text: ' + e);
+    });
     return 1;
 });
 
