@@ -1,4 +1,5 @@
 #include "app/LaunchOptions.h"
+#include "app/PageAddressOptions.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -85,6 +86,25 @@ TEST(LaunchOptions, DailyTakesADateOrMeansToday) {
     EXPECT_EQ(Parse({"--daily"}).options.daily, DailyDate::Today());
     EXPECT_EQ(Parse({"--daily="}).options.daily, DailyDate::Today());
     EXPECT_FALSE(Parse({"--seed", "3"}).options.daily.has_value());
+}
+
+TEST(LaunchOptions, APageAddressAsksForADailyAsTheCommandLineDoes) {
+    const auto fromAddress = [](std::string_view query) {
+        const PageAddressArguments address = ArgumentsFromPageAddress(query);
+        EXPECT_TRUE(address.Ok()) << address.error;
+        std::vector<std::string_view> arguments(address.arguments.begin(), address.arguments.end());
+        return ParseLaunchOptions(arguments);
+    };
+    const auto dated = fromAddress("?daily=2027-01-02&seed=3");
+    ASSERT_TRUE(dated.Ok()) << dated.error;
+    EXPECT_EQ(dated.options.daily, (DailyDate{2027, 1, 2}));
+    EXPECT_EQ(dated.options.seed, 3u);
+    for (std::string_view today : {"?daily", "?daily=&seed=3", "?seed=3&daily"}) {
+        const auto parsed = fromAddress(today);
+        ASSERT_TRUE(parsed.Ok()) << today << ": " << parsed.error;
+        EXPECT_EQ(parsed.options.daily, DailyDate::Today()) << today;
+    }
+    EXPECT_NE(fromAddress("?daily=2027-02-31").error.find("--daily needs a date"), std::string::npos);
 }
 
 TEST(LaunchOptions, UsageListsEveryOption) {
