@@ -172,6 +172,8 @@ BuiltLevel BuildLevelScene(engine::Scene& scene, const LevelDef& level, const Le
         dailyCard._loseButton = *lose.sideButton;
         dailyCard._winCaption = *win.sideCaption;
         dailyCard._loseCaption = *lose.sideCaption;
+        dailyCard._winNote = *win.note;
+        dailyCard._loseNote = *lose.note;
         dailyCard._levelKind = std::string(level.kind);
     }
     manager._winPage = *built.winPage;

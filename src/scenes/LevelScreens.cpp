@@ -135,8 +135,18 @@ EndPage BuildEndPage(engine::Scene& scene, const std::string& pageName, TextKey 
     sidePress.pressedScale = 0.96f;
     engine::TextLabel& sideCaption =
         Text(scene, side, "Caption", "", 28.0f, kit::Ink, ButtonSize - glm::vec2(20.0f, 8.0f));
+    // Between the summary (moved down for a picture answer) and the buttons' tops.
+    engine::TextLabel& note =
+        Text(scene, card, "Note", "", 17.0f, kit::Ink, {420.0f, 24.0f}, {0.0f, -108.0f});
+    note.SetWrap(false);
+    // A long run of marks (a win of many right answers) shrinks rather than run off the card.
+    auto& noteFit = note.Object().AddComponent<TextFit>();
+    noteFit._label = note;
+    noteFit._maxFontSize = 17.0f;
+    noteFit._minFontSize = 11.0f;
+    noteFit._width = 400.0f;
     page.SetActive(false);
-    return {&page, &line, &summary, &answerPicture, &sidePress, &sideCaption};
+    return {&page, &line, &summary, &answerPicture, &sidePress, &sideCaption, &note};
 }
 
 SceneObject& BuildProgressHud(engine::Scene& scene, engine::TextLabel* wonText) {

@@ -25,6 +25,8 @@ struct EndPage {
     engine::PictureWidget* picture = nullptr; // switched off until a picture is set
     engine::Button* sideButton = nullptr;
     engine::TextLabel* sideCaption = nullptr;
+    // A small line just above the buttons, empty unless whoever sets up the side button fills it.
+    engine::TextLabel* note = nullptr;
 };
 inline constexpr const char* SideButtonName = "Side";
 EndPage BuildEndPage(engine::Scene& scene, const std::string& pageName, TextKey title,

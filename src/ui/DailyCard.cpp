@@ -71,6 +71,12 @@ void DailyCard::Record() {
     KeepDailyResult(engine.Preferences(), date, result);
     _shareLine = result.ShareLine(date, _levelKind);
     engine.GetLog().Info("Daily result to share: " + _shareLine);
+    // The same in every language: it is what the clipboard will hold.
+    for (const auto& ref : {_winNote, _loseNote}) {
+        if (engine::TextLabel* note = ref.Get()) {
+            note->SetText(_shareLine);
+        }
+    }
 }
 
 void DailyCard::GoToToday() {

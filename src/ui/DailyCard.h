@@ -12,8 +12,8 @@ class MatchSummary;
 
 // The daily arena on the end cards. On an ordinary level each card's side button (or the D key)
 // goes to today's arena. On a daily arena the result is kept as the day's when it is its best, is
-// traced and logged as the line to share, and the side button (or S) copies that line to the
-// clipboard ("Copied" once it is there).
+// traced and logged as the line to share, shown small above the buttons, and the side button (or
+// S) copies that line to the clipboard ("Copied" once it is there).
 class DailyCard : public engine::Component {
 public:
     // Set in the scene.
@@ -24,6 +24,9 @@ public:
     engine::WeakRef<engine::Button> _loseButton;
     engine::WeakRef<engine::TextLabel> _winCaption;
     engine::WeakRef<engine::TextLabel> _loseCaption;
+    // Each card's small line above its buttons: on a daily, the line Share copies.
+    engine::WeakRef<engine::TextLabel> _winNote;
+    engine::WeakRef<engine::TextLabel> _loseNote;
     // The level's short name, as the shared line says it ("ice").
     std::string _levelKind;
 

@@ -1,4 +1,5 @@
 #include "app/LaunchOptions.h"
+
 #include "app/PageAddressOptions.h"
 
 #include <gtest/gtest.h>
