@@ -158,6 +158,16 @@ const std::vector<OptionSpec>& Specs() {
              o.untilLevelEnd = true;
              return std::string();
          }},
+        {"--lang", "CODE",
+         "show the interface in the language CODE (en, fr, de, it) and keep it for later runs",
+         [](LaunchOptions& o, std::string_view v) {
+             // The codes of the interface's languages, as the save keeps them.
+             if (v != "en" && v != "fr" && v != "de" && v != "it") {
+                 return std::string("needs en, fr, de or it");
+             }
+             o.language = std::string(v);
+             return std::string();
+         }},
         {"--transcript", "",
          "print each turn as it is played: who was asked what, who answered what, who fell",
          [](LaunchOptions& o, std::string_view) {

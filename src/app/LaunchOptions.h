@@ -56,6 +56,7 @@ struct LaunchOptions {
     bool transcript = false;                          // print the turns as they are played
     bool showLog = false;                             // the name screen's on-screen debugging log
     std::optional<WindowSize> window;                 // the window's size in points instead of 540 x 960
+    std::optional<std::string> language;              // the interface's language code, stored for later runs
     std::optional<DailyDate> daily;                   // open on this day's arena (today without a date)
 };
 

@@ -16,6 +16,8 @@ std::string_view BasePlatform::CharacterNameOrEmpty() const {
 }
 
 void BasePlatform::ReportActivated(const Springing& springing) {
+    _sprung = true;
+    _sprungAt = GetEngine().Time().time;
     engine::Trace& trace = GetEngine().GetTrace();
     if (trace.Enabled()) {
         trace.Write("platform_activated", {{"kind", springing.kind}, {"character", CharacterNameOrEmpty()}});

@@ -27,6 +27,10 @@ public:
     // Each kind begins with ReportActivated(Springs), its own springing.
     virtual void ActivatePlatform() { ReportActivated(Springs); }
 
+    // Whether the trap has sprung, and at what game time (the fall a replay shows).
+    bool Sprung() const { return _sprung; }
+    double SprungAt() const { return _sprungAt; }
+
 protected:
     // Asks the game manager for the next challenger. Kinds schedule it by name, so it keeps
     // this name and takes no arguments.
@@ -40,4 +44,7 @@ protected:
 
 private:
     std::string_view CharacterNameOrEmpty() const;
+
+    bool _sprung = false;
+    double _sprungAt = 0.0;
 };

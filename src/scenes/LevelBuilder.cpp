@@ -6,6 +6,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/UiSystem.h"
 #include "match/DailyPlan.h"
 #include "match/GameManager.h"
@@ -18,6 +19,7 @@
 #include "scenes/TurnTemplates.h"
 #include "ui/CameraMover.h"
 #include "ui/DailyCard.h"
+#include "ui/FallReplay.h"
 #include "ui/LandscapeFraming.h"
 #include "ui/MatchSummary.h"
 #include "ui/QuestionViewer.h"
@@ -184,6 +186,17 @@ BuiltLevel BuildLevelScene(engine::Scene& scene, const LevelDef& level, const Le
     if (cast.staged) {
         (level.arena != nullptr ? level.arena : BuildArena)(
             scene, level.mood, static_cast<float>(cast.opponents) * PlatformSpacing, PlatformSize);
+    }
+    // Last of the level's components, so its frame step follows every other's (the cameras').
+    auto& replay = scene.CreateObject("FallReplay").AddComponent<FallReplay>();
+    replay._winPage = *built.winPage;
+    replay._losePage = *built.losePage;
+    for (engine::Button* button : {win.replay, lose.replay}) {
+        button->onClick = [self = engine::WeakRef<FallReplay>(replay)]() {
+            if (FallReplay* fall = self.Get()) {
+                fall->Play();
+            }
+        };
     }
     return built;
 }

@@ -9,6 +9,7 @@
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiRect.h"
 #include "match/LevelManager.h"
+#include "scenes/LevelBuilder.h"
 #include "scenes/TemplateKit.h"
 #include "scenes/TextFit.h"
 #include "ui/LocalisedText.h"
@@ -145,8 +146,23 @@ EndPage BuildEndPage(engine::Scene& scene, const std::string& pageName, TextKey 
     noteFit._maxFontSize = 17.0f;
     noteFit._minFontSize = 11.0f;
     noteFit._width = 400.0f;
+
+    // Second to the way on: a smaller pill in ink just above the card's right-hand corner, where
+    // it takes no room from the card's own lines and leaves the contestant above the card in view.
+    constexpr glm::vec2 ReplaySize{180.0f, 56.0f};
+    constexpr float ReplayGap = 12.0f;
+    SceneObject& replay = kit::Element(scene, card, ReplayButtonName, {0.5f, 0.5f}, {0.5f, 0.5f},
+                                       {CardSize.x * 0.5f - ReplaySize.x * 0.5f - 10.0f,
+                                        CardSize.y * 0.5f + ReplayGap + ReplaySize.y * 0.5f},
+                                       ReplaySize);
+    kit::Rounded(replay, ReplaySize, ReplaySize.y * 0.5f, kit::Ink);
+    auto& replayPress = replay.AddComponent<engine::Button>();
+    replayPress.pressedScale = 0.96f;
+    LocalisedText::Show(Text(scene, replay, "Caption", "", 28.0f, kit::White, {170.0f, 52.0f}),
+                        TextKey::Replay);
+
     page.SetActive(false);
-    return {&page, &line, &summary, &answerPicture, &sidePress, &sideCaption, &note};
+    return {&page, &line, &summary, &answerPicture, &sidePress, &sideCaption, &note, &replayPress};
 }
 
 SceneObject& BuildProgressHud(engine::Scene& scene, engine::TextLabel* wonText) {
@@ -175,6 +191,12 @@ SceneObject& BuildProgressHud(engine::Scene& scene, engine::TextLabel* wonText) 
         kit::Rounded(object, PillSize, PillSize.y * 0.5f, {0.16f, 0.17f, 0.26f, 0.92f});
         engine::TextLabel& label = Text(scene, object, "Text", "", 20.0f, kit::White, PillSize);
         label.SetWrap(false);
+        // A long level number, or a language's longer words, shrink rather than spill out.
+        auto& fit = object.FindChild("Text")->AddComponent<TextFit>();
+        fit._label = label;
+        fit._maxFontSize = 20.0f;
+        fit._minFontSize = 15.0f;
+        fit._width = PillSize.x - 16.0f;
         (std::string_view(pill.name) == "LevelPill" ? hud._levelText : hud._standingText) = label;
         hud._pills.emplace_back(*object.GetComponent<engine::UiRect>());
     }

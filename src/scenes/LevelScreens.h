@@ -17,7 +17,8 @@ class TextLabel;
 // rounded card like the question panel's, low on the screen: a title, a line under it, room for a
 // picture, a summary and two buttons side by side. The card's way on is named buttonName, and a
 // click on it runs once; the side button (named SideButtonName) says and does nothing until
-// whoever sets it up gives it a caption and a click (the daily arena's card).
+// whoever sets it up gives it a caption and a click (the daily arena's card). Above the card a
+// smaller "Replay" (ReplayButtonName), whose click the level wires up.
 struct EndPage {
     engine::SceneObject* page = nullptr;
     engine::TextLabel* subtitle = nullptr;
@@ -27,6 +28,7 @@ struct EndPage {
     engine::TextLabel* sideCaption = nullptr;
     // A small line just above the buttons, empty unless whoever sets up the side button fills it.
     engine::TextLabel* note = nullptr;
+    engine::Button* replay = nullptr;
 };
 inline constexpr const char* SideButtonName = "Side";
 EndPage BuildEndPage(engine::Scene& scene, const std::string& pageName, TextKey title,

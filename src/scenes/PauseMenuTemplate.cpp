@@ -110,8 +110,9 @@ PauseMenu& BuildPauseMenu(engine::Scene& scene, PauseButton button) {
     root.SetActive(false);
     auto& canvas = root.AddComponent<engine::Canvas>();
     canvas.sortOrder = SortOrder;
-    // Wide windows: the card over the middle, as large as the screen's height allows.
-    canvas.landscapeReference = {960.0f, 800.0f};
+    // Wide windows: the card over the middle, as large as the screen's height allows (it hangs
+    // below the middle by half a row, see cardY).
+    canvas.landscapeReference = {960.0f, 880.0f};
     auto& menu = root.AddComponent<PauseMenu>();
     if (button == PauseButton::Shown) {
         CornerButton(scene, root, menu);

@@ -10,7 +10,7 @@ class PauseMenu;
 enum class PauseButton { Hidden, Shown };
 
 // The pause menu of a scene: a canvas over everything with the overlay (a dimming shade and a
-// card with "Resume", "Music", "Sounds" and "Quit"), hidden until the menu opens. A level's (its
-// corner button shown) is titled "Paused" and asks before Quit leaves; the title and name
-// screens' is titled "Menu" and leaves at once.
+// card with "Resume", "Music", "Sounds", "Quit" and "Language"), hidden until the menu opens. A
+// level's (its corner button shown) is titled "Paused" and asks before Quit leaves; the title and
+// name screens' is titled "Menu" and leaves at once.
 PauseMenu& BuildPauseMenu(engine::Scene& scene, PauseButton button);

@@ -17,9 +17,12 @@ Language LanguageSettings::ChooseAtLaunch(engine::Engine& engine, std::optional<
         const std::optional<Language> stored = LanguageFromCode(preferences.GetString(Key, "\x01"));
         if (!stored) {
             // A hand edit or another version's value: not guessed at. The store keeps the file
-            // as it is before English goes in.
-            preferences.ReportUnusable(Key, "which is not a language the game speaks (en, fr, de, it); using "
-                                            "English");
+            // as it is before English goes in; a whole number it reports itself as it replaces it.
+            const bool number = preferences.GetInt(Key, 0) != 0 || preferences.GetInt(Key, 1) != 1;
+            if (!number) {
+                preferences.ReportUnusable(Key, "which is not a language the game speaks (en, fr, de, it); "
+                                                "using English");
+            }
             chosen = chosen.value_or(Language::English);
         } else if (!chosen) {
             chosen = stored;

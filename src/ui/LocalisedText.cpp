@@ -21,8 +21,11 @@ void LocalisedText::Show(engine::TextLabel& label, TextKey key) {
 }
 
 void LocalisedText::Refresh() {
-    engine::TextLabel* label = _label.Get();
-    if (label != nullptr && _compose) {
-        label->SetText(_compose(LanguageSettings::Texts(GetEngine())));
+    if (engine::TextLabel* label = _label.Get(); label != nullptr && _compose) {
+        label->SetText(Composed());
     }
+}
+
+std::string LocalisedText::Composed() const {
+    return _compose ? _compose(LanguageSettings::Texts(GetEngine())) : std::string();
 }

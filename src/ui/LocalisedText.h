@@ -25,6 +25,8 @@ public:
 
     // Sets the label's text again in the current language.
     void Refresh();
+    // What the label is to say in the current language, before any fitting cuts it.
+    std::string Composed() const;
 
 private:
     engine::WeakRef<engine::TextLabel> _label;

@@ -105,7 +105,8 @@ public:
     // The entry for key, or the English one where this language has none.
     std::string_view Get(TextKey key) const;
     // Get(key) with every "{name}" replaced by its value; unknown placeholders stay as written.
-    std::string Format(TextKey key, const std::vector<std::pair<std::string_view, std::string>>& values) const;
+    std::string Format(TextKey key,
+                       const std::vector<std::pair<std::string_view, std::string>>& values) const;
     // The form for count: one where the language says so (French takes it for 0 as well), else
     // many; "{n}" is replaced by count unless values give it.
     std::string Counted(TextKey one, TextKey many, int count,

@@ -31,6 +31,7 @@ TEST(LaunchOptions, ReadsEveryOptionInBothForms) {
     EXPECT_EQ(Parse({"--input=play.txt"}).options.inputScript, std::filesystem::path("play.txt"));
     EXPECT_EQ(Parse({"--window", "960x540"}).options.window, (WindowSize{960, 540}));
     EXPECT_TRUE(Parse({"--list-levels"}).options.listLevels);
+    EXPECT_EQ(Parse({"--lang=de"}).options.language, "de");
     EXPECT_TRUE(Parse({"--help"}).options.help);
     EXPECT_TRUE(Parse({"--version"}).options.version);
 }
@@ -69,6 +70,10 @@ TEST(LaunchOptions, RefusesWhatItCannotUse) {
         {{"--daily=tomorrow"}, "--daily needs a date of the calendar as YYYY-MM-DD"},
         {{"--daily", "2027-1-2"}, "--daily needs a date of the calendar"},
         {{"--daily", "--scene", "LevelIce"}, "--daily and --scene each choose the scene"},
+        {{"--lang", "es"}, "--lang needs en, fr, de or it"},
+        {{"--lang", "FR"}, "--lang needs en, fr, de or it"},
+        {{"--lang", "fr-FR"}, "--lang needs en, fr, de or it"},
+        {{"--lang", ""}, "--lang needs en, fr, de or it"},
     };
     for (const auto& c : cases) {
         const auto r = Parse(c.arguments);

@@ -34,9 +34,10 @@ enum class Key {
     F11,
     Back,      // a phone's back key
     SelectAll, // the select-all chord: Ctrl+A (Cmd+A on a Mac keyboard)
-    D,
-    S,
-    Count, // the number of keys above, not a key
+    R,         // the letter key (an end card's replay)
+    D,         // the letter key (today's arena on an end card)
+    S,         // the letter key (a daily's share)
+    Count,     // the number of keys above, not a key
 };
 
 enum class PlatformEventType {

@@ -48,8 +48,9 @@ std::vector<TextEntry> detail::EnglishTexts() {
         {LanguageRow, "Language"},
         {LanguageName, "English"},
         {NoticeCannotSave, "Progress cannot be saved: {reason}"},
-        {NoticeQuestionsBroken, "The game's question files are missing or damaged, so this level cannot go on. "
-                                "Reinstalling the game should mend it."},
+        {NoticeQuestionsBroken,
+         "The game's question files are missing or damaged, so this level cannot go on. "
+         "Reinstalling the game should mend it."},
         {Replay, "Replay"},
         {TodaysArena, "Today's arena"},
         {Share, "Share"},

@@ -6,7 +6,7 @@ std::vector<TextEntry> detail::ItalianTexts() {
     return {
         {TitleTagline, "Rispondi giusto, o giù nel vuoto!"},
         {NameQuestion, "Chi gioca oggi?"},
-        {NameSwipeHint, "Scorri o premi \u2190 \u2192 per scegliere la bandiera"},
+        {NameSwipeHint, "Scegli la bandiera: scorri o premi \u2190 \u2192"},
         {NameCaption, "Il tuo nome"},
         {NamePlaceholder, "Tocca qui per scrivere"},
         {NameRule, "Il nome deve avere almeno 3 lettere"},
@@ -16,10 +16,10 @@ std::vector<TextEntry> detail::ItalianTexts() {
         {BannerTurn, "tocca a te!"},
         {HintWatch, "Guarda la nuvoletta dei pensieri\u2026"},
         {HintAnswered, "{name} ha risposto"},
-        {HintItWas, "Era {answer}"},
-        {HintItWasPicture, "Era"},
+        {HintItWas, "Invece era {answer}"},
+        {HintItWasPicture, "Invece era"},
         {HudLevel, "Livello {n}"},
-        {HudStanding, "{n} su {m} in gara"},
+        {HudStanding, "{n}/{m} in gara"},
         {WinTitle, "Hai vinto!"},
         {WinLine, "Livello {n} superato"},
         {WinButton, "Avanti"},
@@ -30,8 +30,8 @@ std::vector<TextEntry> detail::ItalianTexts() {
         {LoseAnswerPicture, "La risposta era"},
         {SummaryOutlastedAll, "Hai battuto tutti i {n} rivali"},
         {SummaryOutlastedAllOne, "Hai battuto il tuo rivale"},
-        {SummaryOutlasted, "Hai battuto {n} rivali su {m}"},
-        {SummaryOutlastedOfOne, "Hai battuto {n} rivali su {m}"},
+        {SummaryOutlasted, "Rivali battuti: {n} su {m}"},
+        {SummaryOutlastedOfOne, "Rivali battuti: {n} su {m}"},
         {SummaryRightAnswers, "{n} risposte giuste"},
         {SummaryRightAnswersOne, "{n} risposta giusta"},
         {PauseTitle, "Pausa"},
@@ -48,8 +48,9 @@ std::vector<TextEntry> detail::ItalianTexts() {
         {LanguageRow, "Lingua"},
         {LanguageName, "Italiano"},
         {NoticeCannotSave, "Impossibile salvare i progressi: {reason}"},
-        {NoticeQuestionsBroken, "I file delle domande del gioco mancano o sono danneggiati, quindi questo livello "
-                                "non può continuare. Reinstallare il gioco dovrebbe risolvere."},
+        {NoticeQuestionsBroken,
+         "I file delle domande del gioco mancano o sono danneggiati, quindi questo livello "
+         "non può continuare. Reinstallare il gioco dovrebbe risolvere."},
         {Replay, "Rivedi"},
         {TodaysArena, "Arena del giorno"},
         {Share, "Condividi"},
@@ -61,6 +62,6 @@ std::vector<TextEntry> detail::ItalianTexts() {
         {AnsweredRightLater, "Poi indovinata"},
         {NoMistakesYet, "Ancora nessun errore"},
         {Back, "Indietro"},
-        {DailyOutlasted, "{n} su {m} battuti"},
+        {DailyOutlasted, "Rivali battuti: {n} su {m}"},
     };
 }
