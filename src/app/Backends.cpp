@@ -10,6 +10,7 @@
 #include "engine/platform/MessageBox.h"
 #include "engine/platform/PngFile.h"
 #include "engine/platform/SdlTextRasteriser.h"
+#include "engine/platform/SystemClipboard.h"
 #include "engine/platform/Window.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/ui/UiSystem.h"
@@ -104,6 +105,8 @@ Backends ChooseBackends(engine::Engine& engine, const LaunchOptions& options, bo
     renderer->SetDrawEveryFrame(!headless || options.benchFrames.has_value());
     renderer->SetFinishEachFrame(options.benchFrames.has_value());
     if (!headless) {
+        // A headless run has no one to paste: it keeps what it copies to itself (and logs it).
+        engine.SetClipboard(std::make_unique<engine::SystemClipboard>());
         // A missing icon is the desktop's loss, not the game's: said once, and the game goes on.
         std::string error;
         if (!window->SetIcon((engine.GetResources().Root() / "Icon.png").string(), error)) {

@@ -163,8 +163,9 @@ std::optional<int> GameRun::Start() {
     PlayAids& aids = _aids.emplace(engine, _options, config.seed);
     aids.SeatBot();
 
-    RegisterGameScenes(engine, {.showDebugLog = _options.showLog});
-    if (!engine.LoadSceneNow(_options.scene.value_or(StartSceneName))) {
+    const std::string opening =
+        RegisterGameScenes(engine, {.showDebugLog = _options.showLog, .daily = _options.daily});
+    if (!engine.LoadSceneNow(_options.scene.value_or(opening))) {
         return 1;
     }
 

@@ -16,6 +16,8 @@ struct OptionSpec {
     std::string_view help;
     // Applies the value; returns a fault text, empty when the value is good.
     std::function<std::string(LaunchOptions&, std::string_view)> apply;
+    // The value may be left out: apply is then given an empty one.
+    bool optionalValue = false;
 };
 
 template <class T> bool ParseNumber(std::string_view text, T& value) {
@@ -190,6 +192,21 @@ const std::vector<OptionSpec>& Specs() {
              o.window = size;
              return std::string();
          }},
+        {"--daily", "[YYYY-MM-DD]",
+         "play that day's arena (today's, in this time zone, without a date): the same for every\n"
+         "                    player that day, whatever the seed",
+         [](LaunchOptions& o, std::string_view v) {
+             if (v.empty()) {
+                 o.daily = DailyDate::Today();
+                 return std::string();
+             }
+             o.daily = DailyDate::Parse(v);
+             if (!o.daily) {
+                 return std::string("needs a date of the calendar as YYYY-MM-DD, such as 2027-01-02");
+             }
+             return std::string();
+         },
+         true},
         {"--input", "FILE", "replay the taps, drags, typed text and keys of FILE at their times in the run",
          [](LaunchOptions& o, std::string_view v) {
              if (v.empty()) {
@@ -233,6 +250,10 @@ LaunchOptionsResult ParseLaunchOptions(std::span<const std::string_view> argumen
             }
         } else if (inlineValue) {
             value = *inlineValue;
+        } else if (spec->optionalValue) {
+            if (i + 1 < arguments.size() && !arguments[i + 1].starts_with("-")) {
+                value = arguments[++i];
+            }
         } else if (i + 1 < arguments.size()) {
             value = arguments[++i];
         } else {
@@ -243,6 +264,9 @@ LaunchOptionsResult ParseLaunchOptions(std::span<const std::string_view> argumen
             result.error = std::string(spec->name) + " " + fault + ", got '" + std::string(value) + "'";
             return result;
         }
+    }
+    if (result.options.daily && result.options.scene) {
+        result.error = "--daily and --scene each choose the scene the run opens on; give one of them";
     }
     return result;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "match/DailyDate.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -55,6 +57,7 @@ struct LaunchOptions {
     bool showLog = false;                             // the name screen's on-screen debugging log
     std::optional<WindowSize> window;                 // the window's size in points instead of 540 x 960
     std::optional<std::string> language;              // the interface's language code, stored for later runs
+    std::optional<DailyDate> daily;                   // open on this day's arena (today without a date)
 };
 
 struct LaunchOptionsResult {
@@ -65,7 +68,8 @@ struct LaunchOptionsResult {
 };
 
 // Reads the arguments after the program name. Options take their value as the next argument
-// or after "=" ("--seed 7" or "--seed=7").
+// or after "=" ("--seed 7" or "--seed=7"); one whose value may be left out (--daily) takes the
+// next argument only when it is not an option.
 LaunchOptionsResult ParseLaunchOptions(std::span<const std::string_view> arguments);
 
 // The --help text.

@@ -3,6 +3,7 @@
 #include "contestants/AI.h"
 #include "contestants/Character.h"
 #include "engine/core/Engine.h"
+#include "match/DailyResult.h"
 #include "match/LevelManager.h"
 #include "sound/SoundManager.h"
 
@@ -47,12 +48,18 @@ void GameManager::OnFirstFrame() {
         log.Error("GameManager: a level needs at least two challengers; the level cannot start");
         return;
     }
+    LevelManager* levelManager = LevelManager::Instance.Get();
+    const bool daily = levelManager != nullptr && levelManager->IsDaily();
     DispatchChallengerChanged(*_challengerList[0]);
     _nextChallenger = _challengerList[1];
-    _questionManager->Init();
+    _questionManager->Init(daily ? QuestionManager::Draw::AllByStream
+                                 : QuestionManager::Draw::NeverRightFirst);
 
     int level = 0;
-    if (LevelManager* levelManager = LevelManager::Instance.Get()) {
+    if (daily) {
+        // Every player meets the same rivals that day, whatever their own progress.
+        level = DailySkillLevel;
+    } else if (levelManager != nullptr) {
         level = levelManager->GetCurrentLevel();
     } else {
         log.Error("GameManager: no LevelManager in the scene; opponents get the skills of level 0");
@@ -68,7 +75,8 @@ void GameManager::OnFirstFrame() {
         ai->SetIntelegent(skill);
         GetEngine().GetTrace().Write("skill", {{"name", character->CharacterName}, {"value", skill}});
     }
-    GetEngine().GetAnalytics().GameStarted(std::to_string(level));
+    GetEngine().GetAnalytics().GameStarted(daily ? DailyResultKey(*levelManager->_daily)
+                                                 : std::to_string(level));
 }
 
 void GameManager::RegisterListener(IGameListener& listener) {

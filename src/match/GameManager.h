@@ -22,6 +22,10 @@ public:
     // listener can outlive the manager it registered with).
     static GameManager* FindOrNull(const engine::Component& caller, std::string_view call);
 
+    // The level whose skills a daily arena's rivals take: a middling player's, so the day's arena
+    // is neither the first level's walk-over nor a veteran's wall.
+    static constexpr int DailySkillLevel = 20;
+
     // True once the outcome is decided; never goes back. No question is drawn and the turn does
     // not move while it is set.
     bool GameFinish = false;
@@ -54,7 +58,8 @@ public:
 
 protected:
     void OnCreate() override;
-    // The level's opening: first challenger, the bank, the opponents' skills, game-started.
+    // The level's opening: first challenger, the bank, the opponents' skills, game-started; a
+    // daily arena's bank draws from every question and its skills ignore the level counter.
     void OnFirstFrame() override;
 
 private:

@@ -1,6 +1,7 @@
 #include "match/LevelManager.h"
 
 #include "engine/core/Engine.h"
+#include "match/DailyPlan.h"
 #include "sound/SoundManager.h"
 
 engine::WeakRef<LevelManager> LevelManager::Instance;
@@ -53,6 +54,9 @@ void LevelManager::LoadNextLevel() {
 }
 
 void LevelManager::LoadNextLevel(float durationSeconds) {
+    if (_dailyPlan != nullptr) {
+        _dailyPlan->Clear();
+    }
     const int count = static_cast<int>(_levels.size());
     int counter = GetCurrentLevel() + 1;
     // Past the bound the counter would read back as 0 (level-0 skills): it steps back one whole
@@ -70,7 +74,25 @@ void LevelManager::RestartLevel() {
 }
 
 void LevelManager::LoadNameScene(float durationSeconds) {
+    if (_dailyPlan != nullptr) {
+        _dailyPlan->Clear();
+    }
     FadeTo("Name", durationSeconds);
+}
+
+std::string LevelManager::DailyScene(const DailyDate& date) const {
+    return _levels[static_cast<std::size_t>(date.LevelIndex(static_cast<int>(_levels.size())))];
+}
+
+void LevelManager::LoadDaily(const DailyDate& date) {
+    if (_dailyPlan == nullptr) {
+        GetEngine().GetLog().Error(
+            "LevelManager: this scene has no daily plan; the daily arena is not loaded");
+        return;
+    }
+    const std::string scene = DailyScene(date);
+    _dailyPlan->Request(date, scene);
+    FadeTo(scene, 0.2f);
 }
 
 void LevelManager::FadeTo(const std::string& scene, float durationSeconds) {

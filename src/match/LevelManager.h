@@ -2,9 +2,14 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/WeakRef.h"
+#include "match/DailyDate.h"
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+class DailyPlan;
 
 // Keeps the player's progress as the level counter "CurrentLevel" of the preference store,
 // picks the next level scene by a fixed cycle, loads scenes through the screen fader and starts
@@ -30,6 +35,16 @@ public:
     void RestartLevel();
     // Fades over durationSeconds to "Name"; the counter stays.
     void LoadNameScene(float durationSeconds);
+    // Fades to date's arena, the level the day picks; the counter stays. Logged and ignored in a
+    // scene built without a daily plan.
+    void LoadDaily(const DailyDate& date);
+    // The scene of date's arena.
+    std::string DailyScene(const DailyDate& date) const;
+
+    // Set by the scene's builder: the run's daily plan, and the day when this level is its arena.
+    std::shared_ptr<DailyPlan> _dailyPlan;
+    std::optional<DailyDate> _daily;
+    bool IsDaily() const { return _daily.has_value(); }
 
     const std::vector<std::string>& Levels() const { return _levels; }
     // The stored counter from which the next load picks level index of count (0 <= index < count):

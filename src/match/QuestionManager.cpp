@@ -32,7 +32,11 @@ const engine::Picture* UnshowablePicture(engine::Engine& engine, const QuestionO
 
 } // namespace
 
-void QuestionManager::Init() {
+void QuestionManager::Init(Draw draw) {
+    _draw = draw;
+    if (draw == Draw::AllByStream) {
+        return;
+    }
     auto& store = _engine.Preferences();
     for (int n = 1; n < _questionCount; ++n) {
         const int state = store.GetInt(StateKey(std::to_string(n)), 0);
@@ -67,22 +71,59 @@ QuestionPtr QuestionManager::DrawFrom(std::vector<int>& list) {
         // Range excludes its upper bound, so the last entry is out of reach while there are two or more.
         const int index = count >= 2 ? _engine.GetRandom().Range(0, count - 1) : 0;
         const int number = list[static_cast<std::size_t>(index)];
-        auto loaded = LoadQuestion(_engine.GetResources(), "Questions/" + std::to_string(number));
-        if (!loaded) {
-            _engine.GetLog().Error("Question left out of this level: " + loaded.Error().Message());
-        } else if (const engine::Picture* broken = UnshowablePicture(_engine, *loaded.Value())) {
-            // A puzzle with a blank answer cannot be answered fairly, and a wrong answer loses.
-            _engine.GetLog().Error("Question left out of this level: Questions/" + std::to_string(number) +
-                                   ": its picture " + broken->path + " cannot be shown");
-        } else {
-            return loaded.Value();
+        if (QuestionPtr loaded = LoadShowable(number)) {
+            return loaded;
         }
         list.erase(list.begin() + index);
     }
     return nullptr;
 }
 
+QuestionPtr QuestionManager::LoadShowable(int number) {
+    auto loaded = LoadQuestion(_engine.GetResources(), "Questions/" + std::to_string(number));
+    if (!loaded) {
+        _engine.GetLog().Error("Question left out of this level: " + loaded.Error().Message());
+    } else if (const engine::Picture* broken = UnshowablePicture(_engine, *loaded.Value())) {
+        // A puzzle with a blank answer cannot be answered fairly, and a wrong answer loses.
+        _engine.GetLog().Error("Question left out of this level: Questions/" + std::to_string(number) +
+                               ": its picture " + broken->path + " cannot be shown");
+    } else {
+        return loaded.Value();
+    }
+    return nullptr;
+}
+
+QuestionPtr QuestionManager::DrawByStream() {
+    // Two deals at most: a question that fails to load is left out of the level, and a second
+    // deal that loads nothing means none can.
+    for (int deal = 0; deal < 2; ++deal) {
+        if (_undealt.empty()) {
+            for (int n = 1; n < _questionCount; ++n) {
+                if (std::find(_leftOut.begin(), _leftOut.end(), n) == _leftOut.end()) {
+                    _undealt.push_back(n);
+                }
+            }
+        }
+        while (!_undealt.empty()) {
+            const int index = _engine.GetRandom().Range(0, static_cast<int>(_undealt.size()));
+            const int number = _undealt[static_cast<std::size_t>(index)];
+            _undealt.erase(_undealt.begin() + index);
+            if (QuestionPtr loaded = LoadShowable(number)) {
+                return loaded;
+            }
+            _leftOut.push_back(number);
+        }
+    }
+    return nullptr;
+}
+
 QuestionPtr QuestionManager::GetNewQuestion() {
+    if (_draw == Draw::AllByStream) {
+        if (QuestionPtr drawn = DrawByStream()) {
+            _currentQuestion = std::move(drawn);
+        }
+        return _currentQuestion;
+    }
     QuestionPtr drawn = DrawFrom(_incomplatedQuestions);
     // A complete list of one or two entries only ever gives its first entry, so with nothing else
     // in play every turn would ask the same question: take the out-of-play ones back first.
@@ -99,7 +140,8 @@ QuestionPtr QuestionManager::GetNewQuestion() {
 }
 
 void QuestionManager::SetQuestionState(QuestionState state) {
-    if (_currentQuestion == nullptr) {
+    // A daily arena is the same for everyone: it neither reads nor changes the player's progress.
+    if (_currentQuestion == nullptr || _draw == Draw::AllByStream) {
         return;
     }
     const std::string& name = _currentQuestion->AssetName;

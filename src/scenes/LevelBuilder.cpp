@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiSystem.h"
+#include "match/DailyPlan.h"
 #include "match/GameManager.h"
 #include "match/LevelManager.h"
 #include "scenes/GameFlags.h"
@@ -17,6 +18,7 @@
 #include "scenes/PauseMenuTemplate.h"
 #include "scenes/TurnTemplates.h"
 #include "ui/CameraMover.h"
+#include "ui/DailyCard.h"
 #include "ui/FallReplay.h"
 #include "ui/LandscapeFraming.h"
 #include "ui/MatchSummary.h"
@@ -109,9 +111,19 @@ BuiltLevel BuildLevelScene(engine::Scene& scene, const LevelDef& level, const Le
     // The referee, the level manager and the flags come first: everything after them registers
     // with the referee or takes a flag at its own creation.
     BuiltLevel built;
+    // Before anything below draws a random number: a daily's every draw comes from its day.
+    const std::optional<DailyDate> daily = cast.dailyPlan != nullptr
+                                               ? cast.dailyPlan->EnterLevel(scene.GetEngine(), scene.Name())
+                                               : std::nullopt;
     auto& manager = scene.CreateObject("GameManager").AddComponent<GameManager>();
     built.manager = &manager;
     built.levelManager = &scene.CreateObject("LevelManager").AddComponent<LevelManager>();
+    built.levelManager->_dailyPlan = cast.dailyPlan;
+    built.levelManager->_daily = daily;
+    if (daily) {
+        scene.GetEngine().GetTrace().Write("daily_started",
+                                           {{"date", daily->Text()}, {"scene", scene.Name()}});
+    }
     built.flagManager = &scene.CreateObject("FlagManager").AddComponent<FlagManager>();
     built.flagManager->_flags = GameFlags();
 
@@ -154,6 +166,17 @@ BuiltLevel BuildLevelScene(engine::Scene& scene, const LevelDef& level, const Le
         summary._loseSummary = *lose.summary;
         summary._loseAnswer = *lose.subtitle;
         summary._loseAnswerPicture = *lose.picture;
+        auto& dailyCard = summary.Object().AddComponent<DailyCard>();
+        dailyCard._summary = summary;
+        dailyCard._winPage = *win.page;
+        dailyCard._losePage = *lose.page;
+        dailyCard._winButton = *win.sideButton;
+        dailyCard._loseButton = *lose.sideButton;
+        dailyCard._winCaption = *win.sideCaption;
+        dailyCard._loseCaption = *lose.sideCaption;
+        dailyCard._winNote = *win.note;
+        dailyCard._loseNote = *lose.note;
+        dailyCard._levelKind = std::string(level.kind);
     }
     manager._winPage = *built.winPage;
     manager._losePage = *built.losePage;

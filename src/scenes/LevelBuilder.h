@@ -1,8 +1,10 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 class Character;
+class DailyPlan;
 class FlagManager;
 class GameManager;
 class LevelManager;
@@ -27,6 +29,8 @@ struct LevelCast {
     // The gliding camera (which draws each question once it arrives), the question panel, the
     // turn banner and the arena.
     bool staged = true;
+    // The run's daily plan: when it asks for this scene, the level is the day's arena.
+    std::shared_ptr<DailyPlan> dailyPlan;
 };
 
 // What a level was built with; the pointers are valid while its scene is loaded.

@@ -87,15 +87,28 @@ EndPage BuildEndPage(engine::Scene& scene, const std::string& pageName, TextKey 
     engine::TextLabel& summary =
         Text(scene, card, "Summary", "", 26.0f, kit::Ink, {400.0f, 80.0f}, {0.0f, 20.0f});
 
-    constexpr glm::vec2 ButtonSize{280.0f, 96.0f};
+    // Two buttons side by side, each still a large touch target.
+    constexpr glm::vec2 ButtonSize{196.0f, 96.0f};
+    constexpr float ButtonY = -170.0f;
+    constexpr float ButtonX = ButtonSize.x * 0.5f + 8.0f;
     SceneObject& button =
-        kit::Element(scene, card, buttonName, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -170.0f}, ButtonSize);
+        kit::Element(scene, card, buttonName, {0.5f, 0.5f}, {0.5f, 0.5f}, {-ButtonX, ButtonY}, ButtonSize);
     kit::Rounded(button, ButtonSize, ButtonSize.y * 0.5f, accent);
     auto& press = button.AddComponent<engine::Button>();
     // The card's one way on: Return or Space takes it.
     press.focusFirst = true;
     press.pressedScale = 0.96f;
-    LocalisedText::Show(Text(scene, button, "Caption", "", 44.0f, kit::White, {260.0f, 90.0f}), caption);
+    engine::TextLabel& mainCaption =
+        Text(scene, button, "Caption", "", 44.0f, kit::White, ButtonSize - glm::vec2(16.0f, 6.0f));
+    LocalisedText::Show(mainCaption, caption);
+    // Half the card's width: a longer word ("Noch mal") shrinks to one line rather than spill
+    // out of the button on two.
+    mainCaption.SetWrap(false);
+    auto& fit = mainCaption.Object().AddComponent<TextFit>();
+    fit._label = mainCaption;
+    fit._maxFontSize = 44.0f;
+    fit._minFontSize = 26.0f;
+    fit._width = ButtonSize.x - 24.0f;
     engine::WeakRef<engine::Button> self(press);
     // One click only: every load of the next level advances the stored counter, so a second tap
     // during the fade would skip a level.
@@ -111,6 +124,28 @@ EndPage BuildEndPage(engine::Scene& scene, const std::string& pageName, TextKey 
             }
         }
     };
+    // Ink on the card's own cream, outlined: the second way off the card, not the first.
+    SceneObject& side =
+        kit::Element(scene, card, SideButtonName, {0.5f, 0.5f}, {0.5f, 0.5f}, {ButtonX, ButtonY}, ButtonSize);
+    kit::Rounded(side, ButtonSize, ButtonSize.y * 0.5f, kit::Ink);
+    SceneObject& inner = kit::Element(scene, side, "Inner", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f},
+                                      ButtonSize - glm::vec2(8.0f));
+    kit::NoHits(inner);
+    kit::Rounded(inner, ButtonSize - glm::vec2(8.0f), ButtonSize.y * 0.5f - 4.0f, kit::Cream);
+    auto& sidePress = side.AddComponent<engine::Button>();
+    sidePress.pressedScale = 0.96f;
+    engine::TextLabel& sideCaption =
+        Text(scene, side, "Caption", "", 28.0f, kit::Ink, ButtonSize - glm::vec2(20.0f, 8.0f));
+    // Between the summary (moved down for a picture answer) and the buttons' tops.
+    engine::TextLabel& note =
+        Text(scene, card, "Note", "", 17.0f, kit::Ink, {420.0f, 24.0f}, {0.0f, -108.0f});
+    note.SetWrap(false);
+    // A long run of marks (a win of many right answers) shrinks rather than run off the card.
+    auto& noteFit = note.Object().AddComponent<TextFit>();
+    noteFit._label = note;
+    noteFit._maxFontSize = 17.0f;
+    noteFit._minFontSize = 11.0f;
+    noteFit._width = 400.0f;
 
     // Second to the way on: a smaller pill in ink just above the card's right-hand corner, where
     // it takes no room from the card's own lines and leaves the contestant above the card in view.
@@ -127,7 +162,7 @@ EndPage BuildEndPage(engine::Scene& scene, const std::string& pageName, TextKey 
                         TextKey::Replay);
 
     page.SetActive(false);
-    return {&page, &line, &summary, &answerPicture, &replayPress};
+    return {&page, &line, &summary, &answerPicture, &sidePress, &sideCaption, &note, &replayPress};
 }
 
 SceneObject& BuildProgressHud(engine::Scene& scene, engine::TextLabel* wonText) {

@@ -15,15 +15,22 @@ class TextLabel;
 
 // An end screen: a canvas over everything, hidden until the level's outcome shows it, with a
 // rounded card like the question panel's, low on the screen: a title, a line under it, room for a
-// picture, a summary and one button. The button's object is named buttonName; a click runs once.
-// Above that button a smaller "Replay" (ReplayButtonName), whose click the level wires up.
+// picture, a summary and two buttons side by side. The card's way on is named buttonName, and a
+// click on it runs once; the side button (named SideButtonName) says and does nothing until
+// whoever sets it up gives it a caption and a click (the daily arena's card). Above the card a
+// smaller "Replay" (ReplayButtonName), whose click the level wires up.
 struct EndPage {
     engine::SceneObject* page = nullptr;
     engine::TextLabel* subtitle = nullptr;
     engine::TextLabel* summary = nullptr;
     engine::PictureWidget* picture = nullptr; // switched off until a picture is set
+    engine::Button* sideButton = nullptr;
+    engine::TextLabel* sideCaption = nullptr;
+    // A small line just above the buttons, empty unless whoever sets up the side button fills it.
+    engine::TextLabel* note = nullptr;
     engine::Button* replay = nullptr;
 };
+inline constexpr const char* SideButtonName = "Side";
 EndPage BuildEndPage(engine::Scene& scene, const std::string& pageName, TextKey title,
                      std::optional<TextKey> subtitle, const std::string& buttonName, TextKey caption,
                      bool won);

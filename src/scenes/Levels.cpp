@@ -52,10 +52,16 @@ std::span<const LevelDef> Levels() {
     return LevelTable;
 }
 
-void RegisterLevelScenes(engine::Engine& engine) {
+void RegisterLevelScenes(engine::Engine& engine, std::shared_ptr<DailyPlan> dailyPlan) {
     for (const LevelDef& level : LevelTable) {
         // The row lives for the whole run, so the builder may keep a reference to it.
-        engine.Scenes().Register(std::string(level.name),
-                                 [&level](engine::Scene& scene) { BuildLevelScene(scene, level); });
+        engine.Scenes().Register(std::string(level.name), [&level, dailyPlan](engine::Scene& scene) {
+            BuildLevelScene(scene, level, {.dailyPlan = dailyPlan});
+        });
     }
+}
+
+std::string DailySceneName(const DailyDate& date) {
+    return std::string(
+        LevelTable[static_cast<std::size_t>(date.LevelIndex(static_cast<int>(LevelTable.size())))].name);
 }

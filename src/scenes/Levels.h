@@ -1,10 +1,15 @@
 #pragma once
 
+#include "match/DailyDate.h"
 #include "scenes/LevelArena.h"
 
 #include <glm/vec3.hpp>
+#include <memory>
 #include <span>
+#include <string>
 #include <string_view>
+
+class DailyPlan;
 
 namespace engine {
 class Engine;
@@ -48,5 +53,9 @@ struct LevelDef {
 // Every level of the game, in the order of the level manager's cycle.
 std::span<const LevelDef> Levels();
 
-// Registers one scene per row, each built by BuildLevelScene from its row.
-void RegisterLevelScenes(engine::Engine& engine);
+// Registers one scene per row, each built by BuildLevelScene from its row; dailyPlan says which
+// load is a daily arena (null: none ever is).
+void RegisterLevelScenes(engine::Engine& engine, std::shared_ptr<DailyPlan> dailyPlan = nullptr);
+
+// The scene of date's arena: the row the day picks, in the level manager's cycle order.
+std::string DailySceneName(const DailyDate& date);

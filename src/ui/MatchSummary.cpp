@@ -81,6 +81,7 @@ void MatchSummary::Fill(bool won) {
     }
     // The player stays in the list to the end; everyone else in it is a rival still standing.
     const int outlasted = std::clamp(_rivals - std::max(0, remaining - 1), 0, _rivals);
+    _outcome = Outcome{won, won ? _rivals : outlasted, _rivals, _rightAnswers};
     if (engine::TextLabel* label = (won ? _winSummary : _loseSummary).Get()) {
         LocalisedText::Show(*label,
                             [shown = won ? _rivals : outlasted, rivals = _rivals, right = _rightAnswers,

@@ -8,6 +8,8 @@
 #include "match/QuestionObject.h"
 #include "ui/TextCatalogue.h"
 
+#include <optional>
+
 class QuestionViewer;
 
 // What the end cards tell: how many rivals the player outlasted, how many of the player's answers
@@ -29,7 +31,17 @@ public:
     static std::string SummaryText(int outlasted, int rivals, int rightAnswers, double seconds,
                                    const TextCatalogue& texts = TextCatalogue::For(Language::English));
 
+    // How the level went, as the card tells it; set as the card is filled.
+    struct Outcome {
+        bool won = false;
+        int outlasted = 0;
+        int rivals = 0;
+        int right = 0;
+    };
+
     int RightAnswers() const { return _rightAnswers; }
+    // Nothing until an end card shows.
+    const std::optional<Outcome>& Result() const { return _outcome; }
 
 protected:
     void OnFirstFrame() override;
@@ -44,4 +56,5 @@ private:
     int _rightAnswers = 0;
     QuestionPtr _counted; // the last question whose right answer was counted
     bool _filled = false;
+    std::optional<Outcome> _outcome;
 };

@@ -52,7 +52,13 @@ std::string ProgressHud::WonText(int level, const TextCatalogue& texts) {
 
 void ProgressHud::Refresh() {
     const TextCatalogue& texts = LanguageSettings::Texts(GetEngine());
-    if (const LevelManager* levels = LevelManager::Instance.Get()) {
+    if (const LevelManager* levels = LevelManager::Instance.Get(); levels != nullptr && levels->IsDaily()) {
+        // A daily arena has no place in the player's progress: its corner names the day.
+        const std::string day = levels->_daily->Text();
+        SetIfChanged(_levelText, day, [day](const TextCatalogue&) { return day; });
+        SetIfChanged(_wonText, std::string(texts.Get(TextKey::TodaysArena)),
+                     [](const TextCatalogue& t) { return std::string(t.Get(TextKey::TodaysArena)); });
+    } else if (levels != nullptr) {
         const int level = levels->GetCurrentLevel();
         SetIfChanged(_levelText, LevelText(level, texts),
                      [level](const TextCatalogue& t) { return LevelText(level, t); });

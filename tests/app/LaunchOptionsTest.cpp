@@ -1,5 +1,7 @@
 #include "app/LaunchOptions.h"
 
+#include "app/PageAddressOptions.h"
+
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -63,6 +65,11 @@ TEST(LaunchOptions, RefusesWhatItCannotUse) {
         {{"--window", "100x960"}, "--window needs WIDTHxHEIGHT"},
         {{"--window", "540x5000"}, "--window needs WIDTHxHEIGHT"},
         {{"--window", "-540x960"}, "--window needs WIDTHxHEIGHT"},
+        {{"--daily", "2027-02-30"},
+         "--daily needs a date of the calendar as YYYY-MM-DD, such as 2027-01-02, got '2027-02-30'"},
+        {{"--daily=tomorrow"}, "--daily needs a date of the calendar as YYYY-MM-DD"},
+        {{"--daily", "2027-1-2"}, "--daily needs a date of the calendar"},
+        {{"--daily", "--scene", "LevelIce"}, "--daily and --scene each choose the scene"},
         {{"--lang", "es"}, "--lang needs en, fr, de or it"},
         {{"--lang", "FR"}, "--lang needs en, fr, de or it"},
         {{"--lang", "fr-FR"}, "--lang needs en, fr, de or it"},
@@ -72,6 +79,38 @@ TEST(LaunchOptions, RefusesWhatItCannotUse) {
         const auto r = Parse(c.arguments);
         EXPECT_NE(r.error.find(c.error), std::string::npos) << "got: " << r.error;
     }
+}
+
+TEST(LaunchOptions, DailyTakesADateOrMeansToday) {
+    EXPECT_EQ(Parse({"--daily", "2027-01-02", "--seed", "3"}).options.daily, (DailyDate{2027, 1, 2}));
+    EXPECT_EQ(Parse({"--daily=2028-02-29"}).options.daily, (DailyDate{2028, 2, 29}));
+    // Without a date, the next option stays an option and the day is today's.
+    const auto today = Parse({"--daily", "--seed", "3"});
+    ASSERT_TRUE(today.Ok()) << today.error;
+    EXPECT_EQ(today.options.daily, DailyDate::Today());
+    EXPECT_EQ(today.options.seed, 3u);
+    EXPECT_EQ(Parse({"--daily"}).options.daily, DailyDate::Today());
+    EXPECT_EQ(Parse({"--daily="}).options.daily, DailyDate::Today());
+    EXPECT_FALSE(Parse({"--seed", "3"}).options.daily.has_value());
+}
+
+TEST(LaunchOptions, APageAddressAsksForADailyAsTheCommandLineDoes) {
+    const auto fromAddress = [](std::string_view query) {
+        const PageAddressArguments address = ArgumentsFromPageAddress(query);
+        EXPECT_TRUE(address.Ok()) << address.error;
+        std::vector<std::string_view> arguments(address.arguments.begin(), address.arguments.end());
+        return ParseLaunchOptions(arguments);
+    };
+    const auto dated = fromAddress("?daily=2027-01-02&seed=3");
+    ASSERT_TRUE(dated.Ok()) << dated.error;
+    EXPECT_EQ(dated.options.daily, (DailyDate{2027, 1, 2}));
+    EXPECT_EQ(dated.options.seed, 3u);
+    for (std::string_view today : {"?daily", "?daily=&seed=3", "?seed=3&daily"}) {
+        const auto parsed = fromAddress(today);
+        ASSERT_TRUE(parsed.Ok()) << today << ": " << parsed.error;
+        EXPECT_EQ(parsed.options.daily, DailyDate::Today()) << today;
+    }
+    EXPECT_NE(fromAddress("?daily=2027-02-31").error.find("--daily needs a date"), std::string::npos);
 }
 
 TEST(LaunchOptions, UsageListsEveryOption) {

@@ -338,6 +338,122 @@ TEST_F(LevelPlay, TheSameSeedPlaysTheSameMatch) {
     }
 }
 
+// What a match is made of, apart from the times it is played at: the level, the rivals and their
+// skills, every question asked and every answer given, who fell.
+std::vector<json> MatchMade(const std::vector<json>& trace) {
+    std::vector<json> made;
+    for (const json& r : trace) {
+        const std::string event = r.value("event", "");
+        if (event == "daily_started" || event == "skill" || event == "question_changed" ||
+            event == "answer_judged" || event == "eliminated" || event == "challenger_changed" ||
+            event == "daily_result") {
+            json kept = r;
+            kept.erase("t");
+            kept.erase("frame");
+            made.push_back(kept);
+        }
+    }
+    return made;
+}
+
+TEST_F(LevelPlay, TheDailyArenaIsTheDaysWhateverTheSeedAndTouchesNoProgress) {
+    const json stored = {{"PlayerName", "Tester"}, {"PlayerFlag", "UK"}, {"CurrentLevel", 7}, {"Q3", 1}};
+    // The player answers every question right, so the same answers meet the same match.
+    const auto play = [&](const std::string& day, int seed) {
+        StorePreferences(stored);
+        EXPECT_EQ(Run("--seed " + std::to_string(seed) + " --autoplay 1 --until level-end --daily " + day),
+                  0);
+        EXPECT_GE(Find("daily_started", 0, {{"date", day}}), 0);
+        return MatchMade(trace);
+    };
+    const std::vector<json> first = play("2027-01-02", 1);
+    ASSERT_GT(first.size(), 10u);
+    const long result = Find("daily_result");
+    ASSERT_GE(result, 0);
+    EXPECT_EQ(trace[static_cast<std::size_t>(result)]["won"], true);
+    EXPECT_EQ(trace[static_cast<std::size_t>(result)]["outlasted"], 4);
+    // The counter and the questions' states as they were; the day's result under its own key.
+    const json after = StoredPreferences();
+    EXPECT_EQ(after.value("CurrentLevel", 0), 7);
+    EXPECT_EQ(after.value("Q3", 0), 1);
+    for (auto it = after.begin(); it != after.end(); ++it) {
+        EXPECT_FALSE(it.key().size() > 1 && it.key()[0] == 'Q' && it.key() != "Q3") << it.key();
+    }
+    EXPECT_EQ(Find("prefs_set", 0, {{"key", "CurrentLevel"}}), -1);
+    EXPECT_EQ(Find("question_state"), -1);
+    const std::string kept = after.value("Daily-2027-01-02", "");
+    EXPECT_TRUE(kept.starts_with("won 1 outlasted 4 of 4 right ")) << kept;
+
+    const std::vector<json> otherSeed = play("2027-01-02", 9);
+    ASSERT_EQ(first.size(), otherSeed.size());
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        ASSERT_EQ(first[i], otherSeed[i]) << "the two seeds' dailies part at record " << i;
+    }
+    const std::vector<json> otherDay = play("2027-01-03", 1);
+    EXPECT_NE(first, otherDay);
+    // Two different days do not even share their first question and rivals.
+    const auto asked = [](const std::vector<json>& made) {
+        std::vector<json> out;
+        for (const json& r : made) {
+            if (r["event"] == "question_changed" || r["event"] == "skill") {
+                out.push_back(r);
+            }
+        }
+        return out;
+    };
+    EXPECT_NE(asked(first), asked(otherDay));
+}
+
+TEST_F(LevelPlay, TheDailysCardSharesItsLineAndKeepsTheBetterResult) {
+    // A better result of the day is kept: this loss leaves it.
+    StorePreferences({{"PlayerName", "Tester"},
+                      {"PlayerFlag", "UK"},
+                      {"Daily-2027-01-02", "won 0 outlasted 3 of 4 right 5"}});
+    std::ofstream script(File("share.txt"));
+    for (int i = 4; i < 240; ++i) {
+        script << i * 0.25 << " key S\n";
+    }
+    script.close();
+    ASSERT_EQ(Run("--seed 2 --autoplay 0 --until level-end --daily 2027-01-02 --input " +
+                  File("share.txt").string() +
+                  " --screenshot-at daily_result+0.9:" + File("card.png").string()),
+              0);
+    const long result = Find("daily_result", 0, {{"date", "2027-01-02"}, {"won", false}, {"right", 0}});
+    ASSERT_GE(result, 0);
+    EXPECT_EQ(StoredPreferences().value("Daily-2027-01-02", ""), "won 0 outlasted 3 of 4 right 5");
+    std::ifstream in(File("out.txt"));
+    const std::string out((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const long started = Find("daily_started");
+    ASSERT_GE(started, 0);
+    const std::string scene = trace[static_cast<std::size_t>(started)]["scene"];
+    const std::string kind = scene == "LevelGate" ? "gate" : scene == "LevelIce" ? "ice" : "catapult";
+    const int outlasted = trace[static_cast<std::size_t>(result)]["outlasted"];
+    const std::string line = "Brainfall 2027-01-02 \u00b7 the " + kind + " \u00b7 outlasted " +
+                             std::to_string(outlasted) + " of 4 \u00b7 \u2717";
+    EXPECT_NE(out.find("Copied: " + line), std::string::npos) << out;
+    EXPECT_EQ(out.find("Tester", out.find("Copied: ")), std::string::npos) << "no personal data in the line";
+    EXPECT_NE(Shot("card.png"), nullptr);
+}
+
+TEST_F(LevelPlay, TodaysArenaOnAnEndCardLoadsTheDayWithoutMovingTheCounter) {
+    StorePreferences({{"PlayerName", "Tester"}, {"PlayerFlag", "UK"}, {"CurrentLevel", 2}});
+    std::ofstream script(File("today.txt"));
+    // D on the lose card, pressed well after it shows, before the bot's Retry.
+    for (int i = 8; i < 200; ++i) {
+        script << i * 0.25 << " key D\n";
+    }
+    script.close();
+    ASSERT_EQ(Run("--seed 4 --autoplay 0 --frames 700 --input " + File("today.txt").string()), 0);
+    const long lose = Find("level_lose");
+    ASSERT_GE(lose, 0);
+    const long started = Find("daily_started", lose);
+    ASSERT_GT(started, lose) << "no daily after the card";
+    const std::string scene = trace[static_cast<std::size_t>(started)]["scene"];
+    EXPECT_GT(Find("scene_loaded", started, {{"name", scene}}), started);
+    EXPECT_EQ(Find("prefs_set", lose, {{"key", "CurrentLevel"}}), -1);
+    EXPECT_EQ(StoredPreferences().value("CurrentLevel", 0), 3);
+}
+
 // The ice level, at the first launch with a stored name (counter 0 to 1).
 class IceLevelPlay : public LevelPlay {
 protected:

@@ -114,8 +114,8 @@ Level MatchWorld::LoadLevel(const LevelSetup& setup) {
     const std::string sceneName = "TestLevel" + std::to_string(++_levelsLoaded);
     const LevelDef row{.name = sceneName, .trapTemplate = TestPlatformTemplate, .mood = {}};
     _engine->Scenes().Register(sceneName, [&level, &setup, &row](engine::Scene& scene) {
-        static_cast<BuiltLevel&>(level) =
-            BuildLevelScene(scene, row, {.opponents = setup.opponents, .staged = false});
+        static_cast<BuiltLevel&>(level) = BuildLevelScene(
+            scene, row, {.opponents = setup.opponents, .staged = false, .dailyPlan = nullptr});
         level.recorder = &scene.CreateObject("Recorder").AddComponent<RecordingListener>();
     });
     _engine->LoadSceneNow(sceneName);

@@ -93,7 +93,7 @@ TEST(NameScene, TheRuleShowsWhileTheNameIsTooShortAndTheLogOnlyWhenAsked) {
             engine::ParseInputScript("0.2 tap 270 615\n0.4 text Ab\n0.6 text i\n", "typing.txt");
         ASSERT_TRUE(parsed.Ok()) << parsed.error;
         engine.AddInputSource(std::make_unique<engine::InputScript>(parsed.actions));
-        RegisterGameScenes(engine, {.showDebugLog = showLog});
+        RegisterGameScenes(engine, {.showDebugLog = showLog, .daily = std::nullopt});
         ASSERT_TRUE(engine.LoadSceneNow("Name"));
         engine::Scene& scene = engine.ActiveScene();
         engine::SceneObject* rule = scene.FindOrNull("NameRule");

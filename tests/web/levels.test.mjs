@@ -69,3 +69,14 @@ test('the same seed plays the same match twice in the browser', async () => {
   assert.ok(first.length > 50, 'too short a match to compare');
   assert.deepEqual(second, first);
 });
+
+test("the day's arena from the address plays as the desktop's --daily", async () => {
+  const { args, query } = runOptions({ daily: '2027-01-03', seed: 6, autoplay: 0.8, until: 'level-end',
+                                       'fixed-dt': Step });
+  const trace = await playInBrowser(query);
+  const started = trace.find((r) => r.event === 'daily_started');
+  assert.equal(started?.date, '2027-01-03');
+  assert.deepEqual(brokenRules(trace, started.scene), []);
+  assert.ok(trace.some((r) => r.event === 'daily_result'));
+  assert.deepEqual(comparable(trace), desktopTrace(args));
+});

@@ -2,6 +2,7 @@
 
 #include "engine/anim/AnimationSystem.h"
 #include "engine/audio/AudioOutput.h"
+#include "engine/core/MemoryClipboard.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSource.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -20,6 +21,7 @@ std::filesystem::path InFolder(const std::filesystem::path& folder, const char* 
 
 Engine::Engine(EngineConfig config)
     : _config(std::move(config)), _random(_config.seed), _resources(_config.assetsFolder),
+      _clipboard(std::make_unique<MemoryClipboard>()),
       _fader([this](const std::string& scene) { LoadScene(scene); }), _input(std::make_unique<Input>()),
       _animation(std::make_unique<AnimationSystem>()), _interface(std::make_unique<UiSystem>(*this)) {
     _log.SetEcho(_config.echoLog);

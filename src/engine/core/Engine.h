@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Analytics.h"
+#include "engine/core/Clipboard.h"
 #include "engine/core/Log.h"
 #include "engine/core/PlayerNotices.h"
 #include "engine/core/PreferenceStore.h"
@@ -74,6 +75,9 @@ public:
     // Faults of the game itself for the player to see (a save that cannot be written is posted here).
     PlayerNotices& Notices() { return _notices; }
     SceneRegistry& Scenes() { return _scenes; }
+    // The clipboard: a MemoryClipboard until the program sets the system's.
+    Clipboard& GetClipboard() { return *_clipboard; }
+    void SetClipboard(std::unique_ptr<Clipboard> clipboard) { _clipboard = std::move(clipboard); }
     ScreenFader& Fader() { return _fader; }
     const FrameTime& Time() const { return _time; }
     const EngineConfig& Config() const { return _config; }
@@ -168,6 +172,7 @@ private:
     Resources _resources;
     Trace _trace;
     PlayerNotices _notices;
+    std::unique_ptr<Clipboard> _clipboard;
     SceneRegistry _scenes;
     ScreenFader _fader;
     FrameTime _time;

@@ -23,7 +23,7 @@ namespace {
 // Script times are compared as screenshot times are: a frame at or after the moment takes it.
 constexpr double TimeTolerance = 1e-9;
 
-constexpr std::array<std::pair<std::string_view, Key>, 26> KeyNames{{
+constexpr std::array<std::pair<std::string_view, Key>, 28> KeyNames{{
     {"0", Key::Num0},
     {"1", Key::Num1},
     {"2", Key::Num2},
@@ -50,6 +50,8 @@ constexpr std::array<std::pair<std::string_view, Key>, 26> KeyNames{{
     {"Back", Key::Back},
     {"SelectAll", Key::SelectAll},
     {"R", Key::R},
+    {"D", Key::D},
+    {"S", Key::S},
 }};
 
 std::vector<std::string_view> Words(std::string_view line) {

@@ -35,6 +35,8 @@ enum class Key {
     Back,      // a phone's back key
     SelectAll, // the select-all chord: Ctrl+A (Cmd+A on a Mac keyboard)
     R,         // the letter key (an end card's replay)
+    D,         // the letter key (today's arena on an end card)
+    S,         // the letter key (a daily's share)
     Count,     // the number of keys above, not a key
 };
 

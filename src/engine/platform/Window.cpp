@@ -58,6 +58,10 @@ Key ToKey(SDL_Keycode code) {
         return Key::Back;
     case SDLK_r:
         return Key::R;
+    case SDLK_d:
+        return Key::D;
+    case SDLK_s:
+        return Key::S;
     default:
         return Key::Other;
     }
