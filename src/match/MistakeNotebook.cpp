@@ -9,9 +9,8 @@ namespace {
 
 // A whole number of decimal digits only (no sign, no spaces), within [least, most].
 std::optional<std::int32_t> Number(std::string_view text, std::int32_t least, std::int32_t most) {
-    if (text.empty() || text.size() > 4 || !std::all_of(text.begin(), text.end(), [](char c) {
-            return c >= '0' && c <= '9';
-        })) {
+    if (text.empty() || text.size() > 4 ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
         return std::nullopt;
     }
     std::int32_t value = 0;
@@ -66,7 +65,8 @@ std::string MistakeNotebook::Encode(const std::vector<Mistake>& entries) {
         if (!text.empty()) {
             text += ',';
         }
-        text += std::to_string(m.question) + ':' + std::to_string(m.answered) + ':' + (m.rightLater ? '1' : '0');
+        text +=
+            std::to_string(m.question) + ':' + std::to_string(m.answered) + ':' + (m.rightLater ? '1' : '0');
     }
     return text;
 }

@@ -7,7 +7,10 @@
 #include "engine/ui/PictureWidget.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiRect.h"
+#include "scenes/MistakesPageTemplate.h"
 #include "scenes/TemplateKit.h"
+#include "ui/MistakesPage.h"
+#include "ui/NotebookTexts.h"
 #include "ui/PauseMenu.h"
 
 #include <string>
@@ -27,6 +30,11 @@ constexpr float RowWidth = 340.0f;
 constexpr float RowHeight = 92.0f;
 constexpr float RowGap = 22.0f;
 constexpr float Radius = 26.0f;
+// The two tiles under the rows ("Mistakes", "Name and flag"): shorter than a row, side by side.
+constexpr float TileHeight = 88.0f;
+constexpr float TileGap = 16.0f;
+// Padding under the tiles, less than under the rows before them, to keep the card on a phone's screen.
+constexpr float TilesPaddingSaved = 15.0f;
 
 const glm::vec2 Centre{0.5f, 0.5f};
 
@@ -64,6 +72,16 @@ void SwitchRow(engine::Scene& scene, SceneObject& card, PauseMenu& menu, std::st
     state = Caption(scene, pillObject, "State", "On", {0.0f, 0.0f}, PillSize, 34.0f, kit::Ink);
 }
 
+// A tile under the rows; its caption wraps to two lines where the tile is narrow.
+engine::Button& Tile(engine::Scene& scene, SceneObject& card, std::string name, std::string_view text,
+                     glm::vec2 at, float width, engine::Colour colour) {
+    SceneObject& tile = kit::Element(scene, card, std::move(name), Centre, Centre, at, {width, TileHeight});
+    kit::Rounded(tile, {width, TileHeight}, Radius, colour);
+    Caption(scene, tile, "Caption", text, {0.0f, 0.0f}, {width - 16.0f, TileHeight}, 32.0f, kit::White)
+        .SetWrap(true);
+    return tile.AddComponent<engine::Button>();
+}
+
 void CornerButton(engine::Scene& scene, SceneObject& root, PauseMenu& menu) {
     const glm::vec2 size{CornerButtonSize, CornerButtonSize};
     SceneObject& corner = kit::Element(scene, root, "PauseButton", {1.0f, 1.0f}, {1.0f, 1.0f},
@@ -80,14 +98,14 @@ void CornerButton(engine::Scene& scene, SceneObject& root, PauseMenu& menu) {
 
 } // namespace
 
-PauseMenu& BuildPauseMenu(engine::Scene& scene, PauseButton button) {
+PauseMenu& BuildPauseMenu(engine::Scene& scene, PauseButton button, NameChange name) {
     SceneObject& root = scene.CreateObject("PauseMenu");
     // Inactive while it is put together, so the menu is created with every field set.
     root.SetActive(false);
     auto& canvas = root.AddComponent<engine::Canvas>();
     canvas.sortOrder = SortOrder;
     // Wide windows: the card over the middle, as large as the screen's height allows.
-    canvas.landscapeReference = {960.0f, 680.0f};
+    canvas.landscapeReference = {960.0f, 840.0f};
     auto& menu = root.AddComponent<PauseMenu>();
     if (button == PauseButton::Shown) {
         CornerButton(scene, root, menu);
@@ -102,16 +120,22 @@ PauseMenu& BuildPauseMenu(engine::Scene& scene, PauseButton button) {
 
     const float rows = 4.0f;
     const float columnHeight = rows * RowHeight + (rows - 1.0f) * RowGap;
-    const float cardHeight = columnHeight + 190.0f;
+    // The four rows keep their places on the screen; the card grows downwards for the tiles
+    // under them, so every y below is lifted by half of that from the card's centre.
+    const float tilesHeight = RowGap + TileHeight - TilesPaddingSaved;
+    const float cardHeight = columnHeight + 190.0f + tilesHeight;
+    const float lift = tilesHeight * 0.5f;
     SceneObject& card =
-        kit::Element(scene, overlay, "Card", Centre, Centre, {0.0f, 0.0f}, {CardWidth, cardHeight});
+        kit::Element(scene, overlay, "Card", Centre, Centre, {0.0f, -lift}, {CardWidth, cardHeight});
     kit::Rounded(card, {CardWidth, cardHeight}, 36.0f, kit::Cream);
+    menu._card = card;
     // Nothing plays on the title and name screens: there it is the game's menu, not a pause.
     const bool level = button == PauseButton::Shown;
     Caption(scene, card, "Title", level ? "Paused" : "Menu", {0.0f, cardHeight * 0.5f - 70.0f},
             {CardWidth, 90.0f}, 60.0f, kit::Ink);
 
-    float y = columnHeight * 0.5f - RowHeight * 0.5f - 40.0f;
+    const float top = columnHeight * 0.5f - RowHeight * 0.5f - 40.0f + lift;
+    float y = top;
     engine::Button& resume = RowButton(scene, card, "Resume", y, kit::DeepMint);
     // Return, Space or Escape straight back to the game.
     resume.focusFirst = true;
@@ -126,14 +150,28 @@ PauseMenu& BuildPauseMenu(engine::Scene& scene, PauseButton button) {
     engine::Button& quit = RowButton(scene, card, "Quit", y, kit::DeepBerry);
     Caption(scene, quit.Object(), "Caption", "Quit", {0.0f, 0.0f}, {RowWidth, RowHeight}, 44.0f, kit::White);
     menu._quitButton = quit;
-    menu._rows = {resume.Object(), menu._musicButton->Object(), menu._soundsButton->Object(), quit.Object()};
+
+    // Under Quit, two tiles side by side (one across the row on the name screen).
+    const float tileY = y - RowHeight * 0.5f - RowGap - TileHeight * 0.5f;
+    const bool offerName = name == NameChange::Offered;
+    const float tileWidth = offerName ? (RowWidth - TileGap) * 0.5f : RowWidth;
+    const float tileX = offerName ? -(tileWidth + TileGap) * 0.5f : 0.0f;
+    engine::Button& mistakes =
+        Tile(scene, card, "Mistakes", notebook_texts::Mistakes, {tileX, tileY}, tileWidth, kit::DeepLilac);
+    menu._mistakesButton = mistakes;
+    menu._mistakes = BuildMistakesPage(scene);
+    menu._rows = {resume.Object(), menu._musicButton->Object(), menu._soundsButton->Object(), quit.Object(),
+                  mistakes.Object()};
+    if (offerName) {
+        menu._nameButton = Tile(scene, card, "NameAndFlag", notebook_texts::NameAndFlag, {-tileX, tileY},
+                                tileWidth, kit::DeepOrange);
+    }
 
     if (level) {
         // Quit in a level asks first: a slip of the finger must not cost the level.
         menu._askBeforeQuit = true;
         SceneObject& confirm = kit::Fill(scene, card, "Confirm");
         kit::NoHits(confirm);
-        const float top = columnHeight * 0.5f - RowHeight * 0.5f - 40.0f;
         Caption(scene, confirm, "Question", "Leave the game?\nThis level will be lost.", {0.0f, top - 40.0f},
                 {RowWidth + 40.0f, 2.0f * RowHeight}, 38.0f, kit::Ink)
             .SetWrap(true);

@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageElement.h"
 #include "engine/ui/TextLabel.h"
+#include "ui/MistakesPage.h"
 
 #include <functional>
 
@@ -47,6 +48,17 @@ void PauseMenu::OnCreate() {
             menu.Quit();
         }
     });
+    Wire(_mistakesButton, *this, [](PauseMenu& menu) { menu.OpenMistakes(); });
+    Wire(_nameButton, *this, [](PauseMenu& menu) { menu.ChangeName(); });
+    if (MistakesPage* mistakes = _mistakes.Get()) {
+        mistakes->onClosed = [self = engine::WeakRef<PauseMenu>(*this)]() {
+            if (PauseMenu* live = self.Get()) {
+                if (engine::SceneObject* card = live->_card.Get()) {
+                    card->SetActive(true);
+                }
+            }
+        };
+    }
     Wire(_stayButton, *this, [](PauseMenu& menu) { menu.Ask(false); });
     Wire(_leaveButton, *this, [](PauseMenu& menu) { menu.Quit(); });
     if (engine::SceneObject* confirm = _confirm.Get()) {
@@ -62,7 +74,10 @@ void PauseMenu::OnFrame() {
     const engine::Input& input = GetEngine().GetInput();
     const bool leaveKey = input.KeyPressed(engine::Key::Escape) || input.KeyPressed(engine::Key::Back);
     if (IsOpen()) {
-        if (leaveKey && IsAsking()) {
+        if (leaveKey && ShowsMistakes()) {
+            // Out of the notebook, back to the menu it was opened from.
+            _mistakes->Close();
+        } else if (leaveKey && IsAsking()) {
             // Escape answers the question as "stay": back to the menu, not out of it.
             Ask(false);
         } else if (leaveKey) {
@@ -80,6 +95,10 @@ void PauseMenu::Open() {
         return;
     }
     ShowSwitches();
+    // A scene already giving way (a fade under way) would replace the name screen as it came.
+    if (engine::Button* name = _nameButton.Get()) {
+        name->Object().SetActive(!GetEngine().Fader().Running());
+    }
     overlay->SetActive(true);
     if (engine::Button* corner = _pauseButton.Get()) {
         corner->Object().SetActive(false);
@@ -93,6 +112,9 @@ void PauseMenu::Close() {
         return;
     }
     Ask(false);
+    if (MistakesPage* mistakes = _mistakes.Get()) {
+        mistakes->Close();
+    }
     overlay->SetActive(false);
     if (engine::Button* corner = _pauseButton.Get()) {
         corner->Object().SetActive(true);
@@ -116,6 +138,32 @@ void PauseMenu::Ask(bool asking) {
             r->SetActive(!asking);
         }
     }
+    if (engine::Button* name = _nameButton.Get()) {
+        name->Object().SetActive(!asking && !GetEngine().Fader().Running());
+    }
+}
+
+bool PauseMenu::ShowsMistakes() const {
+    const MistakesPage* mistakes = _mistakes.Get();
+    return mistakes != nullptr && mistakes->IsOpen();
+}
+
+void PauseMenu::OpenMistakes() {
+    MistakesPage* mistakes = _mistakes.Get();
+    if (mistakes == nullptr || !IsOpen()) {
+        return;
+    }
+    if (engine::SceneObject* card = _card.Get()) {
+        card->SetActive(false);
+    }
+    mistakes->Open();
+}
+
+void PauseMenu::ChangeName() {
+    GetEngine().GetLog().Info("Name and flag: to the name screen");
+    // The name screen owns Escape too: loaded while paused, it would open with its menu up.
+    Close();
+    GetEngine().LoadScene("Name");
 }
 
 void PauseMenu::Quit() {

@@ -15,9 +15,13 @@ class SceneObject;
 class TextLabel;
 } // namespace engine
 
+class MistakesPage;
+
 // The pause menu. Escape, the back key, the corner pause button or the window losing focus opens
 // its overlay over the frozen game; Escape, the back key or "Resume" closes it; "Music" and
-// "Sounds" flip the sound switches, "Quit" leaves the game (asking first when set to). It pauses the whole
+// "Sounds" flip the sound switches, "Mistakes" opens the notebook of mistakes over its card (Escape or
+// "Back" returns to the card), "Name and flag" goes to the name screen, "Quit" leaves the game (asking
+// first when set to). It pauses the whole
 // game while open (Engine::SetGamePaused), so its object and the overlay run while paused.
 class PauseMenu : public engine::Component {
 public:
@@ -29,6 +33,12 @@ public:
     engine::WeakRef<engine::Button> _musicButton;
     engine::WeakRef<engine::Button> _soundsButton;
     engine::WeakRef<engine::Button> _quitButton;
+    // Optional: the notebook of mistakes with the card it shows in place of, and the way to the
+    // name screen (left out on the name screen itself).
+    engine::WeakRef<engine::Button> _mistakesButton;
+    engine::WeakRef<MistakesPage> _mistakes;
+    engine::WeakRef<engine::SceneObject> _card;
+    engine::WeakRef<engine::Button> _nameButton;
     // Each switch's state, as a word ("On", "Off") and as the colour of its pill.
     engine::WeakRef<engine::TextLabel> _musicState;
     engine::WeakRef<engine::TextLabel> _soundsState;
@@ -49,8 +59,10 @@ public:
     bool IsAsking() const;
     // Shows the overlay and pauses the game; nothing if it is open already.
     void Open();
-    // Hides the overlay and resumes the game; nothing if it is closed.
+    // Hides the overlay (and the notebook) and resumes the game; nothing if it is closed.
     void Close();
+    // The notebook of mistakes shows over the menu, its card hidden.
+    bool ShowsMistakes() const;
     // The labels as the sound switches stand now.
     void ShowSwitches();
 
@@ -66,6 +78,9 @@ protected:
 private:
     void Flip(SoundSwitch which);
     void Quit();
+    void OpenMistakes();
+    // Resumes and goes straight to the name screen, which opens filled in.
+    void ChangeName();
     // Shows the question in place of the rows, or the rows again.
     void Ask(bool asking);
 };

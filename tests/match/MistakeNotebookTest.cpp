@@ -110,12 +110,13 @@ TEST(MistakeNotebook, ARightAnswerLaterMarksTheEntryAndAMissAfterThatClearsTheMa
 TEST(MistakeNotebook, WritesOnlyWhatChangesAndNothingForQuestionsWithoutANumber) {
     Save save;
     std::vector<std::string> written;
-    save.store->SetChangeListener([&](std::string_view key, const nlohmann::json&) { written.emplace_back(key); });
-    MistakeNotebook::NoteAnswer(*save.store, *Question(6), 2, true);   // not in the notebook
-    MistakeNotebook::NoteAnswer(*save.store, *Question(6), 2, false);  // noted
-    MistakeNotebook::NoteAnswer(*save.store, *Question(6), 2, false);  // the same again
-    MistakeNotebook::NoteAnswer(*save.store, *Question(6), 1, true);   // marked
-    MistakeNotebook::NoteAnswer(*save.store, *Question(6), 1, true);   // marked already
+    save.store->SetChangeListener(
+        [&](std::string_view key, const nlohmann::json&) { written.emplace_back(key); });
+    MistakeNotebook::NoteAnswer(*save.store, *Question(6), 2, true);  // not in the notebook
+    MistakeNotebook::NoteAnswer(*save.store, *Question(6), 2, false); // noted
+    MistakeNotebook::NoteAnswer(*save.store, *Question(6), 2, false); // the same again
+    MistakeNotebook::NoteAnswer(*save.store, *Question(6), 1, true);  // marked
+    MistakeNotebook::NoteAnswer(*save.store, *Question(6), 1, true);  // marked already
     MathQuestion madeInCode;
     MistakeNotebook::NoteAnswer(*save.store, madeInCode, 2, false);
     EXPECT_EQ(written, (std::vector<std::string>{"Mistakes", "Mistakes"}));
@@ -123,15 +124,16 @@ TEST(MistakeNotebook, WritesOnlyWhatChangesAndNothingForQuestionsWithoutANumber)
 
 TEST(MistakeNotebook, DecodesOnlyWhatTheGameWrites) {
     EXPECT_EQ(MistakeNotebook::Decode(""), std::vector<Mistake>{});
-    EXPECT_EQ(MistakeNotebook::Decode("12:2:0,7:1:1"),
-              (std::vector<Mistake>{{12, 2, false}, {7, 1, true}}));
+    EXPECT_EQ(MistakeNotebook::Decode("12:2:0,7:1:1"), (std::vector<Mistake>{{12, 2, false}, {7, 1, true}}));
     std::string fifty, fiftyOne;
     for (int n = 1; n <= 51; ++n) {
         (n <= 50 ? fifty : fiftyOne) += (n > 1 ? "," : "") + std::to_string(n) + ":1:0";
     }
     EXPECT_TRUE(MistakeNotebook::Decode(fifty).has_value());
-    for (const std::string& damaged : std::vector<std::string>{"12", "12:2", "12:2:0,", ",12:2:0", "12:4:0", "12:0:0", "0:1:0", "12:2:2", "12:2:0:1", "-3:1:0",
-          "+3:1:0", " 3:1:0", "3:1:0 ", "99999:1:0", "3:1:0,3:2:0", "a:b:c", "3;1;0", fifty + "," + fiftyOne}) {
+    for (const std::string& damaged :
+         std::vector<std::string>{"12", "12:2", "12:2:0,", ",12:2:0", "12:4:0", "12:0:0", "0:1:0", "12:2:2",
+                                  "12:2:0:1", "-3:1:0", "+3:1:0", " 3:1:0", "3:1:0 ", "99999:1:0",
+                                  "3:1:0,3:2:0", "a:b:c", "3;1;0", fifty + "," + fiftyOne}) {
         EXPECT_FALSE(MistakeNotebook::Decode(damaged).has_value()) << damaged;
     }
 }

@@ -1,0 +1,146 @@
+#include "scenes/MistakesPageTemplate.h"
+
+#include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/ImageElement.h"
+#include "engine/ui/PictureWidget.h"
+#include "engine/ui/TextLabel.h"
+#include "engine/ui/UiRect.h"
+#include "scenes/TemplateKit.h"
+#include "ui/MistakesPage.h"
+#include "ui/NotebookTexts.h"
+
+#include <string>
+
+namespace {
+
+using engine::SceneObject;
+
+// Over the pause menu's canvas, whose shade stays behind the card.
+constexpr int SortOrder = 31;
+const glm::vec2 Centre{0.5f, 0.5f};
+constexpr glm::vec2 CardSize{500.0f, 930.0f};
+constexpr float TitleY = CardSize.y * 0.5f - 50.0f;
+constexpr int EntriesPerPage = 3;
+constexpr glm::vec2 SlotSize{470.0f, 224.0f};
+constexpr float SlotGap = 10.0f;
+// The question's band across the top of an entry, the two answers' columns under it.
+constexpr float QuestionY = 58.0f;
+constexpr float QuestionX = -78.0f;
+constexpr float QuestionWidth = 290.0f;
+constexpr float QuestionPicture = 92.0f;
+constexpr float MarkX = 146.0f;
+constexpr glm::vec2 MarkSize{146.0f, 70.0f};
+constexpr float ColumnX = 117.0f;
+constexpr float ColumnWidth = 226.0f;
+constexpr float CaptionY = -8.0f;
+constexpr float AnswerY = -64.0f;
+constexpr float AnswerPicture = 88.0f;
+constexpr float NavHeight = 84.0f;
+// Dark enough on white to read at the captions' size (4.5:1 or more).
+constexpr engine::Colour GivenInk{0.66f, 0.12f, 0.10f, 1.0f};
+constexpr engine::Colour RightInk{0.05f, 0.42f, 0.20f, 1.0f};
+
+SceneObject& Box(engine::Scene& scene, SceneObject& parent, std::string name, glm::vec2 at, glm::vec2 size) {
+    SceneObject& object = kit::Element(scene, parent, std::move(name), Centre, Centre, at, size);
+    kit::NoHits(object);
+    return object;
+}
+
+engine::TextLabel& Caption(engine::Scene& scene, SceneObject& parent, std::string name, std::string_view text,
+                           glm::vec2 at, glm::vec2 size, float fontSize, engine::Colour colour) {
+    return kit::Label(Box(scene, parent, std::move(name), at, size), text, fontSize, colour);
+}
+
+engine::PictureWidget& Picture(engine::Scene& scene, SceneObject& parent, std::string name, glm::vec2 at,
+                               float side) {
+    return Box(scene, parent, std::move(name), at, {side, side}).AddComponent<engine::PictureWidget>();
+}
+
+MistakesPage::Slot Entry(engine::Scene& scene, SceneObject& card, int index, float y) {
+    MistakesPage::Slot slot;
+    SceneObject& root = Box(scene, card, "Entry" + std::to_string(index + 1), {0.0f, y}, SlotSize);
+    kit::Rounded(root, SlotSize, 22.0f, kit::White);
+    slot.root = root;
+
+    engine::TextLabel& question = Caption(scene, root, "Question", "", {QuestionX, QuestionY},
+                                          {QuestionWidth, 100.0f}, 32.0f, kit::Ink);
+    question.SetWrap(true);
+    slot.question = question;
+    const float pictureStep = QuestionPicture * 0.5f + 22.0f;
+    slot.question1 = Picture(scene, root, "Picture1", {QuestionX - pictureStep, QuestionY}, QuestionPicture);
+    slot.question2 = Picture(scene, root, "Picture2", {QuestionX + pictureStep, QuestionY}, QuestionPicture);
+    slot.plus = Caption(scene, root, "Plus", "+", {QuestionX, QuestionY}, {40.0f, 60.0f}, 48.0f, kit::DeepCoral);
+
+    SceneObject& mark = Box(scene, root, "RightLater", {MarkX, QuestionY}, MarkSize);
+    kit::Rounded(mark, MarkSize, 18.0f, kit::DeepMint);
+    Caption(scene, mark, "Caption", std::string("\u2713 ") + notebook_texts::AnsweredRightLater, {0.0f, 0.0f},
+            MarkSize - glm::vec2(16.0f, 6.0f), 20.0f, kit::White)
+        .SetWrap(true);
+    slot.rightLaterMark = mark;
+
+    // The two answers side by side, each named in words and with its sign, not by colour alone.
+    Caption(scene, root, "GivenCaption", std::string("\u2717 ") + notebook_texts::YourAnswer,
+            {-ColumnX, CaptionY}, {ColumnWidth, 28.0f}, 21.0f, GivenInk);
+    Caption(scene, root, "RightCaption", std::string("\u2713 ") + notebook_texts::RightAnswer,
+            {ColumnX, CaptionY}, {ColumnWidth, 28.0f}, 21.0f, RightInk);
+    slot.given = Caption(scene, root, "Given", "", {-ColumnX, AnswerY}, {ColumnWidth, 60.0f}, 38.0f, GivenInk);
+    slot.right = Caption(scene, root, "Right", "", {ColumnX, AnswerY}, {ColumnWidth, 60.0f}, 38.0f, RightInk);
+    slot.givenPicture = Picture(scene, root, "GivenPicture", {-ColumnX, AnswerY}, AnswerPicture);
+    slot.rightPicture = Picture(scene, root, "RightPicture", {ColumnX, AnswerY}, AnswerPicture);
+    return slot;
+}
+
+engine::Button& NavButton(engine::Scene& scene, SceneObject& card, std::string name, std::string_view text,
+                          glm::vec2 at, glm::vec2 size, engine::Colour colour, float fontSize) {
+    SceneObject& object = kit::Element(scene, card, std::move(name), Centre, Centre, at, size);
+    kit::Rounded(object, size, 24.0f, colour);
+    Caption(scene, object, "Caption", text, {0.0f, 0.0f}, size, fontSize, kit::White);
+    return object.AddComponent<engine::Button>();
+}
+
+} // namespace
+
+MistakesPage& BuildMistakesPage(engine::Scene& scene) {
+    SceneObject& root = scene.CreateObject("Notebook");
+    // Inactive while it is put together, so the page is created with every field set.
+    root.SetActive(false);
+    root.SetRunsWhilePaused(true);
+    auto& canvas = root.AddComponent<engine::Canvas>();
+    canvas.sortOrder = SortOrder;
+    // Wide windows: the card upright in the middle, as tall as the screen.
+    canvas.landscapeReference = {960.0f, 960.0f};
+    auto& page = root.AddComponent<MistakesPage>();
+
+    SceneObject& card = kit::Element(scene, root, "Card", Centre, Centre, {0.0f, 0.0f}, CardSize);
+    kit::Rounded(card, CardSize, 36.0f, kit::Cream);
+    page._page = card;
+    Caption(scene, card, "Title", notebook_texts::Mistakes, {-60.0f, TitleY}, {340.0f, 70.0f}, 50.0f, kit::Ink);
+    page._pageNumber = Caption(scene, card, "PageNumber", "1 / 1", {180.0f, TitleY}, {110.0f, 50.0f}, 28.0f,
+                               kit::Ink);
+
+    float y = TitleY - 50.0f - SlotGap - SlotSize.y * 0.5f;
+    for (int i = 0; i < EntriesPerPage; ++i) {
+        page._slots.push_back(Entry(scene, card, i, y));
+        y -= SlotSize.y + SlotGap;
+    }
+    const float lastBottom = y + SlotGap + SlotSize.y * 0.5f;
+    SceneObject& empty = Box(scene, card, "Empty", {0.0f, 120.0f}, {440.0f, 80.0f});
+    kit::Label(empty, notebook_texts::NoMistakesYet, 38.0f, kit::Ink);
+    page._empty = empty;
+
+    const float navY = lastBottom - 16.0f - NavHeight * 0.5f;
+    page._previousButton = NavButton(scene, card, "Previous", "\u25c0", {-190.0f, navY}, {84.0f, NavHeight},
+                                     kit::DeepLilac, 34.0f);
+    page._nextButton =
+        NavButton(scene, card, "Next", "\u25b6", {190.0f, navY}, {84.0f, NavHeight}, kit::DeepLilac, 34.0f);
+    engine::Button& back =
+        NavButton(scene, card, "Back", notebook_texts::Back, {0.0f, navY}, {240.0f, NavHeight}, kit::DeepSky, 42.0f);
+    // Return, Space or Escape straight back to the menu.
+    back.focusFirst = true;
+    page._backButton = back;
+
+    root.SetActive(true);
+    return page;
+}
