@@ -71,7 +71,8 @@ MistakesPage::Slot Entry(engine::Scene& scene, SceneObject& card, int index, flo
     const float pictureStep = QuestionPicture * 0.5f + 22.0f;
     slot.question1 = Picture(scene, root, "Picture1", {QuestionX - pictureStep, QuestionY}, QuestionPicture);
     slot.question2 = Picture(scene, root, "Picture2", {QuestionX + pictureStep, QuestionY}, QuestionPicture);
-    slot.plus = Caption(scene, root, "Plus", "+", {QuestionX, QuestionY}, {40.0f, 60.0f}, 48.0f, kit::DeepCoral);
+    slot.plus =
+        Caption(scene, root, "Plus", "+", {QuestionX, QuestionY}, {40.0f, 60.0f}, 48.0f, kit::DeepCoral);
 
     SceneObject& mark = Box(scene, root, "RightLater", {MarkX, QuestionY}, MarkSize);
     kit::Rounded(mark, MarkSize, 18.0f, kit::DeepMint);
@@ -85,7 +86,8 @@ MistakesPage::Slot Entry(engine::Scene& scene, SceneObject& card, int index, flo
             {-ColumnX, CaptionY}, {ColumnWidth, 28.0f}, 21.0f, GivenInk);
     Caption(scene, root, "RightCaption", std::string("\u2713 ") + notebook_texts::RightAnswer,
             {ColumnX, CaptionY}, {ColumnWidth, 28.0f}, 21.0f, RightInk);
-    slot.given = Caption(scene, root, "Given", "", {-ColumnX, AnswerY}, {ColumnWidth, 60.0f}, 38.0f, GivenInk);
+    slot.given =
+        Caption(scene, root, "Given", "", {-ColumnX, AnswerY}, {ColumnWidth, 60.0f}, 38.0f, GivenInk);
     slot.right = Caption(scene, root, "Right", "", {ColumnX, AnswerY}, {ColumnWidth, 60.0f}, 38.0f, RightInk);
     slot.givenPicture = Picture(scene, root, "GivenPicture", {-ColumnX, AnswerY}, AnswerPicture);
     slot.rightPicture = Picture(scene, root, "RightPicture", {ColumnX, AnswerY}, AnswerPicture);
@@ -116,9 +118,10 @@ MistakesPage& BuildMistakesPage(engine::Scene& scene) {
     SceneObject& card = kit::Element(scene, root, "Card", Centre, Centre, {0.0f, 0.0f}, CardSize);
     kit::Rounded(card, CardSize, 36.0f, kit::Cream);
     page._page = card;
-    Caption(scene, card, "Title", notebook_texts::Mistakes, {-60.0f, TitleY}, {340.0f, 70.0f}, 50.0f, kit::Ink);
-    page._pageNumber = Caption(scene, card, "PageNumber", "1 / 1", {180.0f, TitleY}, {110.0f, 50.0f}, 28.0f,
-                               kit::Ink);
+    Caption(scene, card, "Title", notebook_texts::Mistakes, {-60.0f, TitleY}, {340.0f, 70.0f}, 50.0f,
+            kit::Ink);
+    page._pageNumber =
+        Caption(scene, card, "PageNumber", "1 / 1", {180.0f, TitleY}, {110.0f, 50.0f}, 28.0f, kit::Ink);
 
     float y = TitleY - 50.0f - SlotGap - SlotSize.y * 0.5f;
     for (int i = 0; i < EntriesPerPage; ++i) {
@@ -135,8 +138,8 @@ MistakesPage& BuildMistakesPage(engine::Scene& scene) {
                                      kit::DeepLilac, 34.0f);
     page._nextButton =
         NavButton(scene, card, "Next", "\u25b6", {190.0f, navY}, {84.0f, NavHeight}, kit::DeepLilac, 34.0f);
-    engine::Button& back =
-        NavButton(scene, card, "Back", notebook_texts::Back, {0.0f, navY}, {240.0f, NavHeight}, kit::DeepSky, 42.0f);
+    engine::Button& back = NavButton(scene, card, "Back", notebook_texts::Back, {0.0f, navY},
+                                     {240.0f, NavHeight}, kit::DeepSky, 42.0f);
     // Return, Space or Escape straight back to the menu.
     back.focusFirst = true;
     page._backButton = back;

@@ -6,8 +6,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiSystem.h"
+#include "match/MistakeNotebook.h"
 #include "play/AutoPlayer.h"
 #include "scenes/PauseMenuTemplate.h"
+#include "ui/MistakesPage.h"
 
 #include <algorithm>
 #include <functional>
@@ -245,7 +247,14 @@ TEST_F(PauseMenuTest, KeysMoveThroughTheMenuAndPressItsRows) {
     Press(engine::Key::Tab);
     EXPECT_EQ(focused(), "Quit");
     Press(engine::Key::Tab);
+    EXPECT_EQ(focused(), "Mistakes") << "the tiles under the rows come next, left to right";
+    Press(engine::Key::Tab);
+    EXPECT_EQ(focused(), "NameAndFlag");
+    Press(engine::Key::Tab);
     EXPECT_EQ(focused(), "Resume") << "round from the last row to the first";
+    Press(engine::Key::Up);
+    EXPECT_EQ(focused(), "NameAndFlag");
+    Press(engine::Key::Up);
     Press(engine::Key::Up);
     EXPECT_EQ(focused(), "Quit");
     Press(engine::Key::Up);
@@ -285,6 +294,131 @@ TEST_F(PauseMenuTest, EscapeInTheFrameOfASceneSwitchPausesTheNextScene) {
             EXPECT_FALSE(world.Engine().GamePaused()) << "and Escape closes it again";
         }
     }
+}
+
+// The notebook over the menu: a page of entries, turned by keys, arrows and swipes; Escape and
+// "Back" go back to the menu, which is still open over the paused game.
+class NotebookTest : public PauseMenuTest {
+public:
+    // The question bank's n: "n + 1 = ?" with the answers n, n + 1 and n + 2, the second right.
+    static std::string Answer(int n, int k) { return std::to_string(n + k - 1); }
+
+    std::string Text(const std::string& path) {
+        engine::SceneObject* object = Find(path);
+        return object == nullptr ? "(none)" : object->GetComponent<engine::TextLabel>()->Text();
+    }
+    bool Shown(const std::string& path) {
+        engine::SceneObject* object = Find(path);
+        return object != nullptr && object->ActiveInHierarchy();
+    }
+    void Swipe(float fromX, float toX) {
+        const float y = 480.0f;
+        input->Push(InputEvent::Mouse(InputEventType::MouseDown, fromX, y));
+        Step();
+        input->Push(InputEvent::Mouse(InputEventType::MouseMove, (fromX + toX) * 0.5f, y));
+        Step();
+        input->Push(InputEvent::Mouse(InputEventType::MouseUp, toX, y));
+        Step();
+    }
+    std::vector<int> PagesTraced() {
+        std::vector<int> pages;
+        for (const auto& record : world.Engine().GetTrace().Events("notebook_page")) {
+            pages.push_back(record["page"].get<int>());
+        }
+        return pages;
+    }
+    MistakesPage& Notebook() { return *menu->_mistakes; }
+};
+
+TEST_F(NotebookTest, ShowsEachMistakeWithBothAnswersAPageAtATimeAndClosesBackToTheMenu) {
+    const std::string stored = "5:1:0,12:3:1,20:2:0,30:1:0";
+    world.Preferences().SetString(MistakeNotebook::Key, stored);
+    Press(engine::Key::Escape);
+    Tap("PauseMenu/Overlay/Card/Mistakes");
+    ASSERT_TRUE(Notebook().IsOpen());
+    EXPECT_FALSE(Find("PauseMenu/Overlay/Card")->ActiveSelf()) << "the notebook shows in the card's place";
+    EXPECT_TRUE(Open());
+    EXPECT_EQ(Notebook().Entries(), 4u);
+    EXPECT_EQ(Text("Notebook/Card/PageNumber"), "1 / 2");
+    EXPECT_EQ(Text("Notebook/Card/Entry1/Question"), "5 + 1 = ?");
+    EXPECT_EQ(Text("Notebook/Card/Entry1/Given"), Answer(5, 1));
+    EXPECT_EQ(Text("Notebook/Card/Entry1/Right"), Answer(5, 2));
+    EXPECT_FALSE(Shown("Notebook/Card/Entry1/RightLater"));
+    EXPECT_EQ(Text("Notebook/Card/Entry2/Given"), Answer(12, 3));
+    EXPECT_TRUE(Shown("Notebook/Card/Entry2/RightLater")) << "answered right since";
+    EXPECT_EQ(Text("Notebook/Card/Entry3/Question"), "20 + 1 = ?");
+    EXPECT_FALSE(Shown("Notebook/Card/Empty"));
+    EXPECT_FALSE(Shown("Notebook/Card/Previous")) << "no page before the first";
+
+    Press(engine::Key::Right);
+    EXPECT_EQ(Notebook().Page(), 1);
+    EXPECT_EQ(Text("Notebook/Card/Entry1/Question"), "30 + 1 = ?");
+    EXPECT_FALSE(Shown("Notebook/Card/Entry2"));
+    EXPECT_FALSE(Shown("Notebook/Card/Next"));
+    Press(engine::Key::Right);
+    EXPECT_EQ(Notebook().Page(), 1) << "past the last page";
+    Swipe(150.0f, 400.0f); // a finger moving right brings the page before
+    EXPECT_EQ(Notebook().Page(), 0);
+    Swipe(400.0f, 370.0f); // too short to turn
+    EXPECT_EQ(Notebook().Page(), 0);
+    Tap("Notebook/Card/Next");
+    EXPECT_EQ(Notebook().Page(), 1);
+    Press(engine::Key::Home);
+    EXPECT_EQ(Notebook().Page(), 0);
+    Press(engine::Key::End);
+    EXPECT_EQ(Notebook().Page(), 1);
+    EXPECT_EQ(PagesTraced(), (std::vector<int>{1, 2, 2, 1, 2, 1, 2}));
+
+    // Escape leaves the notebook, not the menu.
+    Press(engine::Key::Escape);
+    EXPECT_FALSE(Notebook().IsOpen());
+    EXPECT_TRUE(Find("PauseMenu/Overlay/Card")->ActiveSelf());
+    EXPECT_TRUE(Open());
+    Tap("PauseMenu/Overlay/Card/Mistakes");
+    EXPECT_EQ(Notebook().Page(), 0) << "it opens on the newest mistakes";
+    EXPECT_EQ(world.Engine().Interface().KeyFocusOrNull()->Object().Name(), "Back") << "Return goes back";
+    Press(engine::Key::Return);
+    EXPECT_FALSE(Notebook().IsOpen());
+    EXPECT_TRUE(Open());
+    Tap("PauseMenu/Overlay/Card/Mistakes");
+    Tap("Notebook/Card/Back");
+    EXPECT_FALSE(Notebook().IsOpen());
+    Press(engine::Key::Escape);
+    EXPECT_FALSE(menu->IsOpen());
+    EXPECT_FALSE(world.Engine().GamePaused());
+    EXPECT_EQ(world.Preferences().GetString(MistakeNotebook::Key), stored) << "reading it wrote nothing";
+}
+
+TEST_F(NotebookTest, WithNoMistakesSaysSoAndAQuestionNoLongerInTheGameIsLeftOut) {
+    for (const std::string stored : {"", "77:1:0"}) {
+        SCOPED_TRACE(stored);
+        world.Preferences().SetString(MistakeNotebook::Key, stored);
+        Press(engine::Key::Escape);
+        Tap("PauseMenu/Overlay/Card/Mistakes");
+        ASSERT_TRUE(Notebook().IsOpen());
+        EXPECT_EQ(Notebook().Entries(), 0u);
+        EXPECT_TRUE(Shown("Notebook/Card/Empty"));
+        EXPECT_EQ(Text("Notebook/Card/Empty"), "No mistakes yet");
+        EXPECT_FALSE(Shown("Notebook/Card/Entry1"));
+        EXPECT_FALSE(Shown("Notebook/Card/Previous"));
+        EXPECT_FALSE(Shown("Notebook/Card/Next"));
+        EXPECT_EQ(Text("Notebook/Card/PageNumber"), "1 / 1");
+        Press(engine::Key::Escape);
+        Press(engine::Key::Escape);
+        ASSERT_FALSE(menu->IsOpen());
+    }
+}
+
+// Resuming from the menu closes the notebook with it: the next pause opens on the menu.
+TEST_F(NotebookTest, ResumingClosesTheNotebookWithTheMenu) {
+    Press(engine::Key::Escape);
+    Tap("PauseMenu/Overlay/Card/Mistakes");
+    menu->Close();
+    EXPECT_FALSE(Notebook().IsOpen());
+    Press(engine::Key::Escape);
+    EXPECT_TRUE(Open());
+    EXPECT_TRUE(Find("PauseMenu/Overlay/Card")->ActiveSelf());
+    EXPECT_FALSE(Notebook().IsOpen());
 }
 
 } // namespace
