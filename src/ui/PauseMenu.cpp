@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageElement.h"
 #include "engine/ui/TextLabel.h"
+#include "engine/ui/UiSystem.h"
 #include "ui/MistakesPage.h"
 
 #include <functional>
@@ -55,6 +56,10 @@ void PauseMenu::OnCreate() {
             if (PauseMenu* live = self.Get()) {
                 if (engine::SceneObject* card = live->_card.Get()) {
                     card->SetActive(true);
+                }
+                // The keys go on from where they left the menu.
+                if (engine::Button* tile = live->_mistakesButton.Get()) {
+                    live->GetEngine().Interface().FocusButton(*tile);
                 }
             }
         };

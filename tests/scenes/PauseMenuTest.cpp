@@ -380,6 +380,8 @@ TEST_F(NotebookTest, ShowsEachMistakeWithBothAnswersAPageAtATimeAndClosesBackToT
     Press(engine::Key::Return);
     EXPECT_FALSE(Notebook().IsOpen());
     EXPECT_TRUE(Open());
+    EXPECT_EQ(world.Engine().Interface().KeyFocusOrNull()->Object().Name(), "Mistakes")
+        << "the keys go on from the tile that opened it";
     Tap("PauseMenu/Overlay/Card/Mistakes");
     Tap("Notebook/Card/Back");
     EXPECT_FALSE(Notebook().IsOpen());
