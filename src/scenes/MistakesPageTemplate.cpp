@@ -22,21 +22,21 @@ constexpr int SortOrder = 31;
 const glm::vec2 Centre{0.5f, 0.5f};
 constexpr glm::vec2 CardSize{500.0f, 930.0f};
 constexpr float TitleY = CardSize.y * 0.5f - 50.0f;
-constexpr int EntriesPerPage = 3;
-constexpr glm::vec2 SlotSize{470.0f, 224.0f};
-constexpr float SlotGap = 10.0f;
-// The question's band across the top of an entry, the two answers' columns under it.
-constexpr float QuestionY = 58.0f;
-constexpr float QuestionX = -78.0f;
-constexpr float QuestionWidth = 290.0f;
-constexpr float QuestionPicture = 92.0f;
-constexpr float MarkX = 146.0f;
-constexpr glm::vec2 MarkSize{146.0f, 70.0f};
+// Two a page, so a picture question's pictures are drawn large enough to count slices and dots.
+constexpr int EntriesPerPage = 2;
+constexpr glm::vec2 SlotSize{470.0f, 345.0f};
+constexpr float SlotGap = 12.0f;
+// The question's band across the top of an entry, the mark under it, the two answers' columns
+// under that, each named above its answer.
+constexpr float QuestionY = 98.0f;
+constexpr float QuestionPicture = 136.0f;
+constexpr float MarkY = 8.0f;
+constexpr glm::vec2 MarkSize{300.0f, 34.0f};
 constexpr float ColumnX = 117.0f;
 constexpr float ColumnWidth = 226.0f;
-constexpr float CaptionY = -8.0f;
-constexpr float AnswerY = -64.0f;
-constexpr float AnswerPicture = 88.0f;
+constexpr float CaptionY = -30.0f;
+constexpr float AnswerY = -106.0f;
+constexpr float AnswerPicture = 124.0f;
 constexpr float NavHeight = 84.0f;
 // Dark enough on white to read at the captions' size (4.5:1 or more).
 constexpr engine::Colour GivenInk{0.66f, 0.12f, 0.10f, 1.0f};
@@ -64,31 +64,30 @@ MistakesPage::Slot Entry(engine::Scene& scene, SceneObject& card, int index, flo
     kit::Rounded(root, SlotSize, 22.0f, kit::White);
     slot.root = root;
 
-    engine::TextLabel& question = Caption(scene, root, "Question", "", {QuestionX, QuestionY},
-                                          {QuestionWidth, 100.0f}, 32.0f, kit::Ink);
+    engine::TextLabel& question = Caption(scene, root, "Question", "", {0.0f, QuestionY},
+                                          {SlotSize.x - 30.0f, 130.0f}, 42.0f, kit::Ink);
     question.SetWrap(true);
     slot.question = question;
-    const float pictureStep = QuestionPicture * 0.5f + 22.0f;
-    slot.question1 = Picture(scene, root, "Picture1", {QuestionX - pictureStep, QuestionY}, QuestionPicture);
-    slot.question2 = Picture(scene, root, "Picture2", {QuestionX + pictureStep, QuestionY}, QuestionPicture);
-    slot.plus =
-        Caption(scene, root, "Plus", "+", {QuestionX, QuestionY}, {40.0f, 60.0f}, 48.0f, kit::DeepCoral);
+    const float pictureStep = QuestionPicture * 0.5f + 26.0f;
+    slot.question1 = Picture(scene, root, "Picture1", {-pictureStep, QuestionY}, QuestionPicture);
+    slot.question2 = Picture(scene, root, "Picture2", {pictureStep, QuestionY}, QuestionPicture);
+    // The plus between the two pictures, as the question panel shows it.
+    slot.plus = Caption(scene, root, "Plus", "+", {0.0f, QuestionY}, {44.0f, 70.0f}, 56.0f, kit::DeepCoral);
 
-    SceneObject& mark = Box(scene, root, "RightLater", {MarkX, QuestionY}, MarkSize);
-    kit::Rounded(mark, MarkSize, 18.0f, kit::DeepMint);
+    SceneObject& mark = Box(scene, root, "RightLater", {0.0f, MarkY}, MarkSize);
+    kit::Rounded(mark, MarkSize, MarkSize.y * 0.5f, kit::DeepMint);
     Caption(scene, mark, "Caption", std::string("\u2713 ") + notebook_texts::AnsweredRightLater, {0.0f, 0.0f},
-            MarkSize - glm::vec2(16.0f, 6.0f), 20.0f, kit::White)
-        .SetWrap(true);
+            MarkSize, 22.0f, kit::White);
     slot.rightLaterMark = mark;
 
     // The two answers side by side, each named in words and with its sign, not by colour alone.
     Caption(scene, root, "GivenCaption", std::string("\u2717 ") + notebook_texts::YourAnswer,
-            {-ColumnX, CaptionY}, {ColumnWidth, 28.0f}, 21.0f, GivenInk);
+            {-ColumnX, CaptionY}, {ColumnWidth, 30.0f}, 24.0f, GivenInk);
     Caption(scene, root, "RightCaption", std::string("\u2713 ") + notebook_texts::RightAnswer,
-            {ColumnX, CaptionY}, {ColumnWidth, 28.0f}, 21.0f, RightInk);
+            {ColumnX, CaptionY}, {ColumnWidth, 30.0f}, 24.0f, RightInk);
     slot.given =
-        Caption(scene, root, "Given", "", {-ColumnX, AnswerY}, {ColumnWidth, 60.0f}, 38.0f, GivenInk);
-    slot.right = Caption(scene, root, "Right", "", {ColumnX, AnswerY}, {ColumnWidth, 60.0f}, 38.0f, RightInk);
+        Caption(scene, root, "Given", "", {-ColumnX, AnswerY}, {ColumnWidth, 70.0f}, 46.0f, GivenInk);
+    slot.right = Caption(scene, root, "Right", "", {ColumnX, AnswerY}, {ColumnWidth, 70.0f}, 46.0f, RightInk);
     slot.givenPicture = Picture(scene, root, "GivenPicture", {-ColumnX, AnswerY}, AnswerPicture);
     slot.rightPicture = Picture(scene, root, "RightPicture", {ColumnX, AnswerY}, AnswerPicture);
     return slot;

@@ -6,6 +6,6 @@ class Scene;
 
 class MistakesPage;
 
-// The notebook of mistakes: a canvas of its own over the pause menu's, with a card of three
+// The notebook of mistakes: a canvas of its own over the pause menu's, with a card of two
 // entries, the page number, the arrows and "Back", hidden until the menu opens it.
 MistakesPage& BuildMistakesPage(engine::Scene& scene);

@@ -331,14 +331,14 @@ public:
 };
 
 TEST_F(NotebookTest, ShowsEachMistakeWithBothAnswersAPageAtATimeAndClosesBackToTheMenu) {
-    const std::string stored = "5:1:0,12:3:1,20:2:0,30:1:0";
+    const std::string stored = "5:1:0,12:3:1,20:2:0";
     world.Preferences().SetString(MistakeNotebook::Key, stored);
     Press(engine::Key::Escape);
     Tap("PauseMenu/Overlay/Card/Mistakes");
     ASSERT_TRUE(Notebook().IsOpen());
     EXPECT_FALSE(Find("PauseMenu/Overlay/Card")->ActiveSelf()) << "the notebook shows in the card's place";
     EXPECT_TRUE(Open());
-    EXPECT_EQ(Notebook().Entries(), 4u);
+    EXPECT_EQ(Notebook().Entries(), 3u);
     EXPECT_EQ(Text("Notebook/Card/PageNumber"), "1 / 2");
     EXPECT_EQ(Text("Notebook/Card/Entry1/Question"), "5 + 1 = ?");
     EXPECT_EQ(Text("Notebook/Card/Entry1/Given"), Answer(5, 1));
@@ -346,13 +346,14 @@ TEST_F(NotebookTest, ShowsEachMistakeWithBothAnswersAPageAtATimeAndClosesBackToT
     EXPECT_FALSE(Shown("Notebook/Card/Entry1/RightLater"));
     EXPECT_EQ(Text("Notebook/Card/Entry2/Given"), Answer(12, 3));
     EXPECT_TRUE(Shown("Notebook/Card/Entry2/RightLater")) << "answered right since";
-    EXPECT_EQ(Text("Notebook/Card/Entry3/Question"), "20 + 1 = ?");
+    EXPECT_FALSE(Find("Notebook/Card/Entry3")) << "two entries a page";
     EXPECT_FALSE(Shown("Notebook/Card/Empty"));
     EXPECT_FALSE(Shown("Notebook/Card/Previous")) << "no page before the first";
 
     Press(engine::Key::Right);
     EXPECT_EQ(Notebook().Page(), 1);
-    EXPECT_EQ(Text("Notebook/Card/Entry1/Question"), "30 + 1 = ?");
+    EXPECT_EQ(Text("Notebook/Card/Entry1/Question"), "20 + 1 = ?");
+    EXPECT_EQ(Text("Notebook/Card/Entry1/Given"), Answer(20, 2));
     EXPECT_FALSE(Shown("Notebook/Card/Entry2"));
     EXPECT_FALSE(Shown("Notebook/Card/Next"));
     Press(engine::Key::Right);
