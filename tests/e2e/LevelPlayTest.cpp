@@ -675,4 +675,27 @@ TEST_F(LevelPlay, NameAndFlagInThePauseMenuReopensTheNameScreenFilledInAndTheNex
     }
 }
 
+TEST_F(LevelPlay, AHandEditedNotebookIsReportedKeptAsideAndOpensEmpty) {
+    StorePreferences(
+        {{"PlayerName", "Tester"}, {"PlayerFlag", "UK"}, {"CurrentLevel", 2}, {"Mistakes", "12:2"}});
+    std::ofstream(File("notebook.txt")) << "1.0 key Escape\n1.5 tap " << MistakesTile << "\n";
+    ASSERT_EQ(Run("--seed 5 --scene LevelGate --frames 60 --input " + File("notebook.txt").string()), 0);
+
+    EXPECT_GE(Find("notebook_page", 0, {{"page", 1}, {"pages", 1}, {"entries", 0}}), 0);
+    std::ifstream out(File("out.txt"));
+    const std::string log((std::istreambuf_iterator<char>(out)), std::istreambuf_iterator<char>());
+    EXPECT_NE(log.find("\"Mistakes\" is not a notebook the game wrote (12:2)"), std::string::npos) << log;
+    int kept = 0;
+    for (const auto& entry : fs::directory_iterator(File("data"))) {
+        if (entry.path().filename().string().starts_with("preferences.json.damaged-")) {
+            ++kept;
+            std::ifstream in(entry.path());
+            EXPECT_EQ(json::parse(in).value("Mistakes", ""), "12:2") << "the copy kept aside holds the value";
+        }
+    }
+    EXPECT_EQ(kept, 1);
+    EXPECT_EQ(StoredPreferences().value("Mistakes", "?"), "");
+    EXPECT_EQ(StoredPreferences().value("PlayerName", ""), "Tester");
+}
+
 } // namespace
