@@ -172,9 +172,11 @@ PauseMenu& BuildPauseMenu(engine::Scene& scene, PauseButton button, NameChange n
         menu._askBeforeQuit = true;
         SceneObject& confirm = kit::Fill(scene, card, "Confirm");
         kit::NoHits(confirm);
-        Caption(scene, confirm, "Question", "Leave the game?\nThis level will be lost.", {0.0f, top - 40.0f},
-                {RowWidth + 40.0f, 2.0f * RowHeight}, 38.0f, kit::Ink)
-            .SetWrap(true);
+        engine::TextLabel& question =
+            Caption(scene, confirm, "Question", notebook_texts::LeaveTheGame, {0.0f, top - 40.0f},
+                    {RowWidth + 40.0f, 2.0f * RowHeight}, 38.0f, kit::Ink);
+        question.SetWrap(true);
+        menu._question = question;
         // "Keep playing" where Quit was, so a second tap on Quit stays.
         engine::Button& stay =
             RowButton(scene, confirm, "Stay", top - 3.0f * (RowHeight + RowGap), kit::DeepMint);
@@ -183,8 +185,8 @@ PauseMenu& BuildPauseMenu(engine::Scene& scene, PauseButton button, NameChange n
                 kit::White);
         engine::Button& leave =
             RowButton(scene, confirm, "Leave", top - 2.0f * (RowHeight + RowGap), kit::DeepBerry);
-        Caption(scene, leave.Object(), "Caption", "Leave", {0.0f, 0.0f}, {RowWidth, RowHeight}, 44.0f,
-                kit::White);
+        menu._leaveCaption = Caption(scene, leave.Object(), "Caption", notebook_texts::Leave, {0.0f, 0.0f},
+                                     {RowWidth, RowHeight}, 44.0f, kit::White);
         menu._confirm = confirm;
         menu._stayButton = stay;
         menu._leaveButton = leave;

@@ -7,6 +7,7 @@
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiSystem.h"
 #include "ui/MistakesPage.h"
+#include "ui/NotebookTexts.h"
 
 #include <functional>
 
@@ -42,15 +43,9 @@ void PauseMenu::OnCreate() {
     Wire(_resumeButton, *this, [](PauseMenu& menu) { menu.Close(); });
     Wire(_musicButton, *this, [](PauseMenu& menu) { menu.Flip(SoundSwitch::Music); });
     Wire(_soundsButton, *this, [](PauseMenu& menu) { menu.Flip(SoundSwitch::Sounds); });
-    Wire(_quitButton, *this, [](PauseMenu& menu) {
-        if (menu._askBeforeQuit && menu._confirm) {
-            menu.Ask(true);
-        } else {
-            menu.Quit();
-        }
-    });
+    Wire(_quitButton, *this, [](PauseMenu& menu) { menu.LeaveOrAsk(Leaving::Game); });
     Wire(_mistakesButton, *this, [](PauseMenu& menu) { menu.OpenMistakes(); });
-    Wire(_nameButton, *this, [](PauseMenu& menu) { menu.ChangeName(); });
+    Wire(_nameButton, *this, [](PauseMenu& menu) { menu.LeaveOrAsk(Leaving::ForNameScreen); });
     if (MistakesPage* mistakes = _mistakes.Get()) {
         mistakes->onClosed = [self = engine::WeakRef<PauseMenu>(*this)]() {
             if (PauseMenu* live = self.Get()) {
@@ -65,7 +60,7 @@ void PauseMenu::OnCreate() {
         };
     }
     Wire(_stayButton, *this, [](PauseMenu& menu) { menu.Ask(false); });
-    Wire(_leaveButton, *this, [](PauseMenu& menu) { menu.Quit(); });
+    Wire(_leaveButton, *this, [](PauseMenu& menu) { menu.Leave(); });
     if (engine::SceneObject* confirm = _confirm.Get()) {
         confirm->SetActive(false);
     }
@@ -169,6 +164,30 @@ void PauseMenu::ChangeName() {
     // The name screen owns Escape too: loaded while paused, it would open with its menu up.
     Close();
     GetEngine().LoadScene("Name");
+}
+
+void PauseMenu::LeaveOrAsk(Leaving leaving) {
+    _leaving = leaving;
+    if (!_askBeforeQuit || !_confirm) {
+        Leave();
+        return;
+    }
+    const bool game = leaving == Leaving::Game;
+    if (engine::TextLabel* question = _question.Get()) {
+        question->SetText(game ? notebook_texts::LeaveTheGame : notebook_texts::LeaveForTheNameScreen);
+    }
+    if (engine::TextLabel* caption = _leaveCaption.Get()) {
+        caption->SetText(game ? notebook_texts::Leave : notebook_texts::Change);
+    }
+    Ask(true);
+}
+
+void PauseMenu::Leave() {
+    if (_leaving == Leaving::ForNameScreen) {
+        ChangeName();
+    } else {
+        Quit();
+    }
 }
 
 void PauseMenu::Quit() {

@@ -49,13 +49,16 @@ public:
     engine::WeakRef<engine::SceneObject> _confirm;
     engine::WeakRef<engine::Button> _stayButton;
     engine::WeakRef<engine::Button> _leaveButton;
-    // Quit asks "Leave the game?" first (in a level, where leaving loses it).
+    // Quit asks "Leave the game?" first (in a level, where leaving loses it), and so does "Name and
+    // flag"; the question's text and the caption of its "Leave" say which (optional).
     bool _askBeforeQuit = false;
+    engine::WeakRef<engine::TextLabel> _question;
+    engine::WeakRef<engine::TextLabel> _leaveCaption;
     engine::Colour _onColour{0.36f, 0.84f, 0.58f, 1.0f};
     engine::Colour _offColour{0.62f, 0.62f, 0.68f, 1.0f};
 
     bool IsOpen() const;
-    // Quit has asked and waits for "Keep playing" or "Leave".
+    // Quit (or "Name and flag") has asked and waits for "Keep playing" or "Leave".
     bool IsAsking() const;
     // Shows the overlay and pauses the game; nothing if it is open already.
     void Open();
@@ -81,6 +84,13 @@ private:
     void OpenMistakes();
     // Resumes and goes straight to the name screen, which opens filled in.
     void ChangeName();
+    // What "Leave" does once the question is answered.
+    enum class Leaving { Game, ForNameScreen };
     // Shows the question in place of the rows, or the rows again.
     void Ask(bool asking);
+    // Asks before leaving where set to, else leaves at once.
+    void LeaveOrAsk(Leaving leaving);
+    void Leave();
+
+    Leaving _leaving = Leaving::Game;
 };

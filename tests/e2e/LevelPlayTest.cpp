@@ -644,8 +644,10 @@ TEST_F(LevelPlay, NameAndFlagInThePauseMenuReopensTheNameScreenFilledInAndTheNex
         SCOPED_TRACE(c.name);
         StorePreferences({{"PlayerName", "Tester"}, {"PlayerFlag", "UK"}, {"CurrentLevel", 2}});
         // The title goes on to the gate level at about 4.5 s.
-        std::ofstream(File("rename.txt")) << "6.0 key Escape\n6.5 tap " << NameAndFlagTile << "\n"
-                                          << c.changes << "9.5 key Return\n";
+        // In a level the tile asks first, as Quit does: "Change" where "Leave" is.
+        std::ofstream(File("rename.txt"))
+            << "6.0 key Escape\n6.5 tap " << NameAndFlagTile << "\n7.0 tap 270 577\n"
+            << c.changes << "9.5 key Return\n";
         ASSERT_EQ(Run("--seed 5 --frames 260 --input " + File("rename.txt").string()), 0);
 
         const long gate = Find("scene_loaded", 0, {{"name", "LevelGate"}});

@@ -208,6 +208,42 @@ TEST_F(PauseMenuTest, SwitchesFlipTheSoundSettingsAndQuitLeaves) {
     EXPECT_TRUE(world.Engine().QuitRequested());
 }
 
+// "Name and flag" in a level asks first, as Quit does, in words of its own; "Change" resumes and
+// goes to the name screen, which opens unpaused.
+TEST_F(PauseMenuTest, NameAndFlagAsksFirstInALevelThenGoesToTheNameScreen) {
+    world.Engine().Scenes().Register(
+        "Name", [](engine::Scene& scene) { BuildPauseMenu(scene, PauseButton::Hidden); });
+    const auto question = [this] {
+        return Find("PauseMenu/Overlay/Card/Confirm/Question")->GetComponent<engine::TextLabel>()->Text();
+    };
+    const auto leave = [this] {
+        return Find("PauseMenu/Overlay/Card/Confirm/Leave/Caption")
+            ->GetComponent<engine::TextLabel>()
+            ->Text();
+    };
+    Press(engine::Key::Escape);
+    Tap("PauseMenu/Overlay/Card/NameAndFlag");
+    ASSERT_TRUE(menu->IsAsking());
+    EXPECT_EQ(question(), "New name or flag?\nThis level will be lost.");
+    EXPECT_EQ(leave(), "Change");
+    EXPECT_FALSE(Find("PauseMenu/Overlay/Card/NameAndFlag")->ActiveSelf())
+        << "the question takes the tiles' place too";
+    Tap("PauseMenu/Overlay/Card/Confirm/Stay");
+    EXPECT_TRUE(Find("PauseMenu/Overlay/Card/NameAndFlag")->ActiveSelf());
+    Tap("PauseMenu/Overlay/Card/Quit");
+    EXPECT_EQ(question(), "Leave the game?\nThis level will be lost.");
+    EXPECT_EQ(leave(), "Leave");
+    Press(engine::Key::Escape);
+    EXPECT_EQ(world.Engine().ActiveScene().Name(), "Menu");
+
+    Tap("PauseMenu/Overlay/Card/NameAndFlag");
+    Tap("PauseMenu/Overlay/Card/Confirm/Leave");
+    EXPECT_EQ(world.Engine().ActiveScene().Name(), "Name");
+    EXPECT_FALSE(world.Engine().GamePaused()) << "the name screen opened with its menu up";
+    EXPECT_FALSE(world.Engine().ActiveScene().FindComponent<PauseMenu>()->IsOpen());
+    EXPECT_FALSE(world.Engine().QuitRequested());
+}
+
 // On the title and name screens nothing is playing: the menu is the game's, and Quit leaves.
 TEST(PauseMenuOutsideALevel, IsTitledMenuAndQuitLeavesAtOnce) {
     test_support::MatchWorld world;
