@@ -10,6 +10,7 @@
 #include "scenes/TemplateKit.h"
 #include "ui/MistakesPage.h"
 #include "ui/NotebookTexts.h"
+#include "ui/OrientationLayout.h"
 
 #include <string>
 
@@ -21,6 +22,9 @@ using engine::SceneObject;
 constexpr int SortOrder = 31;
 const glm::vec2 Centre{0.5f, 0.5f};
 constexpr glm::vec2 CardSize{500.0f, 930.0f};
+// In a wide window the card lies as a row: the two entries side by side under the title.
+constexpr glm::vec2 WideCardSize{980.0f, 560.0f};
+constexpr glm::vec2 WideReference{1000.0f, 580.0f};
 constexpr float TitleY = CardSize.y * 0.5f - 50.0f;
 // Two a page, so a picture question's pictures are drawn large enough to count slices and dots.
 constexpr int EntriesPerPage = 2;
@@ -110,37 +114,57 @@ MistakesPage& BuildMistakesPage(engine::Scene& scene) {
     root.SetRunsWhilePaused(true);
     auto& canvas = root.AddComponent<engine::Canvas>();
     canvas.sortOrder = SortOrder;
-    // Wide windows: the card upright in the middle, as tall as the screen.
-    canvas.landscapeReference = {960.0f, 960.0f};
+    // Wide windows: the card lies as a row, its two entries side by side, as large as the screen allows.
+    canvas.landscapeReference = WideReference;
     auto& page = root.AddComponent<MistakesPage>();
+    auto& layout = root.AddComponent<OrientationLayout>();
+    const auto place = [&layout](SceneObject& object, glm::vec2 wide, glm::vec2 wideSize) {
+        auto* rect = object.GetComponent<engine::UiRect>();
+        layout._placements.push_back({*rect, rect->AnchoredPosition(), rect->sizeDelta, wide, wideSize});
+    };
 
     SceneObject& card = kit::Element(scene, root, "Card", Centre, Centre, {0.0f, 0.0f}, CardSize);
     kit::Rounded(card, CardSize, 36.0f, kit::Cream);
+    place(card, {0.0f, 0.0f}, WideCardSize);
     page._page = card;
-    Caption(scene, card, "Title", notebook_texts::Mistakes, {-60.0f, TitleY}, {340.0f, 70.0f}, 50.0f,
-            kit::Ink);
+    const float wideTitleY = WideCardSize.y * 0.5f - 40.0f;
+    engine::TextLabel& title = Caption(scene, card, "Title", notebook_texts::Mistakes, {-60.0f, TitleY},
+                                       {340.0f, 70.0f}, 50.0f, kit::Ink);
+    place(title.Object(), {-300.0f, wideTitleY}, {340.0f, 70.0f});
     page._pageNumber =
         Caption(scene, card, "PageNumber", "1 / 1", {180.0f, TitleY}, {110.0f, 50.0f}, 28.0f, kit::Ink);
+    place(page._pageNumber->Object(), {400.0f, wideTitleY}, {110.0f, 50.0f});
 
     float y = TitleY - 50.0f - SlotGap - SlotSize.y * 0.5f;
+    const float wideSlotY = wideTitleY - 40.0f - SlotGap - SlotSize.y * 0.5f;
     for (int i = 0; i < EntriesPerPage; ++i) {
         page._slots.push_back(Entry(scene, card, i, y));
+        const float wideX = (static_cast<float>(i) - 0.5f) * (SlotSize.x + SlotGap);
+        place(*page._slots.back().root, {wideX, wideSlotY}, SlotSize);
         y -= SlotSize.y + SlotGap;
     }
     const float lastBottom = y + SlotGap + SlotSize.y * 0.5f;
     SceneObject& empty = Box(scene, card, "Empty", {0.0f, 120.0f}, {440.0f, 80.0f});
     kit::Label(empty, notebook_texts::NoMistakesYet, 38.0f, kit::Ink);
+    place(empty, {0.0f, 40.0f}, {440.0f, 80.0f});
     page._empty = empty;
 
     const float navY = lastBottom - 16.0f - NavHeight * 0.5f;
-    page._previousButton = NavButton(scene, card, "Previous", "\u25c0", {-190.0f, navY}, {84.0f, NavHeight},
-                                     kit::DeepLilac, 34.0f);
-    page._nextButton =
-        NavButton(scene, card, "Next", "\u25b6", {190.0f, navY}, {84.0f, NavHeight}, kit::DeepLilac, 34.0f);
+    const float wideNavY = wideSlotY - SlotSize.y * 0.5f - SlotGap - NavHeight * 0.5f;
+    const glm::vec2 arrowSize{84.0f, NavHeight};
+    engine::Button& previous =
+        NavButton(scene, card, "Previous", "\u25c0", {-190.0f, navY}, arrowSize, kit::DeepLilac, 34.0f);
+    engine::Button& next =
+        NavButton(scene, card, "Next", "\u25b6", {190.0f, navY}, arrowSize, kit::DeepLilac, 34.0f);
     engine::Button& back = NavButton(scene, card, "Back", notebook_texts::Back, {0.0f, navY},
                                      {240.0f, NavHeight}, kit::DeepSky, 42.0f);
+    place(previous.Object(), {-190.0f, wideNavY}, arrowSize);
+    place(next.Object(), {190.0f, wideNavY}, arrowSize);
+    place(back.Object(), {0.0f, wideNavY}, {240.0f, NavHeight});
     // Return, Space or Escape straight back to the menu.
     back.focusFirst = true;
+    page._previousButton = previous;
+    page._nextButton = next;
     page._backButton = back;
 
     root.SetActive(true);
