@@ -43,24 +43,26 @@ web-serve:
 
 # With a display: the game. Without one: one level of each kind played headless by the bot, its
 # turns printed and screenshots saved, the trap springing among them (a returning player whose
-# stored counter selects the gate, the ice and the catapult level in turn).
+# stored counter selects each level in turn). The levels come from the game's own table
+# (brainfall --list-levels: scene, short name, counter), and each run must have loaded its scene.
 PLAY_DIR     ?= $(BUILD)/play
-PLAY_LEVELS  := gate:2 ice:0 catapult:1
 play: build
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then $(BUILD)/bin/brainfall $(ARGS); else \
+		levels=$$($(BUILD)/bin/brainfall --list-levels) || exit 1; \
 		rm -rf $(PLAY_DIR) && mkdir -p $(BUILD)/screenshots && \
-		for level in $(PLAY_LEVELS); do \
-			kind=$${level%%:*}; counter=$${level##*:}; \
+		printf '%s\n' "$$levels" | while read -r scene kind counter; do \
 			mkdir -p $(PLAY_DIR)/$$kind && \
 			printf '{"PlayerName": "Ace", "PlayerFlag": "UK", "CurrentLevel": %s}' $$counter \
 				> $(PLAY_DIR)/$$kind/preferences.json && \
 			$(BUILD)/bin/brainfall --headless --data-dir $(PLAY_DIR)/$$kind --trace $(PLAY_DIR)/$$kind.jsonl \
 				--autoplay 0.8 --until level-end --seed 4 --transcript \
 				--screenshot-at 5:$(BUILD)/screenshots/$$kind-turn.png \
-				--screenshot-at platform_activated+0.5:$(BUILD)/screenshots/$$kind-trap.png $(ARGS) || exit 1; \
-		done; \
-		echo "Screenshots saved in $(BUILD)/screenshots/ (KIND-turn.png, KIND-trap.png for gate, ice, catapult);" \
-			"traces in $(PLAY_DIR)/"; fi
+				--screenshot-at platform_activated+0.5:$(BUILD)/screenshots/$$kind-trap.png $(ARGS) < /dev/null || exit 1; \
+			grep -q '"event":"scene_loaded".*"name":"'$$scene'"' $(PLAY_DIR)/$$kind.jsonl || \
+				{ echo "The $$kind run did not play $$scene"; exit 1; }; \
+		done || exit 1; \
+		echo "Screenshots saved in $(BUILD)/screenshots/ (KIND-turn.png, KIND-trap.png for" \
+			$$(printf '%s\n' "$$levels" | cut -d' ' -f2 | paste -sd, | sed 's/,/, /g')"); traces in $(PLAY_DIR)/"; fi
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)

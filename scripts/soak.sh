@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Long runs of the real game, played by its bot headless.
 #  1. SOAK_LEVELS levels under the address and undefined-behaviour sanitizers, started in each of
-#     the three level scenes with bot accuracies 0, 0.5 and 1: any sanitizer report fails.
+#     the level scenes (brainfall --list-levels) with bot accuracies 0, 0.5 and 1: any sanitizer
+#     report fails.
 #  2. A Release run of SOAK_FRAMES frames, its resident memory sampled every second: the peak of
 #     its last tenth may exceed the peak of its first tenth by at most SOAK_GROWTH_PERCENT or
 #     SOAK_GROWTH_MB, whichever is more (the allocator keeps a high-water mark a busy level can
@@ -33,7 +34,13 @@ save() {
 }
 
 echo "soak: $levels levels under the sanitizers"
-scenes=(LevelGate LevelIce LevelCatapul)
+# Every level of the game's own table, so a new level is soaked too.
+levelList=$("$release/bin/brainfall" --list-levels)
+mapfile -t scenes < <(printf '%s\n' "$levelList" | cut -d' ' -f1)
+if [ "${#scenes[@]}" -eq 0 ] || [ -z "${scenes[0]}" ]; then
+    echo "soak: FAILED: $release/bin/brainfall --list-levels named no level"
+    exit 1
+fi
 accuracies=(0 0.5 1)
 runs=$((${#scenes[@]} * ${#accuracies[@]}))
 perRun=$(((levels + runs - 1) / runs))

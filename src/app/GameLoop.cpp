@@ -14,11 +14,13 @@
 #include "engine/input/InputScript.h"
 #include "engine/platform/Host.h"
 #include "engine/platform/MainLoop.h"
+#include "engine/platform/PreferredLocales.h"
 #include "engine/platform/SaveMirror.h"
 #include "engine/platform/Window.h"
 #include "match/MatchTrace.h"
 #include "scenes/GameScenes.h"
 #include "sound/SoundSettings.h"
+#include "ui/LanguageSettings.h"
 
 #include <cstdio>
 #include <memory>
@@ -150,6 +152,10 @@ std::optional<int> GameRun::Start() {
     }
     // The player's music and sound switches hold from the first sound on.
     SoundSettings::ApplyStored(engine);
+    // The interface's language before its first text: asked for, kept, or the system's.
+    LanguageSettings::ChooseAtLaunch(engine,
+                                     _options.language ? LanguageFromCode(*_options.language) : std::nullopt,
+                                     engine::PreferredLocales());
     // The script plays first, then the bot, as two players' events would arrive in turn.
     if (_options.inputScript) {
         engine.AddInputSource(std::make_unique<engine::InputScript>(std::move(script)));

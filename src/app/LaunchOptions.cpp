@@ -64,6 +64,13 @@ const std::vector<OptionSpec>& Specs() {
              o.checkContent = true;
              return std::string();
          }},
+        {"--list-levels", "",
+         "print one line per level and exit: its scene, its short name and the stored CurrentLevel\n"
+         "                    from which a returning player's next level is that one",
+         [](LaunchOptions& o, std::string_view) {
+             o.listLevels = true;
+             return std::string();
+         }},
         {"--headless", "", "run without a window or sound card (offscreen video, dummy audio)",
          [](LaunchOptions& o, std::string_view) {
              o.headless = true;
@@ -147,6 +154,16 @@ const std::vector<OptionSpec>& Specs() {
                  return std::string("knows only level-end");
              }
              o.untilLevelEnd = true;
+             return std::string();
+         }},
+        {"--lang", "CODE",
+         "show the interface in the language CODE (en, fr, de, it) and keep it for later runs",
+         [](LaunchOptions& o, std::string_view v) {
+             // The codes of the interface's languages, as the save keeps them.
+             if (v != "en" && v != "fr" && v != "de" && v != "it") {
+                 return std::string("needs en, fr, de or it");
+             }
+             o.language = std::string(v);
              return std::string();
          }},
         {"--transcript", "",

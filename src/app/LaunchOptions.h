@@ -39,6 +39,7 @@ struct LaunchOptions {
     bool version = false;
     bool headless = false;
     bool checkContent = false; // check the question assets and exit
+    bool listLevels = false;   // print the table of levels and exit
     std::optional<std::uint64_t> seed;
     std::optional<std::filesystem::path> dataDir;
     std::optional<std::filesystem::path> traceFile;
@@ -53,6 +54,7 @@ struct LaunchOptions {
     bool transcript = false;                          // print the turns as they are played
     bool showLog = false;                             // the name screen's on-screen debugging log
     std::optional<WindowSize> window;                 // the window's size in points instead of 540 x 960
+    std::optional<std::string> language;              // the interface's language code, stored for later runs
 };
 
 struct LaunchOptionsResult {

@@ -7,7 +7,8 @@ namespace {
 
 constexpr std::array ValueOptions = {std::string_view("seed"),     std::string_view("scene"),
                                      std::string_view("autoplay"), std::string_view("until"),
-                                     std::string_view("fixed-dt"), std::string_view("frames")};
+                                     std::string_view("fixed-dt"), std::string_view("frames"),
+                                     std::string_view("lang")};
 constexpr std::array SwitchOptions = {std::string_view("transcript"), std::string_view("show-log")};
 
 int HexDigit(char c) {

@@ -16,7 +16,7 @@ struct PageAddressArguments {
 
 // Reads the query of a page's address (with or without its "?"), its names and values
 // percent-decoded ("+" is a space). Only the options that shape a run are taken (seed, scene,
-// autoplay, until, fixed-dt, frames, and the switches transcript and show-log, on for 1 or an
+// autoplay, until, fixed-dt, frames, lang, and the switches transcript and show-log, on for 1 or an
 // empty value, off for 0); any other parameter, a link's tracking tag as much as an option that
 // names a file, is left out, so a shared link never fails to play.
 PageAddressArguments ArgumentsFromPageAddress(std::string_view query);

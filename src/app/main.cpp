@@ -7,6 +7,8 @@
 #include "engine/platform/PngFile.h"
 #include "engine/platform/SaveMirror.h"
 #include "match/ContentChecker.h"
+#include "match/LevelManager.h"
+#include "scenes/Levels.h"
 
 #include <cerrno>
 #include <csignal>
@@ -67,6 +69,16 @@ int main(int argc, char** argv) {
     }
     if (parsed.options.version) {
         std::printf("brainfall %s\n", BRAINFALL_VERSION);
+        return CheckedExit(0);
+    }
+    if (parsed.options.listLevels) {
+        // Scripts iterate this instead of keeping their own list, so a new level is played too.
+        const auto levels = Levels();
+        for (std::size_t i = 0; i < levels.size(); ++i) {
+            std::printf("%.*s %.*s %d\n", static_cast<int>(levels[i].name.size()), levels[i].name.data(),
+                        static_cast<int>(levels[i].kind.size()), levels[i].kind.data(),
+                        LevelManager::CounterBefore(static_cast<int>(i), static_cast<int>(levels.size())));
+        }
         return CheckedExit(0);
     }
     if (parsed.options.checkContent) {

@@ -15,10 +15,12 @@ std::string_view BasePlatform::CharacterNameOrEmpty() const {
     return standing != nullptr ? std::string_view(standing->CharacterName) : std::string_view();
 }
 
-void BasePlatform::ReportActivated(std::string_view kind) {
+void BasePlatform::ReportActivated(const Springing& springing) {
+    _sprung = true;
+    _sprungAt = GetEngine().Time().time;
     engine::Trace& trace = GetEngine().GetTrace();
     if (trace.Enabled()) {
-        trace.Write("platform_activated", {{"kind", kind}, {"character", CharacterNameOrEmpty()}});
+        trace.Write("platform_activated", {{"kind", springing.kind}, {"character", CharacterNameOrEmpty()}});
     }
 }
 

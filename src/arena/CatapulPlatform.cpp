@@ -27,7 +27,7 @@ void CatapulPlatform::OnStart() {
 }
 
 void CatapulPlatform::ActivatePlatform() {
-    ReportActivated("CatapulPlatform");
+    ReportActivated(Springs);
     engine::FixedJoint* joint = _connectionPoint.Get();
     const Character* standing = character.Get();
     if (joint != nullptr && standing != nullptr && standing->GetMainBody() != nullptr) {

@@ -20,6 +20,9 @@ public:
     // Optional: a fixed joint on the arm. Springing connects it to the body; the release destroys it.
     engine::WeakRef<engine::FixedJoint> _connectionPoint;
 
+    static constexpr Springing Springs{"CatapulPlatform", "the catapult swings", "you are flung away",
+                                       "is flung away"};
+
     void OnStart() override;
     void OnUpdate() override {}
     void ActivatePlatform() override;

@@ -72,7 +72,7 @@ void GatePlatform::OnUpdate() {
 }
 
 void GatePlatform::ActivatePlatform() {
-    ReportActivated("GatePlatform");
+    ReportActivated(Springs);
     // Sprung is sprung: the sound plays whether or not the floor can open.
     SoundManager::PlaySound(GetScene(), SoundType::Flop);
     if (!HasHalves()) {

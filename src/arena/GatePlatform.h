@@ -26,6 +26,8 @@ public:
     // Easing curve keys (time, value) kept for the scene's tuning; the motion does not read it.
     std::vector<glm::vec2> _acceleration;
 
+    static constexpr Springing Springs{"GatePlatform", "the trap opens", "you fall", "falls"};
+
     void OnStart() override;
     void OnUpdate() override;
     void ActivatePlatform() override;

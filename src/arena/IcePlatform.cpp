@@ -7,7 +7,7 @@
 #include "sound/SoundManager.h"
 
 void IcePlatform::ActivatePlatform() {
-    ReportActivated("IcePlatform");
+    ReportActivated(Springs);
     engine::Scene& scene = GetScene();
     engine::Log& log = GetEngine().GetLog();
     const std::string where = "IcePlatform on \"" + Object().Name() + "\": ";

@@ -27,6 +27,9 @@ public:
     static constexpr float HandOnSeconds = 2.0f;
     static constexpr float RemoveBrokenSeconds = 5.0f;
 
+    static constexpr Springing Springs{"IcePlatform", "the ice shatters", "you drop into the water",
+                                       "drops into the water"};
+
     void OnAwake() override {}
     void OnStart() override {}
     void OnUpdate() override {}

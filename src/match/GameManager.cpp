@@ -122,7 +122,7 @@ void GameManager::NextQuestion() {
         GetEngine().Notices().Post(
             "The game's question files are missing or damaged, so this level cannot go on. "
             "Reinstalling the game should mend it.",
-            GetEngine().Time().runTime, true);
+            GetEngine().Time().runTime, true, "QuestionsBroken");
         return;
     }
     DispatchQuestionChanged(question);

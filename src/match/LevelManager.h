@@ -22,7 +22,8 @@ public:
     int GetCurrentLevel() const;
     // As LoadNextLevel(0.2).
     void LoadNextLevel();
-    // Adds one to the counter and fades over durationSeconds to the level at (counter mod 3).
+    // Adds one to the counter and fades over durationSeconds to the level at (counter mod the
+    // number of levels).
     // Returns at once; every call advances the counter, even during a fade.
     void LoadNextLevel(float durationSeconds);
     // Fades over 1 s to the active scene again; the counter stays.
@@ -31,6 +32,9 @@ public:
     void LoadNameScene(float durationSeconds);
 
     const std::vector<std::string>& Levels() const { return _levels; }
+    // The stored counter from which the next load picks level index of count (0 <= index < count):
+    // how a script starts a returning player on the level it wants.
+    static int CounterBefore(int index, int count) { return (index + count - 1) % count; }
 
 protected:
     void OnCreate() override;

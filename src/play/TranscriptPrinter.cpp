@@ -1,5 +1,6 @@
 #include "play/TranscriptPrinter.h"
 
+#include "arena/Springing.h"
 #include "engine/core/Resources.h"
 #include "match/QuestionObject.h"
 
@@ -82,17 +83,8 @@ std::string TranscriptPrinter::Describe(const nlohmann::json& record) {
     }
     if (event == "platform_activated") {
         const std::string who = record.value("character", "");
-        const std::string kind = record.value("kind", "");
         // Say what the player saw: each trap throws the body off its own way.
-        if (kind == "IcePlatform") {
-            return "    the ice shatters: " + (who.empty() ? std::string("you drop") : who + " drops") +
-                   " into the water";
-        }
-        if (kind == "CatapulPlatform") {
-            return "    the catapult swings: " + (who.empty() ? std::string("you are") : who + " is") +
-                   " flung away";
-        }
-        return "    the trap opens: " + (who.empty() ? std::string("you fall") : who + " falls");
+        return "    " + SpringingOf(record.value("kind", "")).Tell(who);
     }
     if (event == "level_win" || event == "level_lose") {
         _finished = true;

@@ -1,20 +1,5 @@
 #include "scenes/AnswerFrameCue.h"
 
-#include "ui/QuestionViewer.h"
-
-AnswerMark AnswerFrameCue::MarkOf(engine::Colour tint) {
-    if (tint == QuestionViewer::ChosenColour) {
-        return AnswerMark::Chosen;
-    }
-    if (tint == QuestionViewer::RightColour) {
-        return AnswerMark::Right;
-    }
-    if (tint == QuestionViewer::WrongColour) {
-        return AnswerMark::Wrong;
-    }
-    return AnswerMark::Resting;
-}
-
 engine::Colour AnswerFrameCue::Shade(engine::Colour colour, float factor) {
     return {colour.r * factor, colour.g * factor, colour.b * factor, colour.a};
 }
@@ -25,7 +10,8 @@ void AnswerFrameCue::Refresh() {
         return;
     }
     const engine::Colour tint = frame->Tint();
-    _mark = MarkOf(tint);
+    const QuestionViewer* viewer = _viewer.Get();
+    _mark = viewer != nullptr ? viewer->SlotMark(_slot) : AnswerMark::Resting;
     if (engine::ImageElement* shape = _frameShape.Get()) {
         shape->colour = tint;
     }

@@ -5,7 +5,6 @@
 #include "contestants/FlagManager.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
-#include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -14,6 +13,7 @@
 #include "engine/render/Primitives.h"
 #include "engine/render/SunLight.h"
 #include "engine/ui/UiSystem.h"
+#include "scenes/ArenaKit.h"
 #include "scenes/GameFlags.h"
 #include "scenes/TurnTemplates.h"
 
@@ -21,17 +21,7 @@ namespace {
 
 using engine::Colour;
 
-// A box drawn in one flat colour with a collider of the same size; solid scenery unless a body
-// is added.
-engine::SceneObject& Block(engine::Scene& scene, engine::SceneObject& parent, const char* name,
-                           glm::vec3 centre, glm::vec3 size, Colour colour) {
-    engine::SceneObject& object = scene.CreateObject(name, &parent);
-    object.SetLocalPosition(centre);
-    object.AddComponent<engine::MeshFilter>().SetMesh(engine::MakeBox(size));
-    object.AddComponent<engine::MeshRenderer>().materials = {engine::MakeMaterial(colour)};
-    object.AddComponent<engine::BoxCollider>().SetSize(size);
-    return object;
-}
+using arena_kit::Block;
 
 // The trapdoor's measures: a 2.4 x 2.4 floor of two 1.2-wide halves, sunk 0.3 into a rim 0.5
 // high; each half slides 1.2 outwards, under the rim's side, leaving the whole opening free.

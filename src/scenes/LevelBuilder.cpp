@@ -6,6 +6,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/UiSystem.h"
 #include "match/GameManager.h"
 #include "match/LevelManager.h"
@@ -16,6 +17,7 @@
 #include "scenes/PauseMenuTemplate.h"
 #include "scenes/TurnTemplates.h"
 #include "ui/CameraMover.h"
+#include "ui/FallReplay.h"
 #include "ui/LandscapeFraming.h"
 #include "ui/MatchSummary.h"
 #include "ui/QuestionViewer.h"
@@ -134,9 +136,10 @@ BuiltLevel BuildLevelScene(engine::Scene& scene, const LevelDef& level, const Le
     }
 
     // The win card's line is filled in with the level's number by the progress display.
-    const EndPage win = BuildEndPage(scene, WinPageName, "You win!", "", NextButtonName, "Next", true);
-    const EndPage lose =
-        BuildEndPage(scene, LosePageName, "You fell!", "Have another go", RetryButtonName, "Retry", false);
+    const EndPage win = BuildEndPage(scene, WinPageName, TextKey::WinTitle, std::nullopt, NextButtonName,
+                                     TextKey::WinButton, true);
+    const EndPage lose = BuildEndPage(scene, LosePageName, TextKey::LoseTitle, TextKey::LoseLine,
+                                      RetryButtonName, TextKey::LoseButton, false);
     built.winPage = win.page;
     built.losePage = lose.page;
     if (cast.staged) {
@@ -160,6 +163,17 @@ BuiltLevel BuildLevelScene(engine::Scene& scene, const LevelDef& level, const Le
     if (cast.staged) {
         (level.arena != nullptr ? level.arena : BuildArena)(
             scene, level.mood, static_cast<float>(cast.opponents) * PlatformSpacing, PlatformSize);
+    }
+    // Last of the level's components, so its frame step follows every other's (the cameras').
+    auto& replay = scene.CreateObject("FallReplay").AddComponent<FallReplay>();
+    replay._winPage = *built.winPage;
+    replay._losePage = *built.losePage;
+    for (engine::Button* button : {win.replay, lose.replay}) {
+        button->onClick = [self = engine::WeakRef<FallReplay>(replay)]() {
+            if (FallReplay* fall = self.Get()) {
+                fall->Play();
+            }
+        };
     }
     return built;
 }

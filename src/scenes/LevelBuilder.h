@@ -16,6 +16,7 @@ class SceneObject;
 // Names the end screens' buttons carry, for whoever needs to find them (the autoplay bot).
 inline constexpr const char* NextButtonName = "Next";
 inline constexpr const char* RetryButtonName = "Retry";
+inline constexpr const char* ReplayButtonName = "Replay";
 inline constexpr const char* WinPageName = "WinPage";
 inline constexpr const char* LosePageName = "LosePage";
 

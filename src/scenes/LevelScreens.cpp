@@ -9,7 +9,10 @@
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiRect.h"
 #include "match/LevelManager.h"
+#include "scenes/LevelBuilder.h"
 #include "scenes/TemplateKit.h"
+#include "scenes/TextFit.h"
+#include "ui/LocalisedText.h"
 #include "ui/NoticeBanner.h"
 #include "ui/ProgressHud.h"
 #include "ui/TurnUI.h"
@@ -48,8 +51,8 @@ constexpr float CardMargin = 16.0f;
 
 } // namespace
 
-EndPage BuildEndPage(engine::Scene& scene, const std::string& pageName, const std::string& title,
-                     const std::string& subtitle, const std::string& buttonName, const std::string& caption,
+EndPage BuildEndPage(engine::Scene& scene, const std::string& pageName, TextKey title,
+                     std::optional<TextKey> subtitle, const std::string& buttonName, TextKey caption,
                      bool won) {
     SceneObject& page = scene.CreateObject(pageName);
     // Above the panel and the banner; in a wide window where the panel stood.
@@ -69,9 +72,13 @@ EndPage BuildEndPage(engine::Scene& scene, const std::string& pageName, const st
     kit::Rounded(card, CardSize, 44.0f, kit::Cream);
     // Dark enough for white text on it and for itself on the cream card (4.5:1 and more).
     const Colour accent = won ? kit::DeepMint : kit::DeepBerry;
-    Text(scene, card, "Title", title, 64.0f, accent, {420.0f, 90.0f}, {0.0f, 165.0f});
+    LocalisedText::Show(Text(scene, card, "Title", "", 64.0f, accent, {420.0f, 90.0f}, {0.0f, 165.0f}),
+                        title);
     engine::TextLabel& line =
-        Text(scene, card, "Subtitle", subtitle, 30.0f, kit::Ink, {400.0f, 50.0f}, {0.0f, 100.0f});
+        Text(scene, card, "Subtitle", "", 30.0f, kit::Ink, {400.0f, 50.0f}, {0.0f, 100.0f});
+    if (subtitle) {
+        LocalisedText::Show(line, *subtitle);
+    }
     SceneObject& picture =
         kit::Element(scene, card, "AnswerImage", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 30.0f}, {84.0f, 84.0f});
     kit::NoHits(picture);
@@ -88,7 +95,7 @@ EndPage BuildEndPage(engine::Scene& scene, const std::string& pageName, const st
     // The card's one way on: Return or Space takes it.
     press.focusFirst = true;
     press.pressedScale = 0.96f;
-    Text(scene, button, "Caption", caption, 44.0f, kit::White, {260.0f, 90.0f});
+    LocalisedText::Show(Text(scene, button, "Caption", "", 44.0f, kit::White, {260.0f, 90.0f}), caption);
     engine::WeakRef<engine::Button> self(press);
     // One click only: every load of the next level advances the stored counter, so a second tap
     // during the fade would skip a level.
@@ -104,8 +111,23 @@ EndPage BuildEndPage(engine::Scene& scene, const std::string& pageName, const st
             }
         }
     };
+
+    // Second to the way on: a smaller pill in ink just above the card's right-hand corner, where
+    // it takes no room from the card's own lines and leaves the contestant above the card in view.
+    constexpr glm::vec2 ReplaySize{180.0f, 56.0f};
+    constexpr float ReplayGap = 12.0f;
+    SceneObject& replay = kit::Element(scene, card, ReplayButtonName, {0.5f, 0.5f}, {0.5f, 0.5f},
+                                       {CardSize.x * 0.5f - ReplaySize.x * 0.5f - 10.0f,
+                                        CardSize.y * 0.5f + ReplayGap + ReplaySize.y * 0.5f},
+                                       ReplaySize);
+    kit::Rounded(replay, ReplaySize, ReplaySize.y * 0.5f, kit::Ink);
+    auto& replayPress = replay.AddComponent<engine::Button>();
+    replayPress.pressedScale = 0.96f;
+    LocalisedText::Show(Text(scene, replay, "Caption", "", 28.0f, kit::White, {170.0f, 52.0f}),
+                        TextKey::Replay);
+
     page.SetActive(false);
-    return {&page, &line, &summary, &answerPicture};
+    return {&page, &line, &summary, &answerPicture, &replayPress};
 }
 
 SceneObject& BuildProgressHud(engine::Scene& scene, engine::TextLabel* wonText) {
@@ -134,6 +156,12 @@ SceneObject& BuildProgressHud(engine::Scene& scene, engine::TextLabel* wonText) 
         kit::Rounded(object, PillSize, PillSize.y * 0.5f, {0.16f, 0.17f, 0.26f, 0.92f});
         engine::TextLabel& label = Text(scene, object, "Text", "", 20.0f, kit::White, PillSize);
         label.SetWrap(false);
+        // A long level number, or a language's longer words, shrink rather than spill out.
+        auto& fit = object.FindChild("Text")->AddComponent<TextFit>();
+        fit._label = label;
+        fit._maxFontSize = 20.0f;
+        fit._minFontSize = 15.0f;
+        fit._width = PillSize.x - 16.0f;
         (std::string_view(pill.name) == "LevelPill" ? hud._levelText : hud._standingText) = label;
         hud._pills.emplace_back(*object.GetComponent<engine::UiRect>());
     }

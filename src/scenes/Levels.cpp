@@ -14,12 +14,14 @@ namespace {
 
 constexpr std::array<LevelDef, 3> LevelTable{{
     {.name = "LevelGate",
+     .kind = "gate",
      .trapTemplate = GatePlatformTemplateName,
      .mood = {.skyTop = {0.42f, 0.72f, 0.98f, 1.0f},
               .skyBottom = {0.84f, 0.94f, 1.0f, 1.0f},
               .ground = {0.62f, 0.85f, 0.48f, 1.0f},
               .trim = {1.0f, 0.62f, 0.30f, 1.0f}}},
     {.name = "LevelIce",
+     .kind = "ice",
      .trapTemplate = IcePlatformTemplateName,
      .mood = {.skyTop = {0.50f, 0.68f, 0.88f, 1.0f},
               .skyBottom = {0.92f, 0.95f, 0.98f, 1.0f},
@@ -28,6 +30,7 @@ constexpr std::array<LevelDef, 3> LevelTable{{
      .arena = BuildFrozenLake},
     // Further back and wider than the others, so the flight of a flung contestant stays in view.
     {.name = "LevelCatapul",
+     .kind = "catapult",
      .trapTemplate = CatapulPlatformTemplateName,
      .mood = {.skyTop = {0.36f, 0.64f, 0.96f, 1.0f},
               .skyBottom = {1.0f, 0.90f, 0.70f, 1.0f},

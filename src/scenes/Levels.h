@@ -36,6 +36,9 @@ struct LevelCamera {
 // do).
 struct LevelDef {
     std::string_view name;
+    // The level's short name in file names and in what scripts print ("gate"); --list-levels shows
+    // it. Every row of the game has one (test levels need none).
+    std::string_view kind{};
     std::string_view trapTemplate;
     ArenaMood mood;
     ArenaBuilder arena = BuildArena;

@@ -8,8 +8,9 @@
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiRect.h"
 #include "scenes/TemplateKit.h"
+#include "scenes/TextFit.h"
+#include "ui/LocalisedText.h"
 #include "ui/MistakesPage.h"
-#include "ui/NotebookTexts.h"
 #include "ui/OrientationLayout.h"
 
 #include <string>
@@ -35,7 +36,8 @@ constexpr float SlotGap = 12.0f;
 constexpr float QuestionY = 98.0f;
 constexpr float QuestionPicture = 136.0f;
 constexpr float MarkY = 8.0f;
-constexpr glm::vec2 MarkSize{300.0f, 34.0f};
+// Wide enough for the longest language's words ("Später richtig beantwortet").
+constexpr glm::vec2 MarkSize{420.0f, 34.0f};
 constexpr float ColumnX = 117.0f;
 constexpr float ColumnWidth = 226.0f;
 constexpr float CaptionY = -30.0f;
@@ -55,6 +57,21 @@ SceneObject& Box(engine::Scene& scene, SceneObject& parent, std::string name, gl
 engine::TextLabel& Caption(engine::Scene& scene, SceneObject& parent, std::string name, std::string_view text,
                            glm::vec2 at, glm::vec2 size, float fontSize, engine::Colour colour) {
     return kit::Label(Box(scene, parent, std::move(name), at, size), text, fontSize, colour);
+}
+
+// A caption in the interface's language, after a sign that says it without words; shrunk to its
+// box should a language's words run longer.
+engine::TextLabel& Says(engine::TextLabel& label, TextKey key, std::string_view sign, float width,
+                        float minFontSize) {
+    LocalisedText::Show(label, [key, prefix = std::string(sign)](const TextCatalogue& texts) {
+        return prefix + std::string(texts.Get(key));
+    });
+    auto& fit = label.Object().AddComponent<TextFit>();
+    fit._label = label;
+    fit._maxFontSize = label.FontSize();
+    fit._minFontSize = minFontSize;
+    fit._width = width;
+    return label;
 }
 
 engine::PictureWidget& Picture(engine::Scene& scene, SceneObject& parent, std::string name, glm::vec2 at,
@@ -80,15 +97,16 @@ MistakesPage::Slot Entry(engine::Scene& scene, SceneObject& card, int index, flo
 
     SceneObject& mark = Box(scene, root, "RightLater", {0.0f, MarkY}, MarkSize);
     kit::Rounded(mark, MarkSize, MarkSize.y * 0.5f, kit::DeepMint);
-    Caption(scene, mark, "Caption", std::string("\u2713 ") + notebook_texts::AnsweredRightLater, {0.0f, 0.0f},
-            MarkSize, 22.0f, kit::White);
+    Says(Caption(scene, mark, "Caption", "", {0.0f, 0.0f}, MarkSize, 22.0f, kit::White),
+         TextKey::AnsweredRightLater, "\u2713 ", MarkSize.x - 24.0f, 18.0f);
     slot.rightLaterMark = mark;
 
     // The two answers side by side, each named in words and with its sign, not by colour alone.
-    Caption(scene, root, "GivenCaption", std::string("\u2717 ") + notebook_texts::YourAnswer,
-            {-ColumnX, CaptionY}, {ColumnWidth, 30.0f}, 24.0f, GivenInk);
-    Caption(scene, root, "RightCaption", std::string("\u2713 ") + notebook_texts::RightAnswer,
-            {ColumnX, CaptionY}, {ColumnWidth, 30.0f}, 24.0f, RightInk);
+    Says(
+        Caption(scene, root, "GivenCaption", "", {-ColumnX, CaptionY}, {ColumnWidth, 30.0f}, 24.0f, GivenInk),
+        TextKey::YourAnswer, "\u2717 ", ColumnWidth, 18.0f);
+    Says(Caption(scene, root, "RightCaption", "", {ColumnX, CaptionY}, {ColumnWidth, 30.0f}, 24.0f, RightInk),
+         TextKey::RightAnswer, "\u2713 ", ColumnWidth, 18.0f);
     slot.given =
         Caption(scene, root, "Given", "", {-ColumnX, AnswerY}, {ColumnWidth, 70.0f}, 46.0f, GivenInk);
     slot.right = Caption(scene, root, "Right", "", {ColumnX, AnswerY}, {ColumnWidth, 70.0f}, 46.0f, RightInk);
@@ -103,6 +121,14 @@ engine::Button& NavButton(engine::Scene& scene, SceneObject& card, std::string n
     kit::Rounded(object, size, 24.0f, colour);
     Caption(scene, object, "Caption", text, {0.0f, 0.0f}, size, fontSize, kit::White);
     return object.AddComponent<engine::Button>();
+}
+
+engine::Button& NavButton(engine::Scene& scene, SceneObject& card, std::string name, TextKey text,
+                          glm::vec2 at, glm::vec2 size, engine::Colour colour, float fontSize) {
+    engine::Button& button = NavButton(scene, card, std::move(name), "", at, size, colour, fontSize);
+    Says(*button.Object().FindChild("Caption")->GetComponent<engine::TextLabel>(), text, "", size.x - 24.0f,
+         28.0f);
+    return button;
 }
 
 } // namespace
@@ -128,8 +154,9 @@ MistakesPage& BuildMistakesPage(engine::Scene& scene) {
     place(card, {0.0f, 0.0f}, WideCardSize);
     page._page = card;
     const float wideTitleY = WideCardSize.y * 0.5f - 40.0f;
-    engine::TextLabel& title = Caption(scene, card, "Title", notebook_texts::Mistakes, {-60.0f, TitleY},
-                                       {340.0f, 70.0f}, 50.0f, kit::Ink);
+    engine::TextLabel& title =
+        Says(Caption(scene, card, "Title", "", {-60.0f, TitleY}, {340.0f, 70.0f}, 50.0f, kit::Ink),
+             TextKey::Mistakes, "", 340.0f, 34.0f);
     place(title.Object(), {-300.0f, wideTitleY}, {340.0f, 70.0f});
     page._pageNumber =
         Caption(scene, card, "PageNumber", "1 / 1", {180.0f, TitleY}, {110.0f, 50.0f}, 28.0f, kit::Ink);
@@ -145,7 +172,7 @@ MistakesPage& BuildMistakesPage(engine::Scene& scene) {
     }
     const float lastBottom = y + SlotGap + SlotSize.y * 0.5f;
     SceneObject& empty = Box(scene, card, "Empty", {0.0f, 120.0f}, {440.0f, 80.0f});
-    kit::Label(empty, notebook_texts::NoMistakesYet, 38.0f, kit::Ink);
+    Says(kit::Label(empty, "", 38.0f, kit::Ink), TextKey::NoMistakesYet, "", 440.0f, 26.0f);
     place(empty, {0.0f, 40.0f}, {440.0f, 80.0f});
     page._empty = empty;
 
@@ -156,8 +183,8 @@ MistakesPage& BuildMistakesPage(engine::Scene& scene) {
         NavButton(scene, card, "Previous", "\u25c0", {-190.0f, navY}, arrowSize, kit::DeepLilac, 34.0f);
     engine::Button& next =
         NavButton(scene, card, "Next", "\u25b6", {190.0f, navY}, arrowSize, kit::DeepLilac, 34.0f);
-    engine::Button& back = NavButton(scene, card, "Back", notebook_texts::Back, {0.0f, navY},
-                                     {240.0f, NavHeight}, kit::DeepSky, 42.0f);
+    engine::Button& back =
+        NavButton(scene, card, "Back", TextKey::Back, {0.0f, navY}, {240.0f, NavHeight}, kit::DeepSky, 42.0f);
     place(previous.Object(), {-190.0f, wideNavY}, arrowSize);
     place(next.Object(), {190.0f, wideNavY}, arrowSize);
     place(back.Object(), {0.0f, wideNavY}, {240.0f, NavHeight});

@@ -19,10 +19,12 @@
 #include "scenes/TemplateKit.h"
 #include "scenes/TextFit.h"
 #include "ui/FlagScroll.h"
+#include "ui/LocalisedText.h"
 #include "ui/Logger.h"
 #include "ui/SetName.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,8 +67,6 @@ public:
     // Dark red: 5:1 against the sky behind the rule.
     static constexpr engine::Colour WarningInk{0.62f, 0.05f, 0.05f, 1.0f};
     static constexpr engine::Colour DisabledTint{0.66f, 0.67f, 0.70f, 1.0f};
-    static constexpr const char* RuleLine = "Your name needs 3 letters or more";
-    static constexpr const char* CutNotice = "Names keep 16 characters at most";
 
     engine::WeakRef<engine::InputField> _input;
     engine::WeakRef<engine::SceneObject> _rule;
@@ -103,6 +103,7 @@ private:
     int _cuts = 0;
     float _flashLeft = 0.0f;
     float _cutLeft = 0.0f;
+    std::optional<TextKey> _shownLine;
 
     void Refresh() {
         const engine::InputField* input = _input.Get();
@@ -113,9 +114,10 @@ private:
             rule->SetActive(shown);
         }
         if (engine::TextLabel* text = _ruleText.Get()) {
-            const char* line = cutNotice ? CutNotice : RuleLine;
-            if (text->Text() != line) {
-                text->SetText(line);
+            const TextKey line = cutNotice ? TextKey::NameCut : TextKey::NameRule;
+            if (line != _shownLine) {
+                _shownLine = line;
+                LocalisedText::Show(*text, line);
             }
             text->SetTextColour(_flashLeft > 0.0f ? WarningInk : _ruleInk);
             // A short swell as it flashes, so the eye goes to it.
@@ -184,8 +186,10 @@ void BuildNameScene(engine::Scene& scene, bool showLog) {
 
     Label(Element(scene, root, "Title", {0.5f, 1.0f}, {0.0f, -110.0f}, {500.0f, 90.0f}), "Brainfall", 72.0f,
           TitleOrange);
-    Label(Element(scene, root, "Subtitle", {0.5f, 1.0f}, {0.0f, -180.0f}, {500.0f, 50.0f}),
-          "Who is playing today?", 32.0f, Ink);
+    LocalisedText::Show(
+        Label(Element(scene, root, "Subtitle", {0.5f, 1.0f}, {0.0f, -180.0f}, {500.0f, 50.0f}), "", 32.0f,
+              Ink),
+        TextKey::NameQuestion);
 
     // The slot: a white card behind the chosen flag, with a pointer above it. The strip slides
     // beneath the marker; the flag at the marker's point is the one chosen.
@@ -201,8 +205,10 @@ void BuildNameScene(engine::Scene& scene, bool showLog) {
         flag.AddComponent<engine::PictureWidget>().SetPicture(flags[i].flagImage);
     }
     engine::SceneObject& marker = Element(scene, root, "FlagMarker", centre, {0.0f, SlotY}, {4.0f, 4.0f});
-    Label(Element(scene, root, "SwipeHint", centre, {0.0f, SlotY - 95.0f}, {500.0f, 40.0f}),
-          "Swipe or press \u2190 \u2192 to pick your flag", 24.0f, Ink);
+    LocalisedText::Show(
+        Label(Element(scene, root, "SwipeHint", centre, {0.0f, SlotY - 95.0f}, {500.0f, 40.0f}), "", 24.0f,
+              Ink),
+        TextKey::NameSwipeHint);
     // Touches at or below this line (the name field and the button) never swipe the strip.
     engine::SceneObject& limit =
         Element(scene, root, "SwipeLimit", centre, {0.0f, SlotY - 170.0f}, {0.0f, 0.0f});
@@ -212,8 +218,9 @@ void BuildNameScene(engine::Scene& scene, bool showLog) {
     scroll._flagSize = FlagSize;
     scroll._limitTransform = limit;
 
-    Label(Element(scene, root, "NameCaption", centre, {0.0f, -75.0f}, {440.0f, 40.0f}), "Your name", 28.0f,
-          Ink);
+    LocalisedText::Show(
+        Label(Element(scene, root, "NameCaption", centre, {0.0f, -75.0f}, {440.0f, 40.0f}), "", 28.0f, Ink),
+        TextKey::NameCaption);
     engine::SceneObject& field =
         Element(scene, root, "NameField", centre, {0.0f, -135.0f}, {440.0f, 80.0f}, true);
     Tint(field, White);
@@ -222,8 +229,9 @@ void BuildNameScene(engine::Scene& scene, bool showLog) {
     // Enter is the form's: a refused name keeps the field focused for the next letters.
     input.endEditOnReturn = false;
     auto& typed = Label(Element(scene, field, "Text", centre, {}, {400.0f, 60.0f}), "", 34.0f, Ink);
-    auto& hint = Label(Element(scene, field, "Placeholder", centre, {}, {400.0f, 60.0f}), "Tap here to type",
-                       30.0f, {0.40f, 0.41f, 0.46f, 1.0f});
+    auto& hint = Label(Element(scene, field, "Placeholder", centre, {}, {400.0f, 60.0f}), "", 30.0f,
+                       {0.40f, 0.41f, 0.46f, 1.0f});
+    LocalisedText::Show(hint, TextKey::NamePlaceholder);
     input.textLabel = &typed;
     input.placeholder = &hint;
     // Sixteen wide letters would run past the field's edges: the typed name shrinks to fit.
@@ -244,7 +252,7 @@ void BuildNameScene(engine::Scene& scene, bool showLog) {
     }
     // In the gap between the field and the button.
     engine::SceneObject& rule = Element(scene, root, "NameRule", centre, {0.0f, -198.0f}, {440.0f, 36.0f});
-    auto& ruleText = Label(rule, NameRuleHint::RuleLine, 22.0f, Ink);
+    auto& ruleText = Label(rule, "", 22.0f, Ink);
 
     auto& setName = scene.CreateObject("SetName", &root).AddComponent<SetName>();
     setName._levelManager = levelManager;
@@ -262,8 +270,8 @@ void BuildNameScene(engine::Scene& scene, bool showLog) {
     engine::SceneObject& button =
         Element(scene, root, "ConfirmButton", centre, {0.0f, -270.0f}, {320.0f, 100.0f}, true);
     auto& buttonTint = button.AddComponent<engine::PictureWidget>();
-    auto& caption =
-        Label(Element(scene, button, "Caption", centre, {}, {300.0f, 80.0f}), "Play!", 44.0f, White);
+    auto& caption = Label(Element(scene, button, "Caption", centre, {}, {300.0f, 80.0f}), "", 44.0f, White);
+    LocalisedText::Show(caption, TextKey::NamePlay);
     engine::WeakRef<SetName> setNameRef(setName);
     button.AddComponent<engine::Button>().onClick = [setNameRef]() {
         if (SetName* handler = setNameRef.Get()) {

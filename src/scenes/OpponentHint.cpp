@@ -4,6 +4,7 @@
 #include "contestants/Character.h"
 #include "engine/ui/UiRect.h"
 #include "sound/InterfaceSound.h"
+#include "ui/LocalisedText.h"
 #include "ui/QuestionViewer.h"
 
 namespace {
@@ -63,7 +64,9 @@ void OpponentHint::ShowAnswer(const Character& opponent, const QuestionObject& q
     const int rightNo = question.RightAnswerNo;
     const bool rightInRange = rightNo >= 1 && rightNo <= 3;
     if (engine::TextLabel* caption = _caption.Get()) {
-        caption->SetText(opponent.CharacterName + " answered");
+        LocalisedText::Show(*caption, [name = opponent.CharacterName](const TextCatalogue& texts) {
+            return texts.Format(TextKey::HintAnswered, {{"name", name}});
+        });
     }
     if (engine::TextLabel* text = _answerText.Get()) {
         text->SetEnabled(math != nullptr);
@@ -81,7 +84,11 @@ void OpponentHint::ShowAnswer(const Character& opponent, const QuestionObject& q
     }
     if (engine::TextLabel* text = _rightText.Get()) {
         // Beside the picture, or centred on its own.
-        text->SetText(math != nullptr ? "It was " + math->AnswerStr(rightNo) : "It was");
+        LocalisedText::Show(*text, [answer = math != nullptr ? std::optional(math->AnswerStr(rightNo))
+                                                             : std::nullopt](const TextCatalogue& texts) {
+            return answer ? texts.Format(TextKey::HintItWas, {{"answer", *answer}})
+                          : std::string(texts.Get(TextKey::HintItWasPicture));
+        });
         if (engine::UiRect* rect = text->Object().GetComponent<engine::UiRect>()) {
             rect->SetAnchoredPosition({picture != nullptr ? -50.0f : 0.0f, 0.0f});
         }

@@ -12,8 +12,8 @@ enum class PauseButton { Hidden, Shown };
 enum class NameChange { Offered, Hidden };
 
 // The pause menu of a scene: a canvas over everything with the overlay (a dimming shade and a
-// card with "Resume", "Music", "Sounds" and "Quit", and under them "Mistakes" and "Name and flag"),
-// hidden until the menu opens, and the notebook of mistakes it opens. A level's (its
-// corner button shown) is titled "Paused" and asks before Quit leaves; the title and name
+// card with "Resume", "Music", "Sounds", "Quit" and "Language", and under them "Mistakes" and
+// "Name and flag"), hidden until the menu opens, and the notebook of mistakes it opens. A level's
+// (its corner button shown) is titled "Paused" and asks before Quit leaves; the title and name
 // screens' is titled "Menu" and leaves at once.
 PauseMenu& BuildPauseMenu(engine::Scene& scene, PauseButton button, NameChange name = NameChange::Offered);

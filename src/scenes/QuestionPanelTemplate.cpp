@@ -13,6 +13,7 @@
 #include "scenes/WidgetMirror.h"
 #include "ui/AnswerGate.h"
 #include "ui/AnswerKeys.h"
+#include "ui/LocalisedText.h"
 #include "ui/QuestionViewer.h"
 
 #include <functional>
@@ -172,6 +173,8 @@ engine::SceneObject& BuildQuestionPanel(engine::Scene& scene) {
         tint.SetEnabled(false);
         *frames[n - 1] = tint;
         auto& cue = frame.AddComponent<AnswerFrameCue>();
+        cue._viewer = viewer;
+        cue._slot = n;
         cue._frame = tint;
         cue._frameShape = kit::Rounded(frame, {InnerWidth, SlotHeight}, 30.0f, RestingFrame);
         cue._frameEdge = edgeShape;
@@ -212,7 +215,9 @@ engine::SceneObject& BuildQuestionPanel(engine::Scene& scene) {
                                              {0.0f, slotsTop}, {InnerWidth, hintHeight});
     kit::NoHits(hint);
     engine::SceneObject& watch = kit::Fill(scene, hint, "Watch");
-    kit::Label(watch, "Watch the thought bubble\u2026", 34.0f, kit::Ink).SetWrap(true);
+    engine::TextLabel& watchLine = kit::Label(watch, "", 34.0f, kit::Ink);
+    watchLine.SetWrap(true);
+    LocalisedText::Show(watchLine, TextKey::HintWatch);
     kit::NoHits(watch);
     engine::SceneObject& answer = kit::Fill(scene, hint, "Answer");
     kit::NoHits(answer);

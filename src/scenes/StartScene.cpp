@@ -15,6 +15,7 @@
 #include "scenes/Levels.h"
 #include "scenes/PauseMenuTemplate.h"
 #include "scenes/TemplateKit.h"
+#include "ui/LocalisedText.h"
 
 #include <string>
 #include <string_view>
@@ -48,8 +49,8 @@ void BuildTitle(engine::Scene& scene) {
 
     // Brick red: 5:1 on the band.
     Line(scene, root, "Name", "Brainfall", 290.0f, 130.0f, 96.0f, {0.72f, 0.18f, 0.08f, 1.0f});
-    Line(scene, root, "Subtitle", "Answer right, or drop through the floor!", 180.0f, 90.0f, 34.0f,
-         {0.2f, 0.16f, 0.3f, 1.0f});
+    LocalisedText::Show(Line(scene, root, "Subtitle", "", 180.0f, 90.0f, 34.0f, {0.2f, 0.16f, 0.3f, 1.0f}),
+                        TextKey::TitleTagline);
 }
 
 // The arena the game is played in, seen from above: a row of trapdoors waiting for contestants.

@@ -6,6 +6,7 @@
 #include "scenes/TemplateKit.h"
 #include "scenes/TextFit.h"
 #include "scenes/TurnTemplates.h"
+#include "ui/LocalisedText.h"
 #include "ui/TurnUI.h"
 
 namespace {
@@ -126,7 +127,7 @@ engine::SceneObject& BuildTurnBanner(engine::Scene& scene) {
 
     engine::SceneObject& turn = kit::Element(scene, background, "TurnText", {0.5f, 0.5f}, {0.5f, 0.5f},
                                              {0.0f, -25.0f}, {TextWidth, 32.0f});
-    kit::Label(turn, "turn!", 28.0f, kit::Sun);
+    LocalisedText::Show(kit::Label(turn, "", 28.0f, kit::Sun), TextKey::BannerTurn);
     auto& text2 = turn.AddComponent<engine::Animator>();
     text2.SetGraph(TextGraph(0.06f));
 

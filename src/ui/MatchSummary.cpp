@@ -5,6 +5,7 @@
 #include "engine/ui/UiRect.h"
 #include "match/GameManager.h"
 #include "sound/InterfaceSound.h"
+#include "ui/LocalisedText.h"
 #include "ui/QuestionViewer.h"
 
 #include <cmath>
@@ -16,15 +17,18 @@ constexpr float PictureRoom = 75.0f;
 
 } // namespace
 
-std::string MatchSummary::SummaryText(int outlasted, int rivals, int rightAnswers, double seconds) {
-    const std::string rivalWord = rivals == 1 ? " rival" : " rivals";
+std::string MatchSummary::SummaryText(int outlasted, int rivals, int rightAnswers, double seconds,
+                                      const TextCatalogue& texts) {
+    // The rival count decides the form ("of 1 rival", "of 4 rivals") in every language's wording.
     std::string text =
         outlasted >= rivals && rivals > 0
-            ? "Outlasted all " + std::to_string(rivals) + rivalWord
-            : "Outlasted " + std::to_string(outlasted) + " of " + std::to_string(rivals) + rivalWord;
+            ? texts.Counted(TextKey::SummaryOutlastedAllOne, TextKey::SummaryOutlastedAll, rivals)
+            : texts.Counted(TextKey::SummaryOutlastedOfOne, TextKey::SummaryOutlasted, rivals,
+                            {{"n", std::to_string(outlasted)}, {"m", std::to_string(rivals)}});
     const long whole = std::lround(std::max(0.0, seconds));
     const long secondsPart = whole % 60;
-    text += "\n" + std::to_string(rightAnswers) + (rightAnswers == 1 ? " right answer" : " right answers") +
+    text += "\n" +
+            texts.Counted(TextKey::SummaryRightAnswersOne, TextKey::SummaryRightAnswers, rightAnswers) +
             " \u00b7 " + std::to_string(whole / 60) + (secondsPart < 10 ? ":0" : ":") +
             std::to_string(secondsPart);
     return text;
@@ -57,11 +61,8 @@ void MatchSummary::CountRightAnswer() {
         viewer->_questionObject == nullptr || viewer->_questionObject == _counted) {
         return;
     }
-    // Judged right: the viewer tints the tapped frame green.
-    for (const auto* frame :
-         {&viewer->_answer1BorderImage, &viewer->_answer2BorderImage, &viewer->_answer3BorderImage}) {
-        if (const engine::PictureWidget* f = frame->Get();
-            f != nullptr && f->Tint() == QuestionViewer::RightColour) {
+    for (int slot = 1; slot <= 3; ++slot) {
+        if (viewer->SlotMark(slot) == AnswerMark::Right) {
             _counted = viewer->_questionObject;
             ++_rightAnswers;
             return;
@@ -80,10 +81,12 @@ void MatchSummary::Fill(bool won) {
     }
     // The player stays in the list to the end; everyone else in it is a rival still standing.
     const int outlasted = std::clamp(_rivals - std::max(0, remaining - 1), 0, _rivals);
-    const std::string summary =
-        SummaryText(won ? _rivals : outlasted, _rivals, _rightAnswers, GetEngine().Time().time - _startTime);
     if (engine::TextLabel* label = (won ? _winSummary : _loseSummary).Get()) {
-        label->SetText(summary);
+        LocalisedText::Show(*label,
+                            [shown = won ? _rivals : outlasted, rivals = _rivals, right = _rightAnswers,
+                             seconds = GetEngine().Time().time - _startTime](const TextCatalogue& texts) {
+                                return SummaryText(shown, rivals, right, seconds, texts);
+                            });
     }
     if (won) {
         return;
@@ -95,7 +98,11 @@ void MatchSummary::Fill(bool won) {
     const auto* picture = dynamic_cast<const ImageQuestion*>(question);
     const bool known = right >= 1 && right <= 3 && (math != nullptr || picture != nullptr);
     if (engine::TextLabel* line = _loseAnswer.Get(); line != nullptr && known) {
-        line->SetText(math != nullptr ? "The answer was " + math->AnswerStr(right) : "The answer was");
+        LocalisedText::Show(*line, [answer = math != nullptr ? std::optional(math->AnswerStr(right))
+                                                             : std::nullopt](const TextCatalogue& texts) {
+            return answer ? texts.Format(TextKey::LoseAnswer, {{"answer", *answer}})
+                          : std::string(texts.Get(TextKey::LoseAnswerPicture));
+        });
     }
     const bool showPicture = known && picture != nullptr;
     if (engine::PictureWidget* image = _loseAnswerPicture.Get()) {

@@ -6,6 +6,7 @@
 #include "engine/ui/PictureWidget.h"
 #include "engine/ui/TextLabel.h"
 #include "match/QuestionObject.h"
+#include "ui/TextCatalogue.h"
 
 class QuestionViewer;
 
@@ -25,7 +26,8 @@ public:
     engine::WeakRef<engine::PictureWidget> _loseAnswerPicture;
 
     // "Outlasted all 4 rivals" / "Outlasted 2 of 4 rivals", "5 right answers", "1:12".
-    static std::string SummaryText(int outlasted, int rivals, int rightAnswers, double seconds);
+    static std::string SummaryText(int outlasted, int rivals, int rightAnswers, double seconds,
+                                   const TextCatalogue& texts = TextCatalogue::For(Language::English));
 
     int RightAnswers() const { return _rightAnswers; }
 

@@ -6,8 +6,9 @@
 #include "engine/ui/ImageElement.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiSystem.h"
+#include "ui/LanguageSettings.h"
+#include "ui/LocalisedText.h"
 #include "ui/MistakesPage.h"
-#include "ui/NotebookTexts.h"
 
 #include <functional>
 
@@ -44,6 +45,10 @@ void PauseMenu::OnCreate() {
     Wire(_musicButton, *this, [](PauseMenu& menu) { menu.Flip(SoundSwitch::Music); });
     Wire(_soundsButton, *this, [](PauseMenu& menu) { menu.Flip(SoundSwitch::Sounds); });
     Wire(_quitButton, *this, [](PauseMenu& menu) { menu.LeaveOrAsk(Leaving::Game); });
+    Wire(_languageButton, *this, [](PauseMenu& menu) {
+        engine::Engine& engine = menu.GetEngine();
+        LanguageSettings::Set(engine, LanguageSettings::Next(LanguageSettings::Current(engine)));
+    });
     Wire(_mistakesButton, *this, [](PauseMenu& menu) { menu.OpenMistakes(); });
     Wire(_nameButton, *this, [](PauseMenu& menu) { menu.LeaveOrAsk(Leaving::ForNameScreen); });
     if (MistakesPage* mistakes = _mistakes.Get()) {
@@ -174,10 +179,10 @@ void PauseMenu::LeaveOrAsk(Leaving leaving) {
     }
     const bool game = leaving == Leaving::Game;
     if (engine::TextLabel* question = _question.Get()) {
-        question->SetText(game ? notebook_texts::LeaveTheGame : notebook_texts::LeaveForTheNameScreen);
+        LocalisedText::Show(*question, game ? TextKey::LeaveQuestion : TextKey::NameChangeQuestion);
     }
     if (engine::TextLabel* caption = _leaveCaption.Get()) {
-        caption->SetText(game ? notebook_texts::Leave : notebook_texts::Change);
+        LocalisedText::Show(*caption, game ? TextKey::Leave : TextKey::Change);
     }
     Ask(true);
 }
@@ -204,7 +209,7 @@ void PauseMenu::ShowSwitches() {
     const auto show = [this](SoundSwitch which, engine::TextLabel* state, engine::ImageElement* pill) {
         const bool on = SoundSettings::IsOn(GetEngine(), which);
         if (state != nullptr) {
-            state->SetText(on ? "On" : "Off");
+            LocalisedText::Show(*state, on ? TextKey::SwitchOn : TextKey::SwitchOff);
         }
         if (pill != nullptr) {
             pill->colour = on ? _onColour : _offColour;

@@ -19,9 +19,10 @@ class MistakesPage;
 
 // The pause menu. Escape, the back key, the corner pause button or the window losing focus opens
 // its overlay over the frozen game; Escape, the back key or "Resume" closes it; "Music" and
-// "Sounds" flip the sound switches, "Mistakes" opens the notebook of mistakes over its card (Escape or
-// "Back" returns to the card), "Name and flag" goes to the name screen, "Quit" leaves the game (asking
-// first when set to). It pauses the whole
+// "Sounds" flip the sound switches, "Quit" leaves the game (asking first when set to), "Language"
+// steps through the interface's languages, its texts changing at once, "Mistakes" opens the notebook
+// of mistakes over its card (Escape or "Back" returns to the card), "Name and flag" goes to the name
+// screen. It pauses the whole
 // game while open (Engine::SetGamePaused), so its object and the overlay run while paused.
 class PauseMenu : public engine::Component {
 public:
@@ -39,6 +40,9 @@ public:
     engine::WeakRef<MistakesPage> _mistakes;
     engine::WeakRef<engine::SceneObject> _card;
     engine::WeakRef<engine::Button> _nameButton;
+    // Steps the interface to the next language; its pill names the language in force.
+    engine::WeakRef<engine::Button> _languageButton;
+    engine::WeakRef<engine::TextLabel> _languageState;
     // Each switch's state, as a word ("On", "Off") and as the colour of its pill.
     engine::WeakRef<engine::TextLabel> _musicState;
     engine::WeakRef<engine::TextLabel> _soundsState;

@@ -4,14 +4,19 @@
 #include "engine/anim/Animator.h"
 #include "match/GameManager.h"
 #include "match/LevelManager.h"
+#include "ui/LanguageSettings.h"
+#include "ui/LocalisedText.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
-void SetIfChanged(const engine::WeakRef<engine::TextLabel>& label, const std::string& text) {
+// compose is how the text is said in any language; text is what it says now.
+void SetIfChanged(const engine::WeakRef<engine::TextLabel>& label, const std::string& text,
+                  LocalisedText::Compose compose) {
     if (engine::TextLabel* l = label.Get(); l != nullptr && l->Text() != text) {
-        l->SetText(text);
+        LocalisedText::Show(*l, std::move(compose));
     }
 }
 
@@ -32,23 +37,27 @@ bool Overlap(const ScreenBox& a, const ScreenBox& b) {
 
 } // namespace
 
-std::string ProgressHud::LevelText(int level) {
-    return "Level " + std::to_string(level);
+std::string ProgressHud::LevelText(int level, const TextCatalogue& texts) {
+    return texts.Format(TextKey::HudLevel, {{"n", std::to_string(level)}});
 }
 
-std::string ProgressHud::StandingText(int standing, int total) {
-    return std::to_string(standing) + " of " + std::to_string(total) + " left";
+std::string ProgressHud::StandingText(int standing, int total, const TextCatalogue& texts) {
+    return texts.Format(TextKey::HudStanding,
+                        {{"n", std::to_string(standing)}, {"m", std::to_string(total)}});
 }
 
-std::string ProgressHud::WonText(int level) {
-    return "Level " + std::to_string(level) + " won";
+std::string ProgressHud::WonText(int level, const TextCatalogue& texts) {
+    return texts.Format(TextKey::WinLine, {{"n", std::to_string(level)}});
 }
 
 void ProgressHud::Refresh() {
+    const TextCatalogue& texts = LanguageSettings::Texts(GetEngine());
     if (const LevelManager* levels = LevelManager::Instance.Get()) {
         const int level = levels->GetCurrentLevel();
-        SetIfChanged(_levelText, LevelText(level));
-        SetIfChanged(_wonText, WonText(level));
+        SetIfChanged(_levelText, LevelText(level, texts),
+                     [level](const TextCatalogue& t) { return LevelText(level, t); });
+        SetIfChanged(_wonText, WonText(level, texts),
+                     [level](const TextCatalogue& t) { return WonText(level, t); });
     }
     if (const GameManager* manager = GameManager::Instance.Get()) {
         const int listed =
@@ -63,7 +72,9 @@ void ProgressHud::Refresh() {
                 const engine::Animator* a = c != nullptr ? c->_animator.Get() : nullptr;
                 return c != nullptr && (a == nullptr || !a->GetBool("Fall"));
             }));
-        SetIfChanged(_standingText, StandingText(standing, _total));
+        SetIfChanged(
+            _standingText, StandingText(standing, _total, texts),
+            [standing, total = _total](const TextCatalogue& t) { return StandingText(standing, total, t); });
     }
 }
 

@@ -4,6 +4,7 @@
 #include "engine/core/WeakRef.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiRect.h"
+#include "ui/TextCatalogue.h"
 
 #include <string>
 #include <vector>
@@ -24,9 +25,11 @@ public:
     float _fadeSeconds = 0.15f;
 
     // The texts for a level counter and a count of contestants still in and at the start.
-    static std::string LevelText(int level);
-    static std::string StandingText(int standing, int total);
-    static std::string WonText(int level);
+    static std::string LevelText(int level,
+                                 const TextCatalogue& texts = TextCatalogue::For(Language::English));
+    static std::string StandingText(int standing, int total,
+                                    const TextCatalogue& texts = TextCatalogue::For(Language::English));
+    static std::string WonText(int level, const TextCatalogue& texts = TextCatalogue::For(Language::English));
 
 protected:
     void OnFrame() override {

@@ -67,7 +67,7 @@ void QuestionViewer::QuestionChanged(QuestionPtr currentQuestion) {
     }
     _hasAnswered = false;
     for (int slot = 1; slot <= 3; ++slot) {
-        TintSlot(slot, _defaultButtonColor);
+        MarkSlot(slot, AnswerMark::Resting);
     }
     OpenViewer(true);
     _questionObject = std::move(currentQuestion);
@@ -124,7 +124,7 @@ void QuestionViewer::OnAnwerClicked(int buttonNo) {
     SoundManager::PlaySound(GetScene(), SoundType::QuestionAnswered);
     _hasAnswered = true;
     _clickedButton = buttonNo;
-    TintSlot(buttonNo, ChosenColour);
+    MarkSlot(buttonNo, AnswerMark::Chosen);
     OpenViewer(true);
     GetEngine().GetTrace().Write("player_answer", {{"button", buttonNo}});
     INVOKE(CompareResult, 1.0f);
@@ -147,13 +147,13 @@ void QuestionViewer::CompareResult() {
         if (GameManager* manager = GameManager::FindOrNull(*this, "AnswerCorrectly")) {
             manager->AnswerCorrectly();
         }
-        TintSlot(_clickedButton, RightColour);
+        MarkSlot(_clickedButton, AnswerMark::Right);
         player.PlayHappyAnim(true);
         INVOKE(RequestNextChallenger, 1.0f);
     } else {
         SoundManager::PlaySound(GetScene(), SoundType::FailAnswer);
         // Only the tapped slot: a wrong answer never reveals the right one.
-        TintSlot(_clickedButton, WrongColour);
+        MarkSlot(_clickedButton, AnswerMark::Wrong);
         INVOKE(CloseViewer, 1.0f);
         player.PlaySadAnim(true);
         INVOKE(PlayerFall, 1.0f);
@@ -197,11 +197,33 @@ void QuestionViewer::RequestNextChallenger() {
     }
 }
 
-void QuestionViewer::TintSlot(int buttonNo, engine::Colour colour) {
+AnswerMark QuestionViewer::SlotMark(int buttonNo) const {
+    if (buttonNo < 1 || buttonNo > 3) {
+        return AnswerMark::Resting;
+    }
+    return _slotMarks[static_cast<std::size_t>(buttonNo - 1)];
+}
+
+void QuestionViewer::MarkSlot(int buttonNo, AnswerMark mark) {
     const engine::WeakRef<engine::PictureWidget>* frames[] = {&_answer1BorderImage, &_answer2BorderImage,
                                                               &_answer3BorderImage};
     if (buttonNo < 1 || buttonNo > 3) {
         return;
+    }
+    _slotMarks[static_cast<std::size_t>(buttonNo - 1)] = mark;
+    engine::Colour colour = _defaultButtonColor;
+    switch (mark) {
+    case AnswerMark::Resting:
+        break;
+    case AnswerMark::Chosen:
+        colour = ChosenColour;
+        break;
+    case AnswerMark::Right:
+        colour = RightColour;
+        break;
+    case AnswerMark::Wrong:
+        colour = WrongColour;
+        break;
     }
     if (engine::PictureWidget* frame = frames[buttonNo - 1]->Get()) {
         frame->SetTint(colour);

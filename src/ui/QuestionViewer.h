@@ -8,7 +8,9 @@
 #include "engine/ui/PictureWidget.h"
 #include "engine/ui/TextLabel.h"
 #include "match/IGameListener.h"
+#include "ui/AnswerMark.h"
 
+#include <array>
 #include <cstdint>
 
 class Character;
@@ -59,6 +61,8 @@ public:
     // The challenger of the turn on show; null before the first turn.
     Character* CurrentCharacter() const { return _currentCharacter.Get(); }
     engine::Colour DefaultButtonColor() const { return _defaultButtonColor; }
+    // The mark of answer slot buttonNo (1 to 3; any other reads as resting), tinted as its colour.
+    AnswerMark SlotMark(int buttonNo) const;
 
 protected:
     void OnCreate() override;
@@ -72,10 +76,11 @@ private:
     void PlayerLose();
     void RequestNextChallenger();
     void PrepareItems();
-    void TintSlot(int buttonNo, engine::Colour colour);
+    void MarkSlot(int buttonNo, AnswerMark mark);
 
     engine::Colour _defaultButtonColor{1.0f, 1.0f, 1.0f, 1.0f};
     engine::WeakRef<engine::Animator> _animator;
+    std::array<AnswerMark, 3> _slotMarks{AnswerMark::Resting, AnswerMark::Resting, AnswerMark::Resting};
     std::int32_t _clickedButton = 0;
     bool _isPlayer = false;
     bool _hasAnswered = false;

@@ -3,6 +3,8 @@
 #include "contestants/Character.h"
 #include "engine/core/Engine.h"
 #include "match/GameManager.h"
+#include "ui/LanguageSettings.h"
+#include "ui/LocalisedText.h"
 
 #include <string>
 
@@ -24,19 +26,17 @@ void TurnUI::ChallengerChanged(Character& character) {
     if (manager == nullptr || manager->GameFinish) {
         return;
     }
-    const std::string text = character.CharacterName + "'s";
-    SetText(text);
+    const auto line = [name = character.CharacterName](const TextCatalogue& texts) {
+        return texts.Format(TextKey::BannerName, {{"name", name}});
+    };
+    if (engine::TextLabel* label = _text.Get()) {
+        LocalisedText::Show(*label, line);
+    }
     StartAnimation();
-    GetEngine().GetTrace().Write("banner", {{"text", text}});
+    GetEngine().GetTrace().Write("banner", {{"text", line(LanguageSettings::Texts(GetEngine()))}});
 }
 
 void TurnUI::QuestionChanged(QuestionPtr) {}
-
-void TurnUI::SetText(std::string_view text) {
-    if (engine::TextLabel* label = _text.Get()) {
-        label->SetText(text);
-    }
-}
 
 void TurnUI::StartAnimation() {
     for (const auto* animator : {&_text1Animator, &_text2Animator, &_backgroundAnimator}) {

@@ -8,7 +8,8 @@
 
 #include <string_view>
 
-// The banner at the start of every turn: "<name>'s", played by three "start" animations.
+// The banner at the start of every turn: "<name>'s" (in the player's language), played by three
+// "start" animations.
 class TurnUI : public engine::Component, public IGameListener {
 public:
     // Set in the scene; any may be missing.
@@ -27,5 +28,4 @@ protected:
 private:
     void ChallengerChanged(Character& character) override;
     void QuestionChanged(QuestionPtr currentQuestion) override;
-    void SetText(std::string_view text);
 };

@@ -28,6 +28,8 @@ TEST(LaunchOptions, ReadsEveryOptionInBothForms) {
     EXPECT_TRUE(play.options.transcript);
     EXPECT_EQ(Parse({"--input=play.txt"}).options.inputScript, std::filesystem::path("play.txt"));
     EXPECT_EQ(Parse({"--window", "960x540"}).options.window, (WindowSize{960, 540}));
+    EXPECT_TRUE(Parse({"--list-levels"}).options.listLevels);
+    EXPECT_EQ(Parse({"--lang=de"}).options.language, "de");
     EXPECT_TRUE(Parse({"--help"}).options.help);
     EXPECT_TRUE(Parse({"--version"}).options.version);
 }
@@ -61,6 +63,10 @@ TEST(LaunchOptions, RefusesWhatItCannotUse) {
         {{"--window", "100x960"}, "--window needs WIDTHxHEIGHT"},
         {{"--window", "540x5000"}, "--window needs WIDTHxHEIGHT"},
         {{"--window", "-540x960"}, "--window needs WIDTHxHEIGHT"},
+        {{"--lang", "es"}, "--lang needs en, fr, de or it"},
+        {{"--lang", "FR"}, "--lang needs en, fr, de or it"},
+        {{"--lang", "fr-FR"}, "--lang needs en, fr, de or it"},
+        {{"--lang", ""}, "--lang needs en, fr, de or it"},
     };
     for (const auto& c : cases) {
         const auto r = Parse(c.arguments);

@@ -17,11 +17,12 @@ namespace {
 // A trap that only records its springing and, like every kind, later asks for the next challenger.
 class TestPlatform : public BasePlatform {
 public:
+    static constexpr Springing Springs{"TestPlatform", "the test trap springs", "you fall", "falls"};
     int Activations = 0;
 
     void ActivatePlatform() override {
         ++Activations;
-        ReportActivated("TestPlatform");
+        ReportActivated(Springs);
         INVOKE(RequestNextChallenger, 0.5f);
     }
 };

@@ -43,9 +43,11 @@ protected:
     }
     fs::path File(const std::string& name) const { return _folder / name; }
 
-    // Runs the binary at 20 frames a game second; returns its exit code and reads its trace.
-    int Run(const std::string& arguments) {
-        const std::string command = std::string(BRAINFALL_BINARY) +
+    // Runs the binary at 20 frames a game second (with environment's variables set, "NAME=value ...");
+    // returns its exit code and reads its trace.
+    int Run(const std::string& arguments, const std::string& environment = "") {
+        const std::string command = (environment.empty() ? std::string() : "env " + environment + " ") +
+                                    std::string(BRAINFALL_BINARY) +
                                     " --headless --fixed-dt 0.05 --data-dir " + (_folder / "data").string() +
                                     " --trace " + File("trace.jsonl").string() + " " + arguments + " > " +
                                     File("out.txt").string() + " 2>&1";
@@ -576,9 +578,9 @@ TEST_F(LevelPlay, EscapeOnTheStartScreenAsksAndQuitLeaves) {
     EXPECT_LT(shade.r + shade.g + shade.b, 1.5f) << "the game behind the menu is not dimmed";
 }
 
-// The pause menu's tiles under Quit at 540 x 960.
-constexpr const char* MistakesTile = "181 803";
-constexpr const char* NameAndFlagTile = "359 803";
+// The pause menu's tiles under Language at 540 x 960.
+constexpr const char* MistakesTile = "181 883";
+constexpr const char* NameAndFlagTile = "359 883";
 
 TEST_F(LevelPlay, AMissedAnswerGoesIntoTheNotebookAndTheNotebookChangesNothingOfTheMatch) {
     // The same match with an empty notebook and with a full one (every question of the bank in it).
@@ -698,6 +700,26 @@ TEST_F(LevelPlay, AHandEditedNotebookIsReportedKeptAsideAndOpensEmpty) {
     EXPECT_EQ(kept, 1);
     EXPECT_EQ(StoredPreferences().value("Mistakes", "?"), "");
     EXPECT_EQ(StoredPreferences().value("PlayerName", ""), "Tester");
+}
+
+// The first launch speaks the system's language, later launches keep it whatever the system says
+// then, and --lang changes it for good; the banner's record carries its name line as shown.
+TEST_F(LevelPlay, TheSystemsLanguageIsTakenAtTheFirstLaunchAndKept) {
+    StorePreferences({{"PlayerName", "Zo\u00eb"}});
+    ASSERT_EQ(Run("--scene LevelGate --frames 40", "LANGUAGE= LC_ALL= LANG=de_AT.UTF-8"), 0);
+    EXPECT_GE(Find("language", 0, {{"code", "de"}}), 0);
+    EXPECT_GE(Find("prefs_set", 0, {{"key", "Language"}, {"value", "de"}}), 0);
+    EXPECT_GE(Find("banner", 0, {{"text", "Zo\u00eb"}}), 0) << "the German banner's name line is the name";
+    EXPECT_EQ(StoredPreferences().value("Language", ""), "de");
+
+    ASSERT_EQ(Run("--scene LevelGate --frames 40", "LANGUAGE= LC_ALL= LANG=fr_FR.UTF-8"), 0);
+    EXPECT_GE(Find("language", 0, {{"code", "de"}}), 0);
+    EXPECT_EQ(Find("prefs_set", 0, {{"key", "Language"}}), -1) << "nothing to store";
+
+    ASSERT_EQ(Run("--scene LevelGate --frames 40 --lang en", "LANGUAGE= LC_ALL= LANG=fr_FR.UTF-8"), 0);
+    EXPECT_GE(Find("banner", 0, {{"text", "Zo\u00eb's"}}), 0);
+    EXPECT_EQ(StoredPreferences().value("Language", ""), "en");
+    EXPECT_EQ(Run("--lang es --frames 1"), 2) << "a language the game does not speak is a usage error";
 }
 
 } // namespace

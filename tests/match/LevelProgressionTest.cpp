@@ -128,6 +128,27 @@ TEST(LevelProgression, FreshInstallGoesThroughNameToTheIceLevelAndOnRoundTheCycl
     EXPECT_EQ(run.Preferences().GetInt("CurrentLevel"), 5);
 }
 
+// Scripts start a returning player on a level from its row's counter (brainfall --list-levels).
+TEST(LevelProgression, EachRowsCounterBeforeLoadsThatRowNext) {
+    const auto levels = Levels();
+    std::set<std::string_view> kinds;
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        SCOPED_TRACE(levels[i].name);
+        // A file name and one word of --list-levels' line.
+        EXPECT_FALSE(levels[i].kind.empty());
+        EXPECT_EQ(levels[i].kind.find_first_of(" /\t"), std::string_view::npos);
+        EXPECT_TRUE(kinds.insert(levels[i].kind).second) << "two levels share a short name";
+        GameRun run;
+        run.Preferences().SetString("PlayerName", "Ann");
+        run.Preferences().SetInt("CurrentLevel", LevelManager::CounterBefore(
+                                                     static_cast<int>(i), static_cast<int>(levels.size())));
+        run.Load(StartSceneName);
+        run.Settle();
+        run.Settle();
+        EXPECT_EQ(run.SceneName(), levels[i].name);
+    }
+}
+
 TEST(LevelProgression, RestartReloadsTheSameLevelAndKeepsTheCounter) {
     GameRun run;
     run.Preferences().SetInt("CurrentLevel", 2);

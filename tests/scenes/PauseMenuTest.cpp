@@ -283,6 +283,8 @@ TEST_F(PauseMenuTest, KeysMoveThroughTheMenuAndPressItsRows) {
     Press(engine::Key::Tab);
     EXPECT_EQ(focused(), "Quit");
     Press(engine::Key::Tab);
+    EXPECT_EQ(focused(), "Language");
+    Press(engine::Key::Tab);
     EXPECT_EQ(focused(), "Mistakes") << "the tiles under the rows come next, left to right";
     Press(engine::Key::Tab);
     EXPECT_EQ(focused(), "NameAndFlag");
@@ -291,6 +293,9 @@ TEST_F(PauseMenuTest, KeysMoveThroughTheMenuAndPressItsRows) {
     Press(engine::Key::Up);
     EXPECT_EQ(focused(), "NameAndFlag");
     Press(engine::Key::Up);
+    EXPECT_EQ(focused(), "Mistakes");
+    Press(engine::Key::Up);
+    EXPECT_EQ(focused(), "Language");
     Press(engine::Key::Up);
     EXPECT_EQ(focused(), "Quit");
     Press(engine::Key::Up);
@@ -458,6 +463,40 @@ TEST_F(NotebookTest, ResumingClosesTheNotebookWithTheMenu) {
     EXPECT_TRUE(Open());
     EXPECT_TRUE(Find("PauseMenu/Overlay/Card")->ActiveSelf());
     EXPECT_FALSE(Notebook().IsOpen());
+}
+
+} // namespace
+
+namespace {
+
+// The language row steps through the four languages; the menu says everything in each at once,
+// and the save keeps the last.
+TEST_F(PauseMenuTest, TheLanguageRowStepsThroughTheFourAndTheMenuSpeaksEachAtOnce) {
+    Press(engine::Key::Escape);
+    ASSERT_TRUE(Open());
+    auto caption = [this](const std::string& path) {
+        engine::SceneObject* object = Find(path);
+        return object == nullptr ? std::string("(none)") : object->GetComponent<engine::TextLabel>()->Text();
+    };
+    const struct {
+        const char* code;
+        const char* resume;
+        const char* music;
+        const char* language;
+    } steps[] = {{"fr", "Reprendre", "Oui", "Français"},
+                 {"de", "Weiter", "An", "Deutsch"},
+                 {"it", "Riprendi", "Sì", "Italiano"},
+                 {"en", "Resume", "On", "English"}};
+    EXPECT_EQ(caption("PauseMenu/Overlay/Card/Language/Switch/State"), "English");
+    for (const auto& step : steps) {
+        Tap("PauseMenu/Overlay/Card/Language");
+        EXPECT_TRUE(Open()) << "the menu stays open";
+        EXPECT_EQ(world.Preferences().GetString("Language"), step.code);
+        EXPECT_EQ(caption("PauseMenu/Overlay/Card/Resume/Caption"), step.resume);
+        EXPECT_EQ(State("PauseMenu/Overlay/Card/Music"), step.music);
+        EXPECT_EQ(caption("PauseMenu/Overlay/Card/Language/Switch/State"), step.language);
+    }
+    EXPECT_EQ(world.Engine().GetTrace().Events("language").size(), 4u);
 }
 
 } // namespace

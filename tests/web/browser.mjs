@@ -144,7 +144,9 @@ export function desktopTrace(args) {
   try {
     const result = spawnSync(desktopBinary, ['--headless', '--data-dir', join(folder, 'save'), '--trace',
                                              join(folder, 'trace.jsonl'), ...args],
-                             { encoding: 'utf8', timeout: 300000 });
+                             // The browser's own language is English; so is the desktop's, whatever this machine's.
+                             { encoding: 'utf8', timeout: 300000,
+                               env: { ...process.env, LANGUAGE: '', LC_ALL: 'C', LC_MESSAGES: '', LANG: 'C' } });
     if (result.status !== 0) {
       throw new Error(`the desktop run failed (${result.error ?? result.status}): ${result.stderr}`);
     }

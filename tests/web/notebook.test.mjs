@@ -19,8 +19,8 @@ after(async () => {
   server?.close();
 });
 
-const MistakesTile = { x: 181, y: 803 };
-const NameAndFlagTile = { x: 359, y: 803 };
+const MistakesTile = { x: 181, y: 883 };
+const NameAndFlagTile = { x: 359, y: 883 };
 // Where "Leave" is when the menu asks before a level is left.
 const LeaveButton = { x: 270, y: 577 };
 

@@ -7,6 +7,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SceneRecorder.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine {
@@ -24,7 +25,7 @@ Engine::Engine(EngineConfig config)
     _log.SetEcho(_config.echoLog);
     _preferences = std::make_unique<PreferenceStore>(InFolder(_config.dataFolder, "preferences.json"), _log);
     _preferences->SetSaveFailureListener([this](const std::string& reason) {
-        _notices.Post("Progress cannot be saved: " + reason, _time.runTime);
+        _notices.Post("Progress cannot be saved: " + reason, _time.runTime, false, "CannotSave", reason);
     });
     _analytics = std::make_unique<Analytics>(InFolder(_config.dataFolder, "analytics.jsonl"), _log);
     _trace.SetStamp([this](nlohmann::json& record) {
@@ -54,6 +55,9 @@ bool Engine::LoadSceneNow(const std::string& name) {
     // A pause asked for in the switch's own frame (Escape, a lost focus) stays: the new scene's
     // menu shows it. A scene without a menu could never lift it, so that one runs.
     // The old scene is emptied while it is still the active one, so its destroyed steps see it.
+    if (_recorder != nullptr) {
+        _recorder->Clear(); // while the stand-ins it may show are still there to remove
+    }
     _scene->Unload();
     _notices.EndScene();
     _scene = std::make_unique<Scene>(*this, name);
@@ -66,6 +70,13 @@ bool Engine::LoadSceneNow(const std::string& name) {
     }
     _trace.Write("scene_loaded", {{"name", name}});
     return true;
+}
+
+SceneRecorder& Engine::Recorder() {
+    if (_recorder == nullptr) {
+        _recorder = std::make_unique<SceneRecorder>();
+    }
+    return *_recorder;
 }
 
 void Engine::SwitchScene() {
@@ -176,25 +187,29 @@ void Engine::Frame(float deltaSeconds) {
     if (game) {
         _animation->Advance(*_scene, deltaSeconds);
     }
-    // 10. The screen fader (game); at its midpoint it asks for a scene, loaded in step 15.
+    // 10. The screen fader (game); at its midpoint it asks for a scene, loaded in step 16.
     if (game) {
         _fader.Advance(deltaSeconds);
     }
-    // 11. Interface: layout for this frame's poses, and the draw list only if the frame is drawn.
+    // 11. Recording (game), once a component has started it: the world as this frame draws it.
+    if (game && _recorder != nullptr) {
+        _recorder->Sample(*_scene, _time.time);
+    }
+    // 12. Interface: layout for this frame's poses, and the draw list only if the frame is drawn.
     _drawsThisFrame = _renderer != nullptr && _renderer->WantsFrame();
     _interface->Update(*_scene, _drawsThisFrame ? &_drawList : nullptr);
-    // 12. Audio: sounds asked for during this frame start together, with their loop flags.
+    // 13. Audio: sounds asked for during this frame start together, with their loop flags.
     if (_audio != nullptr) {
         _audio->Advance(_time.time);
     }
-    // 13. Renderer: the world as everything above left it, the interface and the fader over it.
+    // 14. Renderer: the world as everything above left it, the interface and the fader over it.
     //     While paused the cover is left out: it would hide the pause menu, nearly black mid-fade.
     if (_drawsThisFrame) {
         _renderer->Render(*_scene, _drawList, _time.paused ? Colour{0.0f, 0.0f, 0.0f, 0.0f} : _fader.Cover());
     }
-    // 14. Deferred destruction, children before parents.
+    // 15. Deferred destruction, children before parents.
     _scene->FlushDestruction();
-    // 15. Scene switch, last: nothing of the old scene runs after it.
+    // 16. Scene switch, last: nothing of the old scene runs after it.
     SwitchScene();
 }
 

@@ -28,6 +28,7 @@ class InputSource;
 class PhysicsWorld;
 class Platform;
 class Renderer;
+class SceneRecorder;
 class UiSystem;
 
 struct FrameTime {
@@ -148,6 +149,11 @@ public:
     // Whether this frame is drawn: set before the interface step, which builds the draw list only then.
     bool DrawsThisFrame() const { return _drawsThisFrame; }
 
+    // The record of the last seconds of the scene, sampled by the frame once it has moved and
+    // animated everything (see SceneRecorder); made, with its memory, on first use. Loading a
+    // scene clears it.
+    SceneRecorder& Recorder();
+
 private:
     bool PumpPlatform();
     void SilenceWhilePaused();
@@ -169,6 +175,7 @@ private:
     std::vector<std::string> _sceneRequests;
     PlatformEvents _events;
     DrawList2D _drawList;
+    std::unique_ptr<SceneRecorder> _recorder;
 
     // Slots, in frame order; destroyed in reverse.
     std::unique_ptr<Platform> _platform;

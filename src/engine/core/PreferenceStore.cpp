@@ -347,6 +347,17 @@ void PreferenceStore::KeepAsideBeforeNextSave(std::string_view why) {
                "; the file as it was is kept aside before it is replaced");
 }
 
+void PreferenceStore::ReportUnusable(std::string_view key, std::string_view why) {
+    auto it = _values.find(key);
+    if (it == _values.end()) {
+        return;
+    }
+    _copyBeforeSave = true;
+    _log.Error("Preferences: \"" + std::string(key) + "\" held " +
+               it->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).substr(0, 40) + ", " +
+               std::string(why) + "; the file as it was is kept aside before it is replaced");
+}
+
 bool PreferenceStore::KeepFileAside() {
     const FileRead current = ReadRegularFile(_file, MaxFileBytes);
     std::string error = current.error;

@@ -54,6 +54,9 @@ public:
     // A value the game found damaged (a text it cannot read back) and is about to replace: why is
     // reported, and the file as it is kept aside before the next save, as for a value of the wrong kind.
     void KeepAsideBeforeNextSave(std::string_view why);
+    // A value of a kept kind that the game still cannot use (a code it does not know): reported
+    // with why, and the file as it is kept aside before the next save replaces it.
+    void ReportUnusable(std::string_view key, std::string_view why);
 
     const std::filesystem::path& File() const { return _file; }
     // False when changes are kept in memory only (no file, or one this run may not replace).

@@ -65,6 +65,17 @@ public:
         }
         return found;
     }
+    // Calls visit(T&) for each of them in the same order, with no list made: for what walks them
+    // every frame. visit must not add or destroy components.
+    template <class T, class Visit> void ForEachComponent(Visit&& visit, bool includeInactive = false) const {
+        const Matches& matches = MatchesOf<T>();
+        for (std::size_t i = 0; i < matches.components.size(); ++i) {
+            const Component* c = matches.components[i];
+            if (!c->IsDestroyed() && (includeInactive || c->IsActiveAndEnabled())) {
+                visit(*static_cast<T*>(matches.targets[i]));
+            }
+        }
+    }
     template <class T> T* FindComponent(bool includeInactive = false) const {
         const Matches& matches = MatchesOf<T>();
         for (std::size_t i = 0; i < matches.components.size(); ++i) {

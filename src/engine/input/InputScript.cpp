@@ -23,7 +23,7 @@ namespace {
 // Script times are compared as screenshot times are: a frame at or after the moment takes it.
 constexpr double TimeTolerance = 1e-9;
 
-constexpr std::array<std::pair<std::string_view, Key>, 25> KeyNames{{
+constexpr std::array<std::pair<std::string_view, Key>, 26> KeyNames{{
     {"0", Key::Num0},
     {"1", Key::Num1},
     {"2", Key::Num2},
@@ -49,6 +49,7 @@ constexpr std::array<std::pair<std::string_view, Key>, 25> KeyNames{{
     {"F11", Key::F11},
     {"Back", Key::Back},
     {"SelectAll", Key::SelectAll},
+    {"R", Key::R},
 }};
 
 std::vector<std::string_view> Words(std::string_view line) {

@@ -34,6 +34,7 @@ enum class Key {
     F11,
     Back,      // a phone's back key
     SelectAll, // the select-all chord: Ctrl+A (Cmd+A on a Mac keyboard)
+    R,         // the letter key (an end card's replay)
     Count,     // the number of keys above, not a key
 };
 

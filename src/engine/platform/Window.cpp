@@ -56,6 +56,8 @@ Key ToKey(SDL_Keycode code) {
         return Key::F11;
     case SDLK_AC_BACK:
         return Key::Back;
+    case SDLK_r:
+        return Key::R;
     default:
         return Key::Other;
     }

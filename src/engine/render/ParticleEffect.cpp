@@ -33,6 +33,11 @@ glm::quat FromUp(glm::vec3 axis) {
 } // namespace
 
 void ParticleEffect::OnCreate() {
+    if (held) {
+        // A held effect's particles come from outside; drawing none from the engine's random
+        // stream keeps every later draw of a seeded run as it was.
+        return;
+    }
     Random& random = GetEngine().GetRandom();
     const glm::vec3 origin = Object().Position();
     const glm::quat rotation = Object().Rotation() * FromUp(settings.axis);
@@ -54,6 +59,9 @@ void ParticleEffect::OnCreate() {
 }
 
 void ParticleEffect::OnFrame() {
+    if (held) {
+        return;
+    }
     const float dt = DeltaTime();
     const float keep = std::max(0.0f, 1.0f - settings.drag * dt);
     for (Particle& p : _particles) {

@@ -6,6 +6,7 @@
 #include "engine/core/Templates.h"
 
 #include <glm/vec3.hpp>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,9 @@ struct ParticleSettings {
 class ParticleEffect : public Component {
 public:
     ParticleSettings settings;
+    // A held effect emits nothing, moves nothing and never removes itself: its particles are
+    // whatever SetParticles last gave it (a replay shows recorded ones). Set before creation.
+    bool held = false;
 
     struct Particle {
         glm::vec3 position;
@@ -44,6 +48,10 @@ public:
         float lifetime;
     };
     const std::vector<Particle>& Particles() const { return _particles; }
+    // Replaces the particles, reusing their memory once it is large enough.
+    void SetParticles(std::span<const Particle> particles) {
+        _particles.assign(particles.begin(), particles.end());
+    }
     // Colour and size of a particle now.
     Colour ColourOf(const Particle& particle) const;
     float SizeOf(const Particle& particle) const;
