@@ -12,6 +12,7 @@
 #include "scenes/TextFit.h"
 #include "ui/LocalisedText.h"
 #include "ui/MistakesPage.h"
+#include "ui/OrientationLayout.h"
 #include "ui/PauseMenu.h"
 
 #include <string>
@@ -41,6 +42,8 @@ constexpr float LowerHeight = 76.0f;
 constexpr float LowerGap = 16.0f;
 constexpr float TileGap = 16.0f;
 constexpr float BottomPadding = 22.0f;
+// Wide windows: the card in the middle with this much room over and under it.
+constexpr float WideMargin = 34.0f;
 
 const glm::vec2 Centre{0.5f, 0.5f};
 
@@ -134,9 +137,6 @@ PauseMenu& BuildPauseMenu(engine::Scene& scene, PauseButton button, NameChange n
     root.SetActive(false);
     auto& canvas = root.AddComponent<engine::Canvas>();
     canvas.sortOrder = SortOrder;
-    // Wide windows: the card over the middle, as large as the screen's height allows (it hangs
-    // below the middle, see cardBottom).
-    canvas.landscapeReference = {960.0f, 960.0f};
     auto& menu = root.AddComponent<PauseMenu>();
     if (button == PauseButton::Shown) {
         CornerButton(scene, root, menu);
@@ -162,6 +162,12 @@ PauseMenu& BuildPauseMenu(engine::Scene& scene, PauseButton button, NameChange n
     SceneObject& card =
         kit::Element(scene, overlay, "Card", Centre, Centre, {0.0f, cardY}, {CardWidth, cardHeight});
     kit::Rounded(card, {CardWidth, cardHeight}, 36.0f, kit::Cream);
+    // Wide windows: the card in the middle, as large as the screen's height allows. Upright it
+    // hangs below the middle, so that the rows stay where they were.
+    canvas.landscapeReference = {960.0f, cardHeight + 2.0f * WideMargin};
+    auto* cardRect = card.GetComponent<engine::UiRect>();
+    root.AddComponent<OrientationLayout>()._placements.push_back(
+        {*cardRect, cardRect->AnchoredPosition(), cardRect->sizeDelta, {0.0f, 0.0f}, cardRect->sizeDelta});
     menu._card = card;
     // Nothing plays on the title and name screens: there it is the game's menu, not a pause.
     const bool level = button == PauseButton::Shown;

@@ -5,6 +5,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextLabel.h"
+#include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
 #include "match/MistakeNotebook.h"
 #include "play/AutoPlayer.h"
@@ -267,6 +268,51 @@ TEST(PauseMenuOutsideALevel, IsTitledMenuAndQuitLeavesAtOnce) {
 
 // The menu without a pointer: Resume has the focus as it opens, Down and Tab move down the rows,
 // Up back, Return and Space press the focused row.
+// Upright, the rows are where the README says (the first four where they always were); in every
+// window the whole card, from its top to the tiles at its foot, is on the screen.
+TEST_F(PauseMenuTest, TheCardAndEveryRowLieOnTheScreenInEveryWindow) {
+    Press(engine::Key::Escape);
+    ASSERT_TRUE(Open());
+    // Window points (origin top left, y down) of a corner of an element's rect.
+    const auto corner = [this](const std::string& path, float fx, float fy) {
+        engine::SceneObject* element = Find(path);
+        const auto* rect = element->GetComponent<engine::UiRect>();
+        const glm::vec2 local = rect->RectMin() + rect->RectSize() * glm::vec2(fx, fy);
+        const glm::vec4 placed = element->LocalToWorld() * glm::vec4(local, 0.0f, 1.0f);
+        return glm::vec2(placed.x, static_cast<float>(world.Engine().Interface().ScreenSize().y) - placed.y);
+    };
+    const struct {
+        std::string path;
+        glm::vec2 at;
+    } documented[] = {{"Resume", {270, 349}},     {"Music", {270, 463}},    {"Sounds", {270, 577}},
+                      {"Quit", {270, 691}},       {"Language", {270, 791}}, {"Mistakes", {181, 883}},
+                      {"NameAndFlag", {359, 883}}};
+    for (const glm::ivec2 window : {glm::ivec2(540, 960), glm::ivec2(1280, 720), glm::ivec2(960, 540)}) {
+        SCOPED_TRACE(std::to_string(window.x) + "x" + std::to_string(window.y));
+        world.Engine().Events().SetWindow(window.x, window.y, 1.0f);
+        input->Push(InputEvent::Resize(window.x, window.y));
+        Step();
+        Step();
+        ASSERT_EQ(world.Engine().Interface().ScreenSize(), window);
+        world.Engine().Interface().Layout(world.Engine().ActiveScene(), window);
+        const glm::vec2 top = corner("PauseMenu/Overlay/Card", 0.0f, 1.0f);
+        const glm::vec2 bottom = corner("PauseMenu/Overlay/Card", 1.0f, 0.0f);
+        EXPECT_GE(top.x, 0.0f);
+        EXPECT_GE(top.y, 0.0f);
+        EXPECT_LE(bottom.x, static_cast<float>(window.x));
+        EXPECT_LE(bottom.y, static_cast<float>(window.y) - 10.0f) << "the card's foot runs off the screen";
+        for (const auto& row : documented) {
+            const glm::vec2 foot = corner("PauseMenu/Overlay/Card/" + row.path, 0.5f, 0.0f);
+            EXPECT_LT(foot.y, bottom.y) << row.path << " runs past the card";
+            if (window == glm::ivec2(540, 960)) {
+                const glm::vec2 centre = corner("PauseMenu/Overlay/Card/" + row.path, 0.5f, 0.5f);
+                EXPECT_NEAR(centre.x, row.at.x, 1.0f) << row.path;
+                EXPECT_NEAR(centre.y, row.at.y, 1.0f) << row.path;
+            }
+        }
+    }
+}
+
 TEST_F(PauseMenuTest, KeysMoveThroughTheMenuAndPressItsRows) {
     Press(engine::Key::Escape);
     ASSERT_TRUE(Open());
