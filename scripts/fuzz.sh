@@ -15,7 +15,7 @@ cmake --build "$build" --target fuzz_targets -j "$jobs" -- --no-print-directory
 
 status=0
 mkdir -p "$build/crashes"
-for target in preferences question arithmetic input_script wav sound_decode picture_decode; do
+for target in preferences question arithmetic notebook input_script wav sound_decode picture_decode; do
     corpus="$build/corpus/$target"
     log="$build/fuzz-$target.log"
     mkdir -p "$corpus"

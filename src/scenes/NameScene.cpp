@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
+#include "engine/core/PreferenceStore.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -239,6 +240,16 @@ void BuildNameScene(engine::Scene& scene, bool showLog) {
     fit._maxFontSize = 34.0f;
     fit._minFontSize = 20.0f;
     fit._width = 400.0f;
+    // Opened again from the pause menu, the screen shows the name and flag stored: the player
+    // changes what they want and confirms the rest as it was. On a first launch both are absent.
+    const engine::PreferenceStore& saved = scene.GetEngine().Preferences();
+    input.SetText(saved.GetString("PlayerName"));
+    const std::string savedFlag = saved.GetString("PlayerFlag");
+    for (std::size_t i = 0; i < flags.size(); ++i) {
+        if (FlagTypeName(flags[i].flagType) == savedFlag) {
+            scroll.RestAt(static_cast<std::int32_t>(i));
+        }
+    }
     // In the gap between the field and the button.
     engine::SceneObject& rule = Element(scene, root, "NameRule", centre, {0.0f, -198.0f}, {440.0f, 36.0f});
     auto& ruleText = Label(rule, "", 22.0f, Ink);
@@ -279,6 +290,6 @@ void BuildNameScene(engine::Scene& scene, bool showLog) {
     ruleHint._readyTint = kit::DeepOrange;
     ruleHint._caption = caption;
     // Escape asks before leaving, as everywhere in the game.
-    BuildPauseMenu(scene, PauseButton::Hidden);
+    BuildPauseMenu(scene, PauseButton::Hidden, NameChange::Hidden);
     BuildNoticeBanner(scene);
 }

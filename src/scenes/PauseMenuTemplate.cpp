@@ -7,9 +7,12 @@
 #include "engine/ui/PictureWidget.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiRect.h"
+#include "scenes/MistakesPageTemplate.h"
 #include "scenes/TemplateKit.h"
 #include "scenes/TextFit.h"
 #include "ui/LocalisedText.h"
+#include "ui/MistakesPage.h"
+#include "ui/OrientationLayout.h"
 #include "ui/PauseMenu.h"
 
 #include <string>
@@ -29,6 +32,18 @@ constexpr float RowWidth = 340.0f;
 constexpr float RowHeight = 92.0f;
 constexpr float RowGap = 22.0f;
 constexpr float Radius = 26.0f;
+// From the card's top to Resume's: room for the title.
+constexpr float TitleRoom = 135.0f;
+// Resume's centre over the screen's: the four first rows keep the places players (and scripts) know.
+constexpr float ResumeY = 131.0f;
+// Under Quit, the "Language" row and the two tiles ("Mistakes", "Name and flag") are lower than the
+// rows above and closer together, so that the card stays on a 540 x 960 screen.
+constexpr float LowerHeight = 76.0f;
+constexpr float LowerGap = 16.0f;
+constexpr float TileGap = 16.0f;
+constexpr float BottomPadding = 22.0f;
+// Wide windows: the card in the middle with this much room over and under it.
+constexpr float WideMargin = 34.0f;
 
 const glm::vec2 Centre{0.5f, 0.5f};
 
@@ -43,10 +58,10 @@ engine::TextLabel& Caption(engine::Scene& scene, SceneObject& parent, std::strin
 
 // A rounded button of the card's column at height y (from the card's centre).
 engine::Button& RowButton(engine::Scene& scene, SceneObject& card, std::string name, float y,
-                          engine::Colour colour) {
+                          engine::Colour colour, float height = RowHeight) {
     SceneObject& row =
-        kit::Element(scene, card, std::move(name), Centre, Centre, {0.0f, y}, {RowWidth, RowHeight});
-    kit::Rounded(row, {RowWidth, RowHeight}, Radius, colour);
+        kit::Element(scene, card, std::move(name), Centre, Centre, {0.0f, y}, {RowWidth, height});
+    kit::Rounded(row, {RowWidth, height}, Radius, colour);
     return row.AddComponent<engine::Button>();
 }
 
@@ -65,8 +80,8 @@ engine::TextLabel& Fitted(engine::TextLabel& label, float width, float minFontSi
 void SwitchRow(engine::Scene& scene, SceneObject& card, PauseMenu& menu, std::string_view name,
                TextKey caption, float y, engine::WeakRef<engine::Button>& button,
                engine::WeakRef<engine::TextLabel>& state, engine::WeakRef<engine::ImageElement>& pill,
-               float pillWidth = 104.0f) {
-    engine::Button& press = RowButton(scene, card, std::string(name), y, kit::DeepSky);
+               float pillWidth = 104.0f, float height = RowHeight) {
+    engine::Button& press = RowButton(scene, card, std::string(name), y, kit::DeepSky, height);
     button = press;
     SceneObject& row = press.Object();
     // The caption runs from the row's left padding to the pill, whatever the pill's width.
@@ -77,7 +92,7 @@ void SwitchRow(engine::Scene& scene, SceneObject& card, PauseMenu& menu, std::st
     const float captionLeft = -RowWidth * 0.5f + Padding;
     const float captionWidth = pillX - pillWidth * 0.5f - Gap - captionLeft;
     LocalisedText::Show(Fitted(Caption(scene, row, "Caption", "", {captionLeft + captionWidth * 0.5f, 0.0f},
-                                       {captionWidth, RowHeight}, 42.0f, kit::White, engine::TextAlign::Left),
+                                       {captionWidth, height}, 42.0f, kit::White, engine::TextAlign::Left),
                                captionWidth, 26.0f),
                         caption);
     const glm::vec2 pillSize{pillWidth, 58.0f};
@@ -86,6 +101,18 @@ void SwitchRow(engine::Scene& scene, SceneObject& card, PauseMenu& menu, std::st
     pill = kit::Rounded(pillObject, pillSize, pillSize.y * 0.5f, menu._onColour);
     state = Fitted(Caption(scene, pillObject, "State", "", {0.0f, 0.0f}, pillSize, 34.0f, kit::Ink),
                    pillWidth - 16.0f, 22.0f);
+}
+
+// A tile under the rows; its caption wraps to two lines where the tile is narrow.
+engine::Button& Tile(engine::Scene& scene, SceneObject& card, std::string name, TextKey text, glm::vec2 at,
+                     float width, engine::Colour colour) {
+    SceneObject& tile = kit::Element(scene, card, std::move(name), Centre, Centre, at, {width, LowerHeight});
+    kit::Rounded(tile, {width, LowerHeight}, Radius, colour);
+    engine::TextLabel& caption =
+        Caption(scene, tile, "Caption", "", {0.0f, 0.0f}, {width - 16.0f, LowerHeight}, 28.0f, kit::White);
+    caption.SetWrap(true);
+    LocalisedText::Show(caption, text);
+    return tile.AddComponent<engine::Button>();
 }
 
 void CornerButton(engine::Scene& scene, SceneObject& root, PauseMenu& menu) {
@@ -104,15 +131,12 @@ void CornerButton(engine::Scene& scene, SceneObject& root, PauseMenu& menu) {
 
 } // namespace
 
-PauseMenu& BuildPauseMenu(engine::Scene& scene, PauseButton button) {
+PauseMenu& BuildPauseMenu(engine::Scene& scene, PauseButton button, NameChange name) {
     SceneObject& root = scene.CreateObject("PauseMenu");
     // Inactive while it is put together, so the menu is created with every field set.
     root.SetActive(false);
     auto& canvas = root.AddComponent<engine::Canvas>();
     canvas.sortOrder = SortOrder;
-    // Wide windows: the card over the middle, as large as the screen's height allows (it hangs
-    // below the middle by half a row, see cardY).
-    canvas.landscapeReference = {960.0f, 880.0f};
     auto& menu = root.AddComponent<PauseMenu>();
     if (button == PauseButton::Shown) {
         CornerButton(scene, root, menu);
@@ -125,22 +149,35 @@ PauseMenu& BuildPauseMenu(engine::Scene& scene, PauseButton button) {
         .AddComponent<engine::PictureWidget>()
         .SetTint({0.06f, 0.05f, 0.16f, 0.62f});
 
-    const float rows = 5.0f;
-    const float columnHeight = rows * RowHeight + (rows - 1.0f) * RowGap;
-    const float cardHeight = columnHeight + 190.0f;
-    // The language row came last, below Quit: the card grows downwards only, so the rows above
-    // stay where players (and scripts) know them.
-    const float cardY = -0.5f * (RowHeight + RowGap);
+    // Laid out over the screen's centre first, then put on the card, which reaches from above
+    // Resume to below the tiles.
+    const float step = RowHeight + RowGap;
+    const float quitY = ResumeY - 3.0f * step;
+    const float languageY = quitY - RowHeight * 0.5f - LowerGap - LowerHeight * 0.5f;
+    const float tileRowY = languageY - LowerHeight - LowerGap;
+    const float cardTop = ResumeY + RowHeight * 0.5f + TitleRoom;
+    const float cardBottom = tileRowY - LowerHeight * 0.5f - BottomPadding;
+    const float cardHeight = cardTop - cardBottom;
+    const float cardY = (cardTop + cardBottom) * 0.5f;
     SceneObject& card =
         kit::Element(scene, overlay, "Card", Centre, Centre, {0.0f, cardY}, {CardWidth, cardHeight});
     kit::Rounded(card, {CardWidth, cardHeight}, 36.0f, kit::Cream);
+    // Wide windows: the card in the middle, as large as the screen's height allows. Upright it
+    // hangs below the middle, so that the rows stay where they were.
+    canvas.landscapeReference = {960.0f, cardHeight + 2.0f * WideMargin};
+    auto* cardRect = card.GetComponent<engine::UiRect>();
+    root.AddComponent<OrientationLayout>()._placements.push_back(
+        {*cardRect, cardRect->AnchoredPosition(), cardRect->sizeDelta, {0.0f, 0.0f}, cardRect->sizeDelta});
+    menu._card = card;
     // Nothing plays on the title and name screens: there it is the game's menu, not a pause.
     const bool level = button == PauseButton::Shown;
     LocalisedText::Show(Caption(scene, card, "Title", "", {0.0f, cardHeight * 0.5f - 70.0f},
                                 {CardWidth, 90.0f}, 60.0f, kit::Ink),
                         level ? TextKey::PauseTitle : TextKey::MenuTitle);
 
-    float y = columnHeight * 0.5f - RowHeight * 0.5f - 40.0f;
+    // Resume's height on the card.
+    const float top = ResumeY - cardY;
+    float y = top;
     engine::Button& resume = RowButton(scene, card, "Resume", y, kit::DeepMint);
     // Return, Space or Escape straight back to the game.
     resume.focusFirst = true;
@@ -160,10 +197,10 @@ PauseMenu& BuildPauseMenu(engine::Scene& scene, PauseButton button) {
         Caption(scene, quit.Object(), "Caption", "", {0.0f, 0.0f}, {RowWidth, RowHeight}, 44.0f, kit::White),
         TextKey::Quit);
     menu._quitButton = quit;
-    y -= RowHeight + RowGap;
+
     engine::WeakRef<engine::ImageElement> languagePill;
-    SwitchRow(scene, card, menu, "Language", TextKey::LanguageRow, y, menu._languageButton,
-              menu._languageState, languagePill, 136.0f);
+    SwitchRow(scene, card, menu, "Language", TextKey::LanguageRow, languageY - cardY, menu._languageButton,
+              menu._languageState, languagePill, 136.0f, LowerHeight);
     // Not a switch: a plain pill, neither the on nor the off colour.
     if (engine::ImageElement* pill = languagePill.Get()) {
         pill->colour = kit::Cream;
@@ -171,19 +208,33 @@ PauseMenu& BuildPauseMenu(engine::Scene& scene, PauseButton button) {
     if (engine::TextLabel* state = menu._languageState.Get()) {
         LocalisedText::Show(*state, TextKey::LanguageName);
     }
-    menu._rows = {resume.Object(), menu._musicButton->Object(), menu._soundsButton->Object(), quit.Object(),
-                  menu._languageButton->Object()};
+
+    // Under Language, two tiles side by side (one across the row on the name screen).
+    const float tileY = tileRowY - cardY;
+    const bool offerName = name == NameChange::Offered;
+    const float tileWidth = offerName ? (RowWidth - TileGap) * 0.5f : RowWidth;
+    const float tileX = offerName ? -(tileWidth + TileGap) * 0.5f : 0.0f;
+    engine::Button& mistakes =
+        Tile(scene, card, "Mistakes", TextKey::Mistakes, {tileX, tileY}, tileWidth, kit::DeepLilac);
+    menu._mistakesButton = mistakes;
+    menu._mistakes = BuildMistakesPage(scene);
+    menu._rows = {resume.Object(), menu._musicButton->Object(),    menu._soundsButton->Object(),
+                  quit.Object(),   menu._languageButton->Object(), mistakes.Object()};
+    if (offerName) {
+        menu._nameButton = Tile(scene, card, "NameAndFlag", TextKey::NameAndFlag, {-tileX, tileY}, tileWidth,
+                                kit::DeepOrange);
+    }
 
     if (level) {
         // Quit in a level asks first: a slip of the finger must not cost the level.
         menu._askBeforeQuit = true;
         SceneObject& confirm = kit::Fill(scene, card, "Confirm");
         kit::NoHits(confirm);
-        const float top = columnHeight * 0.5f - RowHeight * 0.5f - 40.0f;
         engine::TextLabel& question = Caption(scene, confirm, "Question", "", {0.0f, top - 40.0f},
                                               {RowWidth + 40.0f, 2.0f * RowHeight}, 38.0f, kit::Ink);
         question.SetWrap(true);
         LocalisedText::Show(question, TextKey::LeaveQuestion);
+        menu._question = question;
         // "Keep playing" where Quit was, so a second tap on Quit stays.
         engine::Button& stay =
             RowButton(scene, confirm, "Stay", top - 3.0f * (RowHeight + RowGap), kit::DeepMint);
@@ -193,9 +244,10 @@ PauseMenu& BuildPauseMenu(engine::Scene& scene, PauseButton button) {
                             TextKey::KeepPlaying);
         engine::Button& leave =
             RowButton(scene, confirm, "Leave", top - 2.0f * (RowHeight + RowGap), kit::DeepBerry);
-        LocalisedText::Show(Caption(scene, leave.Object(), "Caption", "", {0.0f, 0.0f}, {RowWidth, RowHeight},
-                                    44.0f, kit::White),
-                            TextKey::Leave);
+        engine::TextLabel& leaveCaption = Caption(scene, leave.Object(), "Caption", "", {0.0f, 0.0f},
+                                                  {RowWidth, RowHeight}, 44.0f, kit::White);
+        LocalisedText::Show(leaveCaption, TextKey::Leave);
+        menu._leaveCaption = leaveCaption;
         menu._confirm = confirm;
         menu._stayButton = stay;
         menu._leaveButton = leave;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
@@ -114,6 +115,25 @@ void FlagScroll::StartQueued() {
 void FlagScroll::Queue(std::int32_t steps) {
     const std::int32_t destination = std::clamp(Destination() + steps, 0, LastIndex);
     _queued = destination - _index;
+}
+
+void FlagScroll::RestAt(std::int32_t index) {
+    engine::SceneObject* strip = _panel.Get();
+    if (strip == nullptr) {
+        return;
+    }
+    const std::int32_t target = std::clamp(index, 0, LastIndex);
+    // The next flag lies one flag's width further left, as a glide to it leaves the strip.
+    const float shift = -static_cast<float>(target - _index) * _flagSize;
+    if (engine::UiRect* rect = strip->GetComponent<engine::UiRect>()) {
+        // Through the rect, which places the strip from its anchored position until laid out.
+        rect->SetAnchoredPosition(rect->AnchoredPosition() + glm::vec2(shift, 0.0f));
+    } else {
+        strip->SetLocalPosition(strip->LocalPosition() + glm::vec3(shift, 0.0f, 0.0f));
+    }
+    _index = target;
+    _move = false;
+    _queued = 0;
 }
 
 std::int32_t FlagScroll::FlagAt(glm::vec2 screenPoint) {

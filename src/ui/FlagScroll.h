@@ -38,6 +38,9 @@ public:
     // Queues steps flags on (negative: back), kept within 0..4; the glides start from the next frame
     // step (at once when idle).
     void Queue(std::int32_t steps);
+    // Puts the strip at rest on the flag at index (kept within 0..4) at once, with no glide: the
+    // screen opening on a flag chosen before. Before the first layout too.
+    void RestAt(std::int32_t index);
 
 protected:
     void OnFrame() override;

@@ -5,8 +5,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageElement.h"
 #include "engine/ui/TextLabel.h"
+#include "engine/ui/UiSystem.h"
 #include "ui/LanguageSettings.h"
 #include "ui/LocalisedText.h"
+#include "ui/MistakesPage.h"
 
 #include <functional>
 
@@ -42,19 +44,28 @@ void PauseMenu::OnCreate() {
     Wire(_resumeButton, *this, [](PauseMenu& menu) { menu.Close(); });
     Wire(_musicButton, *this, [](PauseMenu& menu) { menu.Flip(SoundSwitch::Music); });
     Wire(_soundsButton, *this, [](PauseMenu& menu) { menu.Flip(SoundSwitch::Sounds); });
-    Wire(_quitButton, *this, [](PauseMenu& menu) {
-        if (menu._askBeforeQuit && menu._confirm) {
-            menu.Ask(true);
-        } else {
-            menu.Quit();
-        }
-    });
+    Wire(_quitButton, *this, [](PauseMenu& menu) { menu.LeaveOrAsk(Leaving::Game); });
     Wire(_languageButton, *this, [](PauseMenu& menu) {
         engine::Engine& engine = menu.GetEngine();
         LanguageSettings::Set(engine, LanguageSettings::Next(LanguageSettings::Current(engine)));
     });
+    Wire(_mistakesButton, *this, [](PauseMenu& menu) { menu.OpenMistakes(); });
+    Wire(_nameButton, *this, [](PauseMenu& menu) { menu.LeaveOrAsk(Leaving::ForNameScreen); });
+    if (MistakesPage* mistakes = _mistakes.Get()) {
+        mistakes->onClosed = [self = engine::WeakRef<PauseMenu>(*this)]() {
+            if (PauseMenu* live = self.Get()) {
+                if (engine::SceneObject* card = live->_card.Get()) {
+                    card->SetActive(true);
+                }
+                // The keys go on from where they left the menu.
+                if (engine::Button* tile = live->_mistakesButton.Get()) {
+                    live->GetEngine().Interface().FocusButton(*tile);
+                }
+            }
+        };
+    }
     Wire(_stayButton, *this, [](PauseMenu& menu) { menu.Ask(false); });
-    Wire(_leaveButton, *this, [](PauseMenu& menu) { menu.Quit(); });
+    Wire(_leaveButton, *this, [](PauseMenu& menu) { menu.Leave(); });
     if (engine::SceneObject* confirm = _confirm.Get()) {
         confirm->SetActive(false);
     }
@@ -68,7 +79,10 @@ void PauseMenu::OnFrame() {
     const engine::Input& input = GetEngine().GetInput();
     const bool leaveKey = input.KeyPressed(engine::Key::Escape) || input.KeyPressed(engine::Key::Back);
     if (IsOpen()) {
-        if (leaveKey && IsAsking()) {
+        if (leaveKey && ShowsMistakes()) {
+            // Out of the notebook, back to the menu it was opened from.
+            _mistakes->Close();
+        } else if (leaveKey && IsAsking()) {
             // Escape answers the question as "stay": back to the menu, not out of it.
             Ask(false);
         } else if (leaveKey) {
@@ -86,6 +100,10 @@ void PauseMenu::Open() {
         return;
     }
     ShowSwitches();
+    // A scene already giving way (a fade under way) would replace the name screen as it came.
+    if (engine::Button* name = _nameButton.Get()) {
+        name->Object().SetActive(!GetEngine().Fader().Running());
+    }
     overlay->SetActive(true);
     if (engine::Button* corner = _pauseButton.Get()) {
         corner->Object().SetActive(false);
@@ -99,6 +117,9 @@ void PauseMenu::Close() {
         return;
     }
     Ask(false);
+    if (MistakesPage* mistakes = _mistakes.Get()) {
+        mistakes->Close();
+    }
     overlay->SetActive(false);
     if (engine::Button* corner = _pauseButton.Get()) {
         corner->Object().SetActive(true);
@@ -121,6 +142,56 @@ void PauseMenu::Ask(bool asking) {
         if (engine::SceneObject* r = row.Get()) {
             r->SetActive(!asking);
         }
+    }
+    if (engine::Button* name = _nameButton.Get()) {
+        name->Object().SetActive(!asking && !GetEngine().Fader().Running());
+    }
+}
+
+bool PauseMenu::ShowsMistakes() const {
+    const MistakesPage* mistakes = _mistakes.Get();
+    return mistakes != nullptr && mistakes->IsOpen();
+}
+
+void PauseMenu::OpenMistakes() {
+    MistakesPage* mistakes = _mistakes.Get();
+    if (mistakes == nullptr || !IsOpen()) {
+        return;
+    }
+    if (engine::SceneObject* card = _card.Get()) {
+        card->SetActive(false);
+    }
+    mistakes->Open();
+}
+
+void PauseMenu::ChangeName() {
+    GetEngine().GetLog().Info("Name and flag: to the name screen");
+    // The name screen owns Escape too: loaded while paused, it would open with its menu up.
+    Close();
+    GetEngine().LoadScene("Name");
+}
+
+void PauseMenu::LeaveOrAsk(Leaving leaving) {
+    _leaving = leaving;
+    if (!_askBeforeQuit || !_confirm) {
+        Leave();
+        return;
+    }
+    const bool game = leaving == Leaving::Game;
+    if (engine::TextLabel* question = _question.Get()) {
+        LocalisedText::Show(*question, game ? TextKey::LeaveQuestion : TextKey::NameChangeQuestion);
+    }
+    if (engine::TextLabel* caption = _leaveCaption.Get()) {
+        LocalisedText::Show(*caption, game ? TextKey::Leave : TextKey::Change);
+    }
+    Ask(true);
+}
+
+void PauseMenu::Leave() {
+    if (_leaving == Leaving::ForNameScreen) {
+        ChangeName();
+    } else {
+        Quit();
     }
 }
 

@@ -5,6 +5,7 @@
 #include "contestants/Character.h"
 #include "engine/core/Engine.h"
 #include "match/GameManager.h"
+#include "match/MistakeNotebook.h"
 #include "sound/SoundManager.h"
 
 namespace {
@@ -138,6 +139,9 @@ void QuestionViewer::CompareResult() {
     const bool right = _questionObject != nullptr && _questionObject->RightAnswerNo == _clickedButton;
     GetEngine().GetTrace().Write(
         "answer_judged", {{"name", player.CharacterName}, {"right", right}, {"shown", _clickedButton}});
+    if (_questionObject != nullptr) {
+        MistakeNotebook::NoteAnswer(GetEngine().Preferences(), *_questionObject, _clickedButton, right);
+    }
     if (right) {
         SoundManager::PlaySound(GetScene(), SoundType::SuccessfulAnswer);
         if (GameManager* manager = GameManager::FindOrNull(*this, "AnswerCorrectly")) {

@@ -84,8 +84,11 @@ enum class TextKey {
     NoMistakesYet,
     Back,
     DailyOutlasted,
+    // The pause menu's question before a level is left for the name screen, and its button.
+    NameChangeQuestion,
+    Change,
 };
-inline constexpr std::size_t TextKeyCount = static_cast<std::size_t>(TextKey::DailyOutlasted) + 1;
+inline constexpr std::size_t TextKeyCount = static_cast<std::size_t>(TextKey::Change) + 1;
 
 // One language's entry for a key.
 struct TextEntry {

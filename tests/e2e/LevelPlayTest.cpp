@@ -694,6 +694,130 @@ TEST_F(LevelPlay, EscapeOnTheStartScreenAsksAndQuitLeaves) {
     EXPECT_LT(shade.r + shade.g + shade.b, 1.5f) << "the game behind the menu is not dimmed";
 }
 
+// The pause menu's tiles under Language at 540 x 960.
+constexpr const char* MistakesTile = "181 883";
+constexpr const char* NameAndFlagTile = "359 883";
+
+TEST_F(LevelPlay, AMissedAnswerGoesIntoTheNotebookAndTheNotebookChangesNothingOfTheMatch) {
+    // The same match with an empty notebook and with a full one (every question of the bank in it).
+    std::string full;
+    for (int n = 1; n <= 50; ++n) {
+        full += (n > 1 ? "," : "") + std::to_string(n) + ":" + std::to_string(n % 3 + 1) + ":" +
+                (n % 2 ? "1" : "0");
+    }
+    const auto play = [this](const json& notebook) {
+        json values = {{"PlayerName", "Tester"}, {"PlayerFlag", "UK"}, {"CurrentLevel", 2}};
+        if (!notebook.is_null()) {
+            values["Mistakes"] = notebook;
+        }
+        StorePreferences(values);
+        EXPECT_EQ(Run("--seed 5 --autoplay 0 --until level-end"), 0);
+        std::vector<json> match;
+        for (json r : trace) {
+            if (!(r["event"] == "prefs_set" && r["key"] == "Mistakes")) {
+                match.push_back(std::move(r));
+            }
+        }
+        return match;
+    };
+    const std::vector<json> empty = play(nullptr);
+    // The bot missed the player's first question: it is the notebook's one entry, with the answer given.
+    long judged = -1;
+    for (long i = 0; i < static_cast<long>(trace.size()) && judged < 0; ++i) {
+        judged = trace[static_cast<std::size_t>(i)]["event"] == "answer_judged" &&
+                         trace[static_cast<std::size_t>(i)]["name"] == "Tester"
+                     ? i
+                     : -1;
+    }
+    ASSERT_GE(judged, 0);
+    ASSERT_EQ(trace[static_cast<std::size_t>(judged)]["right"], false);
+    long asked = -1;
+    for (long i = judged; i >= 0 && asked < 0; --i) {
+        asked = trace[static_cast<std::size_t>(i)]["event"] == "question_changed" ? i : -1;
+    }
+    ASSERT_GE(asked, 0);
+    const std::string entry =
+        std::to_string(trace[static_cast<std::size_t>(asked)]["question"].get<int>()) + ":" +
+        std::to_string(trace[static_cast<std::size_t>(judged)]["shown"].get<int>()) + ":0";
+    EXPECT_EQ(StoredPreferences().value("Mistakes", ""), entry);
+    EXPECT_GT(Find("prefs_set", judged, {{"key", "Mistakes"}, {"value", entry}}), judged);
+
+    EXPECT_EQ(play(full), empty) << "the notebook changed the match";
+    const std::string kept = StoredPreferences().value("Mistakes", "");
+    EXPECT_EQ(kept.substr(0, entry.size() + 1), entry + ",") << "the newest mistake comes first";
+    EXPECT_EQ(std::count(kept.begin(), kept.end(), ','), 49) << "fifty entries at most";
+}
+
+TEST_F(LevelPlay, NameAndFlagInThePauseMenuReopensTheNameScreenFilledInAndTheNextLevelUsesWhatIsConfirmed) {
+    const struct {
+        const char* name;
+        std::string changes; // input between the name screen's opening and Return
+        std::string storedName;
+        std::string storedFlag;
+    } cases[] = {
+        {"ConfirmedAsItWas", "", "Tester", "UK"},
+        {"Changed", "8.0 key Left\n8.5 key SelectAll\n8.7 text Ada\n", "Ada", "ITALY"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StorePreferences({{"PlayerName", "Tester"}, {"PlayerFlag", "UK"}, {"CurrentLevel", 2}});
+        // The title goes on to the gate level at about 4.5 s.
+        // In a level the tile asks first, as Quit does: "Change" where "Leave" is.
+        std::ofstream(File("rename.txt"))
+            << "6.0 key Escape\n6.5 tap " << NameAndFlagTile << "\n7.0 tap 270 577\n"
+            << c.changes << "9.5 key Return\n";
+        ASSERT_EQ(Run("--seed 5 --frames 260 --input " + File("rename.txt").string()), 0);
+
+        const long gate = Find("scene_loaded", 0, {{"name", "LevelGate"}});
+        const long name = Find("scene_loaded", gate, {{"name", "Name"}});
+        ASSERT_GT(name, gate) << "the menu did not open the name screen";
+        EXPECT_GT(Find("paused", gate), gate);
+        // Both in one write, before the counter moves on, as on a first launch.
+        const long storedName = Find("prefs_set", name, {{"key", "PlayerName"}});
+        ASSERT_GT(storedName, name);
+        const json& first = trace[static_cast<std::size_t>(storedName)];
+        const json& second = trace[static_cast<std::size_t>(storedName + 1)];
+        EXPECT_EQ(first["value"], c.storedName);
+        EXPECT_EQ(second["key"], "PlayerFlag");
+        EXPECT_EQ(second["value"], c.storedFlag);
+        EXPECT_EQ(second["frame"], first["frame"]);
+        const json stored = StoredPreferences();
+        EXPECT_EQ(stored.value("PlayerName", ""), c.storedName);
+        EXPECT_EQ(stored.value("PlayerFlag", ""), c.storedFlag);
+        EXPECT_EQ(stored.value("CurrentLevel", 0), 4);
+
+        // On to the next level, as the name screen goes: its banner and its player carry the name.
+        const long ice = Find("scene_loaded", name, {{"name", "LevelIce"}});
+        ASSERT_GT(ice, name);
+        EXPECT_GT(Find("banner", ice, {{"text", c.storedName + "'s"}}), ice);
+        EXPECT_GT(Find("challenger_changed", ice, {{"name", c.storedName}, {"is_player", true}}), ice);
+        EXPECT_EQ(Find("paused", name), -1) << "the name screen opened with its menu up";
+    }
+}
+
+TEST_F(LevelPlay, AHandEditedNotebookIsReportedKeptAsideAndOpensEmpty) {
+    StorePreferences(
+        {{"PlayerName", "Tester"}, {"PlayerFlag", "UK"}, {"CurrentLevel", 2}, {"Mistakes", "12:2"}});
+    std::ofstream(File("notebook.txt")) << "1.0 key Escape\n1.5 tap " << MistakesTile << "\n";
+    ASSERT_EQ(Run("--seed 5 --scene LevelGate --frames 60 --input " + File("notebook.txt").string()), 0);
+
+    EXPECT_GE(Find("notebook_page", 0, {{"page", 1}, {"pages", 1}, {"entries", 0}}), 0);
+    std::ifstream out(File("out.txt"));
+    const std::string log((std::istreambuf_iterator<char>(out)), std::istreambuf_iterator<char>());
+    EXPECT_NE(log.find("\"Mistakes\" is not a notebook the game wrote (12:2)"), std::string::npos) << log;
+    int kept = 0;
+    for (const auto& entry : fs::directory_iterator(File("data"))) {
+        if (entry.path().filename().string().starts_with("preferences.json.damaged-")) {
+            ++kept;
+            std::ifstream in(entry.path());
+            EXPECT_EQ(json::parse(in).value("Mistakes", ""), "12:2") << "the copy kept aside holds the value";
+        }
+    }
+    EXPECT_EQ(kept, 1);
+    EXPECT_EQ(StoredPreferences().value("Mistakes", "?"), "");
+    EXPECT_EQ(StoredPreferences().value("PlayerName", ""), "Tester");
+}
+
 // The first launch speaks the system's language, later launches keep it whatever the system says
 // then, and --lang changes it for good; the banner's record carries its name line as shown.
 TEST_F(LevelPlay, TheSystemsLanguageIsTakenAtTheFirstLaunchAndKept) {

@@ -1,6 +1,7 @@
 #include "MatchWorld.h"
 #include "TempFolder.h"
 #include "engine/core/Engine.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ImageElement.h"
 #include "engine/ui/InputField.h"
@@ -156,6 +157,18 @@ TEST_F(ContrastTest, EveryTextOfALevelItsMenuAndItsCardsReads) {
         }
         engine->RunFrames(2, 1.0f / 60.0f);
         EXPECT_EQ(LowContrastTexts(scene), std::vector<std::string>{}) << "the end cards";
+    }
+}
+
+TEST_F(ContrastTest, EveryTextOfTheNotebookOfMistakesReads) {
+    for (const char* stored : {"", "4:1:0,9:3:1"}) {
+        SCOPED_TRACE(stored);
+        engine->Preferences().SetString("Mistakes", stored);
+        Show("LevelGate", true);
+        engine->ActiveScene().FindComponent<PauseMenu>()->_mistakesButton->onClick();
+        engine->RunFrames(2, 1.0f / 60.0f);
+        ASSERT_TRUE(engine->ActiveScene().FindComponent<PauseMenu>()->ShowsMistakes());
+        EXPECT_EQ(LowContrastTexts(engine->ActiveScene()), std::vector<std::string>{});
     }
 }
 

@@ -8,11 +8,13 @@
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
 #include "match/GameManager.h"
+#include "match/MistakeNotebook.h"
 #include "scenes/GameScenes.h"
 #include "scenes/TextFit.h"
 #include "sound/SoundSettings.h"
 #include "ui/LanguageSettings.h"
 #include "ui/LocalisedText.h"
+#include "ui/MistakesPage.h"
 #include "ui/PauseMenu.h"
 #include "ui/QuestionViewer.h"
 
@@ -181,6 +183,11 @@ TEST_P(LanguageScreens, LevelTextsFit) {
     ASSERT_TRUE(menu->IsAsking());
     Check("pause, leave?");
     menu->Close();
+    menu->Open();
+    menu->_nameButton->onClick();
+    ASSERT_TRUE(menu->IsAsking());
+    Check("pause, new name?");
+    menu->Close();
 
     Engine().Notices().Post("Progress cannot be saved: x", Engine().Time().runTime, false, "CannotSave",
                             "the disk is full");
@@ -198,6 +205,34 @@ TEST_P(LanguageScreens, LevelTextsFit) {
     GameManager::Instance->LevelLose();
     Step(3);
     Check("lose card");
+    ExpectAllFit();
+}
+
+// The menu's tiles and the notebook of mistakes, with entries (one marked as answered right
+// later) and empty.
+TEST_P(LanguageScreens, NotebookTextsFit) {
+    world.Preferences().SetString(MistakeNotebook::Key, "5:1:0,12:3:1,20:2:0");
+    Load("Start");
+    PauseMenu* menu = Engine().ActiveScene().FindComponent<PauseMenu>();
+    ASSERT_NE(menu, nullptr);
+    menu->Open();
+    Step();
+    Check("menu");
+    menu->_mistakesButton->onClick();
+    Step();
+    ASSERT_TRUE(menu->ShowsMistakes());
+    ASSERT_EQ(menu->_mistakes->Entries(), 3u);
+    Check("notebook");
+    Press(engine::Key::End);
+    Check("notebook, last page");
+    menu->Close();
+
+    world.Preferences().SetString(MistakeNotebook::Key, "");
+    menu->Open();
+    menu->_mistakesButton->onClick();
+    Step();
+    ASSERT_EQ(menu->_mistakes->Entries(), 0u);
+    Check("notebook, empty");
     ExpectAllFit();
 }
 

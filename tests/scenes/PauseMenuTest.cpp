@@ -5,9 +5,12 @@
 #include "engine/platform/Platform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextLabel.h"
+#include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
+#include "match/MistakeNotebook.h"
 #include "play/AutoPlayer.h"
 #include "scenes/PauseMenuTemplate.h"
+#include "ui/MistakesPage.h"
 
 #include <algorithm>
 #include <functional>
@@ -206,6 +209,42 @@ TEST_F(PauseMenuTest, SwitchesFlipTheSoundSettingsAndQuitLeaves) {
     EXPECT_TRUE(world.Engine().QuitRequested());
 }
 
+// "Name and flag" in a level asks first, as Quit does, in words of its own; "Change" resumes and
+// goes to the name screen, which opens unpaused.
+TEST_F(PauseMenuTest, NameAndFlagAsksFirstInALevelThenGoesToTheNameScreen) {
+    world.Engine().Scenes().Register(
+        "Name", [](engine::Scene& scene) { BuildPauseMenu(scene, PauseButton::Hidden); });
+    const auto question = [this] {
+        return Find("PauseMenu/Overlay/Card/Confirm/Question")->GetComponent<engine::TextLabel>()->Text();
+    };
+    const auto leave = [this] {
+        return Find("PauseMenu/Overlay/Card/Confirm/Leave/Caption")
+            ->GetComponent<engine::TextLabel>()
+            ->Text();
+    };
+    Press(engine::Key::Escape);
+    Tap("PauseMenu/Overlay/Card/NameAndFlag");
+    ASSERT_TRUE(menu->IsAsking());
+    EXPECT_EQ(question(), "New name or flag?\nThis level will be lost.");
+    EXPECT_EQ(leave(), "Change");
+    EXPECT_FALSE(Find("PauseMenu/Overlay/Card/NameAndFlag")->ActiveSelf())
+        << "the question takes the tiles' place too";
+    Tap("PauseMenu/Overlay/Card/Confirm/Stay");
+    EXPECT_TRUE(Find("PauseMenu/Overlay/Card/NameAndFlag")->ActiveSelf());
+    Tap("PauseMenu/Overlay/Card/Quit");
+    EXPECT_EQ(question(), "Leave the game?\nThis level will be lost.");
+    EXPECT_EQ(leave(), "Leave");
+    Press(engine::Key::Escape);
+    EXPECT_EQ(world.Engine().ActiveScene().Name(), "Menu");
+
+    Tap("PauseMenu/Overlay/Card/NameAndFlag");
+    Tap("PauseMenu/Overlay/Card/Confirm/Leave");
+    EXPECT_EQ(world.Engine().ActiveScene().Name(), "Name");
+    EXPECT_FALSE(world.Engine().GamePaused()) << "the name screen opened with its menu up";
+    EXPECT_FALSE(world.Engine().ActiveScene().FindComponent<PauseMenu>()->IsOpen());
+    EXPECT_FALSE(world.Engine().QuitRequested());
+}
+
 // On the title and name screens nothing is playing: the menu is the game's, and Quit leaves.
 TEST(PauseMenuOutsideALevel, IsTitledMenuAndQuitLeavesAtOnce) {
     test_support::MatchWorld world;
@@ -229,6 +268,51 @@ TEST(PauseMenuOutsideALevel, IsTitledMenuAndQuitLeavesAtOnce) {
 
 // The menu without a pointer: Resume has the focus as it opens, Down and Tab move down the rows,
 // Up back, Return and Space press the focused row.
+// Upright, the rows are where the README says (the first four where they always were); in every
+// window the whole card, from its top to the tiles at its foot, is on the screen.
+TEST_F(PauseMenuTest, TheCardAndEveryRowLieOnTheScreenInEveryWindow) {
+    Press(engine::Key::Escape);
+    ASSERT_TRUE(Open());
+    // Window points (origin top left, y down) of a corner of an element's rect.
+    const auto corner = [this](const std::string& path, float fx, float fy) {
+        engine::SceneObject* element = Find(path);
+        const auto* rect = element->GetComponent<engine::UiRect>();
+        const glm::vec2 local = rect->RectMin() + rect->RectSize() * glm::vec2(fx, fy);
+        const glm::vec4 placed = element->LocalToWorld() * glm::vec4(local, 0.0f, 1.0f);
+        return glm::vec2(placed.x, static_cast<float>(world.Engine().Interface().ScreenSize().y) - placed.y);
+    };
+    const struct {
+        std::string path;
+        glm::vec2 at;
+    } documented[] = {{"Resume", {270, 349}},     {"Music", {270, 463}},    {"Sounds", {270, 577}},
+                      {"Quit", {270, 691}},       {"Language", {270, 791}}, {"Mistakes", {181, 883}},
+                      {"NameAndFlag", {359, 883}}};
+    for (const glm::ivec2 window : {glm::ivec2(540, 960), glm::ivec2(1280, 720), glm::ivec2(960, 540)}) {
+        SCOPED_TRACE(std::to_string(window.x) + "x" + std::to_string(window.y));
+        world.Engine().Events().SetWindow(window.x, window.y, 1.0f);
+        input->Push(InputEvent::Resize(window.x, window.y));
+        Step();
+        Step();
+        ASSERT_EQ(world.Engine().Interface().ScreenSize(), window);
+        world.Engine().Interface().Layout(world.Engine().ActiveScene(), window);
+        const glm::vec2 top = corner("PauseMenu/Overlay/Card", 0.0f, 1.0f);
+        const glm::vec2 bottom = corner("PauseMenu/Overlay/Card", 1.0f, 0.0f);
+        EXPECT_GE(top.x, 0.0f);
+        EXPECT_GE(top.y, 0.0f);
+        EXPECT_LE(bottom.x, static_cast<float>(window.x));
+        EXPECT_LE(bottom.y, static_cast<float>(window.y) - 10.0f) << "the card's foot runs off the screen";
+        for (const auto& row : documented) {
+            const glm::vec2 foot = corner("PauseMenu/Overlay/Card/" + row.path, 0.5f, 0.0f);
+            EXPECT_LT(foot.y, bottom.y) << row.path << " runs past the card";
+            if (window == glm::ivec2(540, 960)) {
+                const glm::vec2 centre = corner("PauseMenu/Overlay/Card/" + row.path, 0.5f, 0.5f);
+                EXPECT_NEAR(centre.x, row.at.x, 1.0f) << row.path;
+                EXPECT_NEAR(centre.y, row.at.y, 1.0f) << row.path;
+            }
+        }
+    }
+}
+
 TEST_F(PauseMenuTest, KeysMoveThroughTheMenuAndPressItsRows) {
     Press(engine::Key::Escape);
     ASSERT_TRUE(Open());
@@ -247,7 +331,15 @@ TEST_F(PauseMenuTest, KeysMoveThroughTheMenuAndPressItsRows) {
     Press(engine::Key::Tab);
     EXPECT_EQ(focused(), "Language");
     Press(engine::Key::Tab);
+    EXPECT_EQ(focused(), "Mistakes") << "the tiles under the rows come next, left to right";
+    Press(engine::Key::Tab);
+    EXPECT_EQ(focused(), "NameAndFlag");
+    Press(engine::Key::Tab);
     EXPECT_EQ(focused(), "Resume") << "round from the last row to the first";
+    Press(engine::Key::Up);
+    EXPECT_EQ(focused(), "NameAndFlag");
+    Press(engine::Key::Up);
+    EXPECT_EQ(focused(), "Mistakes");
     Press(engine::Key::Up);
     EXPECT_EQ(focused(), "Language");
     Press(engine::Key::Up);
@@ -289,6 +381,134 @@ TEST_F(PauseMenuTest, EscapeInTheFrameOfASceneSwitchPausesTheNextScene) {
             EXPECT_FALSE(world.Engine().GamePaused()) << "and Escape closes it again";
         }
     }
+}
+
+// The notebook over the menu: a page of entries, turned by keys, arrows and swipes; Escape and
+// "Back" go back to the menu, which is still open over the paused game.
+class NotebookTest : public PauseMenuTest {
+public:
+    // The question bank's n: "n + 1 = ?" with the answers n, n + 1 and n + 2, the second right.
+    static std::string Answer(int n, int k) { return std::to_string(n + k - 1); }
+
+    std::string Text(const std::string& path) {
+        engine::SceneObject* object = Find(path);
+        return object == nullptr ? "(none)" : object->GetComponent<engine::TextLabel>()->Text();
+    }
+    bool Shown(const std::string& path) {
+        engine::SceneObject* object = Find(path);
+        return object != nullptr && object->ActiveInHierarchy();
+    }
+    void Swipe(float fromX, float toX) {
+        const float y = 480.0f;
+        input->Push(InputEvent::Mouse(InputEventType::MouseDown, fromX, y));
+        Step();
+        input->Push(InputEvent::Mouse(InputEventType::MouseMove, (fromX + toX) * 0.5f, y));
+        Step();
+        input->Push(InputEvent::Mouse(InputEventType::MouseUp, toX, y));
+        Step();
+    }
+    std::vector<int> PagesTraced() {
+        std::vector<int> pages;
+        for (const auto& record : world.Engine().GetTrace().Events("notebook_page")) {
+            pages.push_back(record["page"].get<int>());
+        }
+        return pages;
+    }
+    MistakesPage& Notebook() { return *menu->_mistakes; }
+};
+
+TEST_F(NotebookTest, ShowsEachMistakeWithBothAnswersAPageAtATimeAndClosesBackToTheMenu) {
+    const std::string stored = "5:1:0,12:3:1,20:2:0";
+    world.Preferences().SetString(MistakeNotebook::Key, stored);
+    Press(engine::Key::Escape);
+    Tap("PauseMenu/Overlay/Card/Mistakes");
+    ASSERT_TRUE(Notebook().IsOpen());
+    EXPECT_FALSE(Find("PauseMenu/Overlay/Card")->ActiveSelf()) << "the notebook shows in the card's place";
+    EXPECT_TRUE(Open());
+    EXPECT_EQ(Notebook().Entries(), 3u);
+    EXPECT_EQ(Text("Notebook/Card/PageNumber"), "1 / 2");
+    EXPECT_EQ(Text("Notebook/Card/Entry1/Question"), "5 + 1 = ?");
+    EXPECT_EQ(Text("Notebook/Card/Entry1/Given"), Answer(5, 1));
+    EXPECT_EQ(Text("Notebook/Card/Entry1/Right"), Answer(5, 2));
+    EXPECT_FALSE(Shown("Notebook/Card/Entry1/RightLater"));
+    EXPECT_EQ(Text("Notebook/Card/Entry2/Given"), Answer(12, 3));
+    EXPECT_TRUE(Shown("Notebook/Card/Entry2/RightLater")) << "answered right since";
+    EXPECT_FALSE(Find("Notebook/Card/Entry3")) << "two entries a page";
+    EXPECT_FALSE(Shown("Notebook/Card/Empty"));
+    EXPECT_FALSE(Shown("Notebook/Card/Previous")) << "no page before the first";
+
+    Press(engine::Key::Right);
+    EXPECT_EQ(Notebook().Page(), 1);
+    EXPECT_EQ(Text("Notebook/Card/Entry1/Question"), "20 + 1 = ?");
+    EXPECT_EQ(Text("Notebook/Card/Entry1/Given"), Answer(20, 2));
+    EXPECT_FALSE(Shown("Notebook/Card/Entry2"));
+    EXPECT_FALSE(Shown("Notebook/Card/Next"));
+    Press(engine::Key::Right);
+    EXPECT_EQ(Notebook().Page(), 1) << "past the last page";
+    Swipe(150.0f, 400.0f); // a finger moving right brings the page before
+    EXPECT_EQ(Notebook().Page(), 0);
+    Swipe(400.0f, 370.0f); // too short to turn
+    EXPECT_EQ(Notebook().Page(), 0);
+    Tap("Notebook/Card/Next");
+    EXPECT_EQ(Notebook().Page(), 1);
+    Press(engine::Key::Home);
+    EXPECT_EQ(Notebook().Page(), 0);
+    Press(engine::Key::End);
+    EXPECT_EQ(Notebook().Page(), 1);
+    EXPECT_EQ(PagesTraced(), (std::vector<int>{1, 2, 2, 1, 2, 1, 2}));
+
+    // Escape leaves the notebook, not the menu.
+    Press(engine::Key::Escape);
+    EXPECT_FALSE(Notebook().IsOpen());
+    EXPECT_TRUE(Find("PauseMenu/Overlay/Card")->ActiveSelf());
+    EXPECT_TRUE(Open());
+    Tap("PauseMenu/Overlay/Card/Mistakes");
+    EXPECT_EQ(Notebook().Page(), 0) << "it opens on the newest mistakes";
+    EXPECT_EQ(world.Engine().Interface().KeyFocusOrNull()->Object().Name(), "Back") << "Return goes back";
+    Press(engine::Key::Return);
+    EXPECT_FALSE(Notebook().IsOpen());
+    EXPECT_TRUE(Open());
+    EXPECT_EQ(world.Engine().Interface().KeyFocusOrNull()->Object().Name(), "Mistakes")
+        << "the keys go on from the tile that opened it";
+    Tap("PauseMenu/Overlay/Card/Mistakes");
+    Tap("Notebook/Card/Back");
+    EXPECT_FALSE(Notebook().IsOpen());
+    Press(engine::Key::Escape);
+    EXPECT_FALSE(menu->IsOpen());
+    EXPECT_FALSE(world.Engine().GamePaused());
+    EXPECT_EQ(world.Preferences().GetString(MistakeNotebook::Key), stored) << "reading it wrote nothing";
+}
+
+TEST_F(NotebookTest, WithNoMistakesSaysSoAndAQuestionNoLongerInTheGameIsLeftOut) {
+    for (const std::string stored : {"", "77:1:0"}) {
+        SCOPED_TRACE(stored);
+        world.Preferences().SetString(MistakeNotebook::Key, stored);
+        Press(engine::Key::Escape);
+        Tap("PauseMenu/Overlay/Card/Mistakes");
+        ASSERT_TRUE(Notebook().IsOpen());
+        EXPECT_EQ(Notebook().Entries(), 0u);
+        EXPECT_TRUE(Shown("Notebook/Card/Empty"));
+        EXPECT_EQ(Text("Notebook/Card/Empty"), "No mistakes yet");
+        EXPECT_FALSE(Shown("Notebook/Card/Entry1"));
+        EXPECT_FALSE(Shown("Notebook/Card/Previous"));
+        EXPECT_FALSE(Shown("Notebook/Card/Next"));
+        EXPECT_EQ(Text("Notebook/Card/PageNumber"), "1 / 1");
+        Press(engine::Key::Escape);
+        Press(engine::Key::Escape);
+        ASSERT_FALSE(menu->IsOpen());
+    }
+}
+
+// Resuming from the menu closes the notebook with it: the next pause opens on the menu.
+TEST_F(NotebookTest, ResumingClosesTheNotebookWithTheMenu) {
+    Press(engine::Key::Escape);
+    Tap("PauseMenu/Overlay/Card/Mistakes");
+    menu->Close();
+    EXPECT_FALSE(Notebook().IsOpen());
+    Press(engine::Key::Escape);
+    EXPECT_TRUE(Open());
+    EXPECT_TRUE(Find("PauseMenu/Overlay/Card")->ActiveSelf());
+    EXPECT_FALSE(Notebook().IsOpen());
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "UiFixture.h"
+#include "ui/OrientationLayout.h"
 
 #include <cmath>
 
@@ -85,4 +86,26 @@ TEST_F(UiFixture, NineSlicedImageKeepsItsCornersAndFillsTheRect) {
     const engine::Quad2D& middle = quads[4];
     EXPECT_NEAR(middle.width, 292.0f, 1e-3f);
     EXPECT_NEAR(middle.height, 92.0f, 1e-3f);
+}
+
+// An element placed one way upright (and square) and another in a wide window, each time the
+// window turns; a layout of its own under the same anchors.
+TEST_F(UiFixture, OrientationLayoutPlacesElementsForTheWindowsShapeAsItTurns) {
+    engine::SceneObject& card =
+        Add("Card", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 10.0f}, {500.0f, 900.0f});
+    auto& layout = Scene().CreateObject("Layout").AddComponent<OrientationLayout>();
+    auto* rect = card.GetComponent<engine::UiRect>();
+    layout._placements.push_back({*rect, {0.0f, 10.0f}, {500.0f, 900.0f}, {-40.0f, 0.0f}, {980.0f, 500.0f}});
+    const struct {
+        int width, height;
+        bool wide;
+    } windows[] = {{960, 540, true}, {540, 960, false}, {1280, 720, true}, {600, 600, false}};
+    for (const auto& w : windows) {
+        SCOPED_TRACE(std::to_string(w.width) + "x" + std::to_string(w.height));
+        Resize(w.width, w.height);
+        engine.Frame(1.0f / 60.0f);
+        EXPECT_EQ(layout.Wide(), w.wide);
+        EXPECT_EQ(rect->AnchoredPosition(), w.wide ? glm::vec2(-40.0f, 0.0f) : glm::vec2(0.0f, 10.0f));
+        EXPECT_EQ(rect->sizeDelta, w.wide ? glm::vec2(980.0f, 500.0f) : glm::vec2(500.0f, 900.0f));
+    }
 }

@@ -192,6 +192,25 @@ TEST_F(FlagScrollTest, ArrowKeysStepLikeSwipes) {
     EXPECT_EQ(StripX(), 270.0f);
 }
 
+// A screen opening on a flag chosen before rests there at once, and glides on from it as from
+// any resting place; an index past either end rests on that end.
+TEST_F(FlagScrollTest, RestingOnAStoredFlagGlidesOnFromThere) {
+    scroll->RestAt(3);
+    EXPECT_FALSE(scroll->Moving());
+    EXPECT_EQ(scroll->Index(), 3);
+    EXPECT_EQ(StripX(), 270.0f - 3.0f * 150.0f);
+    Swipe(40.0f); // right: back one flag
+    EXPECT_EQ(scroll->Index(), 2);
+    EXPECT_EQ(StripX(), 270.0f - 2.0f * 150.0f);
+    scroll->RestAt(9);
+    EXPECT_EQ(scroll->Index(), FlagScroll::LastIndex);
+    EXPECT_EQ(StripX(), 270.0f - 4.0f * 150.0f);
+    Key(engine::Key::Right);
+    EXPECT_FALSE(scroll->Moving()) << "no flag after the last";
+    scroll->RestAt(0);
+    EXPECT_EQ(StripX(), 270.0f);
+}
+
 // Presses during a glide are kept for after it: three presses 0.3 s apart move three flags.
 TEST_F(FlagScrollTest, ArrowPressesDuringAGlideAreQueued) {
     step = 0.1f;

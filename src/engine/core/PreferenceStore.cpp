@@ -341,6 +341,12 @@ void PreferenceStore::NoteReplacement(std::string_view key, bool integer) {
                "; the file as it was is kept aside before it is replaced");
 }
 
+void PreferenceStore::KeepAsideBeforeNextSave(std::string_view why) {
+    _copyBeforeSave = true;
+    _log.Error("Preferences: " + std::string(why) +
+               "; the file as it was is kept aside before it is replaced");
+}
+
 void PreferenceStore::ReportUnusable(std::string_view key, std::string_view why) {
     auto it = _values.find(key);
     if (it == _values.end()) {

@@ -51,6 +51,9 @@ public:
     std::string GetString(std::string_view key, std::string_view fallback = "") const;
     void SetString(std::string_view key, std::string_view value);
     void DeleteKey(std::string_view key);
+    // A value the game found damaged (a text it cannot read back) and is about to replace: why is
+    // reported, and the file as it is kept aside before the next save, as for a value of the wrong kind.
+    void KeepAsideBeforeNextSave(std::string_view why);
     // A value of a kept kind that the game still cannot use (a code it does not know): reported
     // with why, and the file as it is kept aside before the next save replaces it.
     void ReportUnusable(std::string_view key, std::string_view why);

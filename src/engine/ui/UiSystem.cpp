@@ -542,6 +542,10 @@ void UiSystem::Draw(Scene& scene, DrawList2D& list) {
     }
 }
 
+void UiSystem::FocusButton(Button& button) {
+    _keyButton = button;
+}
+
 void UiSystem::Focus(InputField& field) {
     if (_focused.Get() == &field) {
         return;

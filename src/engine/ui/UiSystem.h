@@ -57,6 +57,8 @@ public:
     void Focus(InputField& field);
     // The button with the keyboard focus, if any.
     Button* KeyFocusOrNull() { return _keyButton.Get(); }
+    // Gives a button the keyboard focus (back on the control that opened a card, once it closes).
+    void FocusButton(Button& button);
     // A key was pressed since the last touch: the focused button shows its ring (a finger or the
     // mouse alone sees none, as in a browser).
     bool KeyboardInUse() const { return _keyboardInUse; }

@@ -63,5 +63,7 @@ std::vector<TextEntry> detail::EnglishTexts() {
         {NoMistakesYet, "No mistakes yet"},
         {Back, "Back"},
         {DailyOutlasted, "Outlasted {n} of {m}"},
+        {NameChangeQuestion, "New name or flag?\nThis level will be lost."},
+        {Change, "Change"},
     };
 }

@@ -64,5 +64,7 @@ std::vector<TextEntry> detail::FrenchTexts() {
         {NoMistakesYet, "Aucune erreur pour l\u2019instant"},
         {Back, "Retour"},
         {DailyOutlasted, "Survécu à {n} sur {m}"},
+        {NameChangeQuestion, "Changer de nom ou de drapeau\u00a0?\nCe niveau sera perdu."},
+        {Change, "Changer"},
     };
 }

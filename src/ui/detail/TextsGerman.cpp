@@ -63,5 +63,7 @@ std::vector<TextEntry> detail::GermanTexts() {
         {NoMistakesYet, "Noch keine Fehler"},
         {Back, "Zurück"},
         {DailyOutlasted, "{n} von {m} überstanden"},
+        {NameChangeQuestion, "Neuer Name oder neue Flagge?\nDieses Level geht verloren."},
+        {Change, "Ändern"},
     };
 }

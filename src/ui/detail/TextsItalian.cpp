@@ -63,5 +63,7 @@ std::vector<TextEntry> detail::ItalianTexts() {
         {NoMistakesYet, "Ancora nessun errore"},
         {Back, "Indietro"},
         {DailyOutlasted, "Rivali battuti: {n} su {m}"},
+        {NameChangeQuestion, "Cambiare nome o bandiera?\nQuesto livello andrà perso."},
+        {Change, "Cambia"},
     };
 }
