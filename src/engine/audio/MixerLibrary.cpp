@@ -61,8 +61,10 @@ bool Bind(MixerLibrary& mixer, std::string& error) {
            Find(library, "Mix_PlayChannelTimed", mixer.PlayChannelTimed, error) &&
            Find(library, "Mix_HaltChannel", mixer.HaltChannel, error) &&
            Find(library, "Mix_ExpireChannel", mixer.ExpireChannel, error) &&
-           Find(library, "Mix_Pause", mixer.Pause, error) && Find(library, "Mix_Resume", mixer.Resume, error) &&
-           Find(library, "Mix_Playing", mixer.Playing, error) && Find(library, "Mix_Volume", mixer.Volume, error) &&
+           Find(library, "Mix_Pause", mixer.Pause, error) &&
+           Find(library, "Mix_Resume", mixer.Resume, error) &&
+           Find(library, "Mix_Playing", mixer.Playing, error) &&
+           Find(library, "Mix_Volume", mixer.Volume, error) &&
            Find(library, "Mix_GroupAvailable", mixer.GroupAvailable, error);
 }
 
