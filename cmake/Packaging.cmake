@@ -37,10 +37,10 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 # The shared libraries the binary links are found by dpkg-shlibdeps; what it loads at run time
-# by name is listed here: the interface font, and the GL and EGL dispatchers that SDL and
-# libepoxy open (the drivers behind them are the system's).
+# by name is listed here: the interface font, the GL and EGL dispatchers that SDL and libepoxy
+# open (the drivers behind them are the system's), and SDL2_mixer, opened for the sound device.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libgl1, libegl1")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libgl1, libegl1, libsdl2-mixer-2.0-0")
 # The faces for the scripts DejaVu Sans lacks (Chinese and Japanese; Korean; the scripts of India,
 # South-East Asia and Ethiopia): without them names in those scripts show as replacement marks,
 # but the game plays.

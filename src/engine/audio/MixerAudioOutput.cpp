@@ -1,13 +1,13 @@
 #include "engine/audio/MixerAudioOutput.h"
 
 #include "engine/audio/AudioRecorder.h"
+#include "engine/audio/MixerLibrary.h"
 #include "engine/audio/SoundFile.h"
 #include "engine/audio/WavFormat.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -23,6 +23,12 @@ constexpr int FirstChannelCount = 16;
 
 // SDL_mixer keeps one device for the whole process.
 bool s_mixerOpen = false;
+// Set once the library is found; every mixer call comes after TryOpen succeeded.
+const MixerLibrary* s_mixer = nullptr;
+
+const MixerLibrary& Mixer() {
+    return *s_mixer;
+}
 
 // SDL_mixer marks a paused channel with the tick count, and a mark of 0 reads as "not paused":
 // a pause within the first millisecond after SDL starts its clock would not hold.
@@ -30,7 +36,7 @@ void PauseChannels(int which) {
     while (SDL_GetTicks() == 0) {
         SDL_Delay(1);
     }
-    Mix_Pause(which);
+    Mixer().Pause(which);
 }
 
 // The file is closed here: SDL_mixer left it open when it did not recognise the format.
@@ -39,7 +45,7 @@ Mix_Chunk* LoadChunk(const std::filesystem::path& file) {
     if (stream == nullptr) {
         return nullptr;
     }
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(stream, 0);
+    Mix_Chunk* chunk = Mixer().LoadWAV_RW(stream, 0);
     SDL_RWclose(stream);
     return chunk;
 }
@@ -54,12 +60,16 @@ std::unique_ptr<MixerAudioOutput> MixerAudioOutput::TryOpen(const Resources& res
         error = "the mixer is already open";
         return nullptr;
     }
+    s_mixer = MixerLibrary::TryLoad(error);
+    if (s_mixer == nullptr) {
+        return nullptr;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
         error = SDL_GetError();
         return nullptr;
     }
-    if (Mix_OpenAudio(Frequency, MIX_DEFAULT_FORMAT, OutputChannels, BufferFrames) < 0) {
-        error = Mix_GetError();
+    if (Mixer().OpenAudio(Frequency, MIX_DEFAULT_FORMAT, OutputChannels, BufferFrames) < 0) {
+        error = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
@@ -69,11 +79,11 @@ std::unique_ptr<MixerAudioOutput> MixerAudioOutput::TryOpen(const Resources& res
     int frequency = 0;
     Uint16 format = 0;
     int channels = 0;
-    if (Mix_QuerySpec(&frequency, &format, &channels) != 0) {
+    if (Mixer().QuerySpec(&frequency, &format, &channels) != 0) {
         output->_frequency = frequency;
         output->_frameBytes = static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8) * channels;
     }
-    output->_channelOwner.assign(static_cast<std::size_t>(Mix_AllocateChannels(FirstChannelCount)), 0);
+    output->_channelOwner.assign(static_cast<std::size_t>(Mixer().AllocateChannels(FirstChannelCount)), 0);
     return output;
 }
 
@@ -87,13 +97,13 @@ std::unique_ptr<AudioOutput> MixerAudioOutput::Create(const Resources& resources
 }
 
 MixerAudioOutput::~MixerAudioOutput() {
-    Mix_HaltChannel(-1);
+    Mixer().HaltChannel(-1);
     for (auto& [path, loaded] : _clips) {
         if (loaded.chunk != nullptr) {
-            Mix_FreeChunk(loaded.chunk);
+            Mixer().FreeChunk(loaded.chunk);
         }
     }
-    Mix_CloseAudio();
+    Mixer().CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     s_mixerOpen = false;
 }
@@ -105,10 +115,10 @@ Mix_Chunk* MixerAudioOutput::ChunkOf(LoadedClip& loaded) {
     loaded.decoded = true;
     Mix_Chunk* chunk = LoadChunk(loaded.file);
     if (chunk == nullptr) {
-        _log.Warning("Cannot load sound " + loaded.clip->path + ": " + Mix_GetError());
+        _log.Warning("Cannot load sound " + loaded.clip->path + ": " + SDL_GetError());
     } else if (chunk->alen < static_cast<Uint32>(_frameBytes)) {
         _log.Warning("Sound " + loaded.clip->path + " holds no samples; it plays as silence");
-        Mix_FreeChunk(chunk);
+        Mixer().FreeChunk(chunk);
     } else {
         loaded.chunk = chunk;
     }
@@ -184,16 +194,16 @@ void MixerAudioOutput::SetLoop(std::uint64_t voice, bool loop) {
         return;
     }
     if (loop) {
-        Mix_ExpireChannel(state->channel, 0); // undoes an earlier turn-off
+        Mixer().ExpireChannel(state->channel, 0); // undoes an earlier turn-off
         return;
     }
     const auto passMs = static_cast<std::uint32_t>(std::lround(state->lengthSeconds * 1000.0));
     if (passMs == 0) {
-        Mix_HaltChannel(state->channel);
+        Mixer().HaltChannel(state->channel);
         return;
     }
     const std::uint32_t elapsed = SDL_GetTicks() - state->startTicks;
-    Mix_ExpireChannel(state->channel, static_cast<int>(passMs - elapsed % passMs));
+    Mixer().ExpireChannel(state->channel, static_cast<int>(passMs - elapsed % passMs));
 }
 
 void MixerAudioOutput::Stop(std::uint64_t voice) {
@@ -202,7 +212,7 @@ void MixerAudioOutput::Stop(std::uint64_t voice) {
         return;
     }
     if (OwnsChannel(voice, *state)) {
-        Mix_HaltChannel(state->channel);
+        Mixer().HaltChannel(state->channel);
     }
     state->state = VoiceState::Ended;
     std::erase(_queued, voice);
@@ -213,13 +223,13 @@ void MixerAudioOutput::SetPaused(bool paused) {
     if (paused) {
         PauseChannels(-1);
     } else {
-        Mix_Resume(-1);
+        Mixer().Resume(-1);
     }
 }
 
 int MixerAudioOutput::MixerVolume(std::uint64_t voice) const {
     const Voice* state = _voices.Find(voice);
-    return state != nullptr && OwnsChannel(voice, *state) ? Mix_Volume(state->channel, -1) : -1;
+    return state != nullptr && OwnsChannel(voice, *state) ? Mixer().Volume(state->channel, -1) : -1;
 }
 
 bool MixerAudioOutput::IsPlaying(std::uint64_t voice) const {
@@ -234,18 +244,18 @@ bool MixerAudioOutput::IsPlaying(std::uint64_t voice) const {
         return false;
     }
     // A pass that has ended but is to be repeated still counts: Advance restarts it.
-    return Mix_Playing(state->channel) != 0 || (_voices.PlayedOf(voice).loop && !state->looping);
+    return Mixer().Playing(state->channel) != 0 || (_voices.PlayedOf(voice).loop && !state->looping);
 }
 
 int MixerAudioOutput::FreeChannel() {
     // A channel is free once its sound has ended; the voices that still want it were
     // restarted before any new one asks.
-    const int free = Mix_GroupAvailable(-1);
+    const int free = Mixer().GroupAvailable(-1);
     if (free >= 0) {
         return free;
     }
-    const int count = Mix_AllocateChannels(-1);
-    const int grown = Mix_AllocateChannels(count * 2);
+    const int count = Mixer().AllocateChannels(-1);
+    const int grown = Mixer().AllocateChannels(count * 2);
     _channelOwner.resize(static_cast<std::size_t>(grown), 0);
     return grown > count ? count : -1;
 }
@@ -260,17 +270,17 @@ void MixerAudioOutput::ApplyBusVolume(AudioBus bus) {
     for (std::uint64_t voice : _started) {
         const Voice& state = *_voices.Find(voice);
         if (_voices.PlayedOf(voice).bus == bus && OwnsChannel(voice, state)) {
-            Mix_Volume(state.channel, ChannelVolume(voice));
+            Mixer().Volume(state.channel, ChannelVolume(voice));
         }
     }
 }
 
 void MixerAudioOutput::Start(std::uint64_t voice, Voice& state, int channel, bool loop) {
-    Mix_Volume(channel, ChannelVolume(voice));
-    if (Mix_PlayChannel(channel, state.chunk, loop ? -1 : 0) < 0) {
+    Mixer().Volume(channel, ChannelVolume(voice));
+    if (Mixer().PlayChannelTimed(channel, state.chunk, loop ? -1 : 0, -1) < 0) {
         // Once per clip: a clip that fails will fail again at every play.
         if (const std::string& clip = _voices.PlayedOf(voice).clip; _unplayable.insert(clip).second) {
-            _log.Warning("Cannot play sound " + clip + ": " + Mix_GetError());
+            _log.Warning("Cannot play sound " + clip + ": " + SDL_GetError());
         }
         state.state = VoiceState::Ended;
         return;
@@ -292,7 +302,7 @@ void MixerAudioOutput::Advance(double /*gameTime*/) {
         if (!OwnsChannel(voice, state)) {
             return true;
         }
-        if (Mix_Playing(state.channel) != 0) {
+        if (Mixer().Playing(state.channel) != 0) {
             return false;
         }
         if (_voices.PlayedOf(voice).loop && !state.looping) {

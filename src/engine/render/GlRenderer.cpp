@@ -57,6 +57,7 @@ struct GlRenderer::Impl {
     MeshProgram texturedClear;
     MeshProgram plainClear;
     bool transparentFailed = false;
+    bool texturedFailed = false;
     DepthProgram depth;
     QuadProgram texturedQuads;
     QuadProgram plainQuads;
@@ -89,6 +90,19 @@ struct GlRenderer::Impl {
         }
         return !transparentFailed;
     }
+
+    // The textured opaque program, linked when the first textured surface is drawn: no level's
+    // surface has a texture, and a launch compiles what its first frame draws.
+    bool TexturedProgram(bool gles) {
+        if (texturedMesh.id == 0 && !texturedFailed) {
+            std::string error;
+            if (!texturedMesh.Build(gles, "#define TEXTURED\n#define VERTEX_LIGHT\n", error)) {
+                texturedFailed = true;
+                engine->GetLog().Error("Textured surfaces are drawn in their colour alone: " + error);
+            }
+        }
+        return !texturedFailed;
+    }
 };
 
 GlRenderer::GlRenderer(Engine& engine, FrameTarget& target)
@@ -96,8 +110,7 @@ GlRenderer::GlRenderer(Engine& engine, FrameTarget& target)
     Impl& r = *_impl;
     const bool gles = target.IsGles();
     const bool depthBuilt = r.depth.Build(gles, _error);
-    if (!r.texturedMesh.Build(gles, "#define TEXTURED\n#define VERTEX_LIGHT\n", _error) ||
-        !r.plainMesh.Build(gles, "#define VERTEX_LIGHT\n", _error) ||
+    if (!r.plainMesh.Build(gles, "#define VERTEX_LIGHT\n", _error) ||
         !r.texturedQuads.Build(gles, "#define TEXTURED\n", _error) || !r.plainQuads.Build(gles, "", _error) ||
         !depthBuilt) {
         return;
@@ -310,10 +323,10 @@ void GlRenderer::DrawMeshes(const FrameView& view, const std::vector<FrameItem>&
     Impl& r = *_impl;
     const MeshProgram& texturedProgram = transparent ? r.texturedClear : r.texturedMesh;
     const MeshProgram& plainProgram = transparent ? r.plainClear : r.plainMesh;
-    for (const MeshProgram* program : {&texturedProgram, &plainProgram}) {
-        glUseProgram(program->id);
-        program->SetView(view.state);
-    }
+    glUseProgram(plainProgram.id);
+    plainProgram.SetView(view.state);
+    // The textured program's view is set when the first textured surface of the pass is met.
+    bool texturedReady = false;
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, r.shadowLayers[r.sampledLayer].texture);
     glActiveTexture(GL_TEXTURE0);
@@ -331,7 +344,16 @@ void GlRenderer::DrawMeshes(const FrameView& view, const std::vector<FrameItem>&
         for (std::size_t k = 0; k < mesh.ranges.size(); ++k) {
             const MaterialDrawState& material = view.materials[item.firstMaterial + k];
             const ImagePtr& texture = view.textures[item.firstMaterial + k];
-            const MeshProgram* program = texture ? &texturedProgram : &plainProgram;
+            if (texture && !texturedReady) {
+                texturedReady = transparent || r.TexturedProgram(_target.IsGles());
+                if (texturedReady) {
+                    glUseProgram(texturedProgram.id);
+                    texturedProgram.SetView(view.state);
+                    current = nullptr;
+                }
+            }
+            const bool textured = texture && texturedProgram.id != 0;
+            const MeshProgram* program = textured ? &texturedProgram : &plainProgram;
             if (program != current) {
                 glUseProgram(program->id);
                 current = program;
@@ -342,7 +364,7 @@ void GlRenderer::DrawMeshes(const FrameView& view, const std::vector<FrameItem>&
                 placed = true;
             }
             program->SetMaterial(material);
-            if (texture) {
+            if (textured) {
                 r.gpu.Texture(texture, true);
             }
             const auto& [first, count] = mesh.ranges[k];

@@ -128,6 +128,34 @@ TEST_F(RendererTest, RedBoxInFrontShowsRedAtTheCentreAndTheClearColourAtACorner)
     }
 }
 
+// The textured program is linked when the first textured surface is drawn: a frame of plain
+// surfaces, then a textured box beside a plain one, each in its own colours.
+TEST_F(RendererTest, ATexturedSurfaceMetAfterPlainFramesShowsItsTexture) {
+    auto plain = engine::MakeMaterial({1.0f, 0.0f, 0.0f, 1.0f});
+    plain->unlit = true;
+    Shape(engine::MakeBox({0.8f, 0.8f, 0.8f}), {plain}, {-0.6f, 0.0f, -3.0f});
+    Frame();
+    auto blue = std::make_shared<engine::Image>(4, 4);
+    for (int i = 0; i < 16; ++i) {
+        std::uint8_t* p = blue->Pixels() + i * 4;
+        p[0] = 0;
+        p[1] = 0;
+        p[2] = p[3] = 255;
+    }
+    auto textured = engine::MakeMaterial({1.0f, 1.0f, 1.0f, 1.0f});
+    textured->unlit = true;
+    textured->image = blue;
+    Shape(engine::MakeBox({0.8f, 0.8f, 0.8f}), {textured}, {0.6f, 0.0f, -3.0f});
+    const engine::Image shot = Frame();
+    const Pixel left = At(shot, 0.3f, 0.5f);
+    const Pixel right = At(shot, 0.7f, 0.5f);
+    EXPECT_GT(left.r, 240);
+    EXPECT_LT(left.b, 15);
+    EXPECT_LT(right.r, 15);
+    EXPECT_LT(right.g, 15);
+    EXPECT_GT(right.b, 240);
+}
+
 // See-through surfaces have programs of their own, made when the first is drawn: a half-clear
 // green box in front of a red one shows both.
 TEST_F(RendererTest, ASeeThroughBoxInFrontBlendsWithWhatIsBehindIt) {
