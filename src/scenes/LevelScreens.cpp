@@ -123,7 +123,8 @@ EndPage BuildEndPage(engine::Scene& scene, const std::string& pageName, TextKey 
     kit::Rounded(replay, ReplaySize, ReplaySize.y * 0.5f, kit::Ink);
     auto& replayPress = replay.AddComponent<engine::Button>();
     replayPress.pressedScale = 0.96f;
-    LocalisedText::Show(Text(scene, replay, "Caption", "", 28.0f, kit::White, {170.0f, 52.0f}), TextKey::Replay);
+    LocalisedText::Show(Text(scene, replay, "Caption", "", 28.0f, kit::White, {170.0f, 52.0f}),
+                        TextKey::Replay);
 
     page.SetActive(false);
     return {&page, &line, &summary, &answerPicture, &replayPress};
