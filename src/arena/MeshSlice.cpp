@@ -387,8 +387,12 @@ private:
 template <class T>
 std::vector<T> Gather(std::span<const std::int32_t> corners, const std::vector<T>& source,
                       const std::vector<T>& made) {
-    const auto corner = [&](std::int32_t k) -> const T& {
-        return k >= 0 ? source[static_cast<std::size_t>(k)] : made[static_cast<std::size_t>(~k)];
+    // Through plain pointers: read through the vectors, their data pointers were loaded again for
+    // every corner, since the compiler cannot tell they are not what the new array's stores change.
+    const T* const from = source.data();
+    const T* const fromMade = made.data();
+    const auto corner = [from, fromMade](std::int32_t k) -> const T& {
+        return k >= 0 ? from[static_cast<std::size_t>(k)] : fromMade[static_cast<std::size_t>(~k)];
     };
 #if defined(__cpp_lib_ranges) && !defined(__clang__)
     const auto view = corners | std::views::transform(corner);

@@ -9,6 +9,9 @@
 #include <algorithm>
 #include <glm/common.hpp>
 #include <string>
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 void MeshSlice::PartMesh::FillArrays() {
     Vertices = std::move(_Verticies);
@@ -46,6 +49,31 @@ void MeshSlice::PartMesh::GrowBoundsFromOrigin() {
     const std::size_t corners = Vertices.size() - Vertices.size() % 3;
     const glm::vec3* v = Vertices.data();
     std::size_t i = 0;
+#if defined(__SSE__)
+    // The same steps on whole vectors, x, y and z at once: _mm_min_ps(a, b) is a < b ? a : b
+    // lane by lane, as glm::min(b, a) is per component. A corner is read as four floats, the
+    // fourth the next corner's x (ignored), so the last triangle is left to the loop below.
+    if (corners >= 6) {
+        const auto load = [](const glm::vec3* corner) { return _mm_loadu_ps(&corner->x); };
+        __m128 lows[2] = {_mm_setzero_ps(), _mm_setzero_ps()};
+        __m128 highs[2] = {_mm_setzero_ps(), _mm_setzero_ps()};
+        for (std::size_t k = 0; i + 3 < corners; i += 3, k ^= 1) {
+            const __m128 t0 = load(v + i);
+            const __m128 t1 = load(v + i + 1);
+            const __m128 t2 = load(v + i + 2);
+            lows[k] = _mm_min_ps(_mm_min_ps(t2, t1), _mm_min_ps(t0, lows[k]));
+            highs[k] = _mm_max_ps(_mm_max_ps(t2, t1), _mm_max_ps(t0, highs[k]));
+        }
+        for (std::size_t k = 0; k < 2; ++k) {
+            alignas(16) float lowLanes[4];
+            alignas(16) float highLanes[4];
+            _mm_store_ps(lowLanes, lows[k]);
+            _mm_store_ps(highLanes, highs[k]);
+            low[k] = glm::vec3(lowLanes[0], lowLanes[1], lowLanes[2]);
+            high[k] = glm::vec3(highLanes[0], highLanes[1], highLanes[2]);
+        }
+    }
+#endif
     for (; i + 12 <= corners; i += 12) {
         for (std::size_t k = 0; k < 4; ++k) {
             const glm::vec3* t = v + i + 3 * k;

@@ -13,7 +13,10 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -193,6 +196,56 @@ TEST(MeshSliceCut, AddTriangleAppendsToItsSubMeshAndGrowsTheBoxFromTheOrigin) {
     EXPECT_EQ(part.UV[2], uv3);
     EXPECT_TRUE(part._Verticies.empty() && part._Triangles.empty() && part._Normals.empty() &&
                 part._UVs.empty());
+}
+
+// The box of frozen arrays must be the one AddTriangle grows, to the bit: signed zeros and NaN
+// corners included, on every length (the fast paths take triangles in groups and leave a tail).
+TEST(MeshSliceCut, BoxOfFrozenArraysIsTheOneAddTriangleGrows) {
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> unit(-2.0f, 2.0f);
+    std::uniform_int_distribution<int> oddity(0, 9);
+    const auto coordinate = [&] {
+        switch (oddity(random)) {
+        case 0:
+            return -0.0f;
+        case 1:
+            return 0.0f;
+        case 2:
+            return std::nanf("");
+        default:
+            return unit(random);
+        }
+    };
+    const auto bits = [](glm::vec3 v) {
+        return std::array<std::uint32_t, 3>{std::bit_cast<std::uint32_t>(v.x),
+                                            std::bit_cast<std::uint32_t>(v.y),
+                                            std::bit_cast<std::uint32_t>(v.z)};
+    };
+    for (int triangles = 0; triangles <= 40; ++triangles) {
+        for (const bool oneSign : {false, true}) {
+            Part grown;
+            const glm::vec3 n(0.0f);
+            const glm::vec2 uv(0.0f);
+            for (int t = 0; t < triangles; ++t) {
+                glm::vec3 c[3];
+                for (glm::vec3& corner : c) {
+                    corner = {coordinate(), coordinate(), coordinate()};
+                    if (oneSign) { // all below zero: the box's zero corner never moves up
+                        corner = -glm::abs(corner) - glm::vec3(0.5f);
+                    }
+                }
+                grown.AddTriangle(0, c[0], c[1], c[2], n, n, n, uv, uv, uv);
+            }
+            Part frozen;
+            frozen.Vertices = grown._Verticies;
+            frozen.SetBounds(engine::Bounds{glm::vec3(7.0f), glm::vec3(1.0f)}); // replaced, not grown
+            frozen.GrowBoundsFromOrigin();
+            const engine::Bounds want = grown.Bounds();
+            const engine::Bounds got = frozen.Bounds();
+            EXPECT_EQ(bits(got.center), bits(want.center)) << triangles << " triangles";
+            EXPECT_EQ(bits(got.extents), bits(want.extents)) << triangles << " triangles";
+        }
+    }
 }
 
 // Convex meshes of one and of two sub-meshes, off the origin.
