@@ -35,7 +35,15 @@ void CharacterInfoUI::SetCharacter(Character& character) {
     }
     if (engine::PictureWidget* flag = _flag.Get()) {
         if (FlagManager* flags = FlagManager::Instance.Get()) {
-            flag->SetPicture(flags->GetFlag(character.CharacterFlag).flagImage);
+            const FlagInfo shown = flags->GetFlag(character.CharacterFlag);
+            flag->SetPicture(shown.flagImage);
+            // A hand-edited save may name a flag the game has not got: say which one stands in.
+            const std::string_view shownName = FlagTypeName(shown.flagType);
+            if (!character.CharacterFlag.empty() && character.CharacterFlag != shownName) {
+                GetEngine().GetLog().Warning("The flag \"" + character.CharacterFlag + "\" of \"" +
+                                             character.CharacterName + "\" is none the game has; showing " +
+                                             std::string(shownName));
+            }
         } else {
             flag->ClearPicture();
         }

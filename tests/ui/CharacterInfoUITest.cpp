@@ -28,6 +28,10 @@ TEST_F(CharacterInfoUITest, TheFlagFollowsTheTextExactlyElseTheFirstFlag) {
         Build();
         Step();
         EXPECT_EQ(Label(0)._flag->GetPicture().path, c.picture) << '"' << c.stored << '"';
+        // Only a flag the game has not got is worth a word: none stored is a plain first flag.
+        const bool stood = std::string_view(c.stored) != "" && std::string_view(c.stored) != "ITALY";
+        EXPECT_EQ(world.Engine().GetLog().Contains("The flag \"" + std::string(c.stored) + "\""), stood)
+            << '"' << c.stored << '"';
     }
 }
 
