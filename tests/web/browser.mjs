@@ -5,6 +5,7 @@ import { chromium } from 'playwright-core';
 import { execFileSync, spawnSync } from 'node:child_process';
 import { accessSync, constants, mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
 import { createServer } from 'node:http';
+import { after, before } from 'node:test';
 import { tmpdir } from 'node:os';
 import { extname, join, normalize, sep } from 'node:path';
 
@@ -71,6 +72,21 @@ export async function launchBrowser({ uncapped = false } = {}) {
   return chromium.launch({ executablePath: findChromium(), args });
 }
 
+// The page served and one browser for a test file's tests, from before its first to after its last:
+// its server and browser are the returned object's once the tests run.
+export function servedGame(browserOptions) {
+  const game = {};
+  before(async () => {
+    game.server = await servePage();
+    game.browser = await launchBrowser(browserOptions);
+  });
+  after(async () => {
+    await game.browser?.close();
+    game.server?.close();
+  });
+  return game;
+}
+
 // A page of the game and what its console says: trace records, log lines, errors.
 export class GamePage {
   constructor(page) {
@@ -97,6 +113,12 @@ export class GamePage {
       this.errors.push(String(error));
       this.waiters = this.waiters.filter((waiter) => !waiter());
     });
+  }
+
+  // The page's save folder written through to the browser's storage, as the game's own saves are.
+  writeStorage() {
+    return this.page.evaluate(() => new Promise((done, fail) =>
+      Module.FS.syncfs(false, (error) => (error ? fail(error) : done()))));
   }
 
   static async open(context, url) {

@@ -1,41 +1,28 @@
 // The page's language: the browser's own at the first visit, lang= in the address for good, and
 // kept on later visits whatever the browser prefers.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
-import { GamePage, launchBrowser, servePage } from './browser.mjs';
+import { GamePage, servedGame } from './browser.mjs';
 
-let browser;
-let server;
+const game = servedGame();
 
-before(async () => {
-  server = await servePage();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
-
-const writeStorage = (page) => page.page.evaluate(() => new Promise((done, fail) =>
-  Module.FS.syncfs(false, (error) => (error ? fail(error) : done()))));
 
 test('the first visit speaks the browser\'s language, lang= changes it and later visits keep it', async () => {
-  const context = await browser.newContext({ locale: 'fr-FR', viewport: { width: 270, height: 480 } });
+  const context = await game.browser.newContext({ locale: 'fr-FR', viewport: { width: 270, height: 480 } });
   try {
-    const level = server.url + '?scene=LevelGate&seed=4';
+    const level = game.server.url + '?scene=LevelGate&seed=4';
     const first = await GamePage.open(context, level);
     await first.waitForEvent('language', { code: 'fr' });
     await first.waitForEvent('prefs_set', { key: 'Language', value: 'fr' });
     await first.waitForEvent('scene_loaded', { name: 'LevelGate' });
-    await writeStorage(first);
+    await first.writeStorage();
     await first.page.close();
 
     const second = await GamePage.open(context, level + '&lang=de');
     await second.waitForEvent('language', { code: 'de' });
     await second.waitForEvent('scene_loaded', { name: 'LevelGate' });
-    await writeStorage(second);
+    await second.writeStorage();
     await second.page.close();
 
     const third = await GamePage.open(context, level);

@@ -1,32 +1,21 @@
 // Whole levels in the browser, played by the bot: each kind to its end by the match's rules, the
 // same match as the desktop's for the same seed, and the same twice.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
-import { GamePage, desktopTrace, launchBrowser, runOptions, servePage } from './browser.mjs';
+import { GamePage, desktopTrace, runOptions, servedGame } from './browser.mjs';
 import { brokenRules } from './matchRules.mjs';
 
-let browser;
-let server;
-
-before(async () => {
-  server = await servePage();
-  browser = await launchBrowser({ uncapped: true });
-});
-
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const game = servedGame({ uncapped: true });
 
 // A level from its start to where a desktop run would quit, in a fresh browser profile. A small
 // page, in frames of 1/30 s, plays fast in software; the match is the same at any size, and the
 // desktop plays it at the same step.
 const Step = 1 / 30;
 async function playInBrowser(query) {
-  const context = await browser.newContext({ viewport: { width: 216, height: 384 } });
+  const context = await game.browser.newContext({ viewport: { width: 216, height: 384 } });
   try {
-    const page = await GamePage.open(context, server.url + query);
+    const page = await GamePage.open(context, game.server.url + query);
     await page.waitForEvent('run_finished', {}, { seconds: 240 });
     assert.deepEqual(page.errors, []);
     // Every sound, picture and font of the page loaded.

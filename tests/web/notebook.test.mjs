@@ -2,22 +2,11 @@
 // kept in the browser's storage and shown by the pause menu after a reload; "Name and flag"
 // reopening the name screen filled in. Touch only, at 540 x 960 (the layout's own points).
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
-import { GamePage, launchBrowser, servePage } from './browser.mjs';
+import { GamePage, servedGame } from './browser.mjs';
 
-let browser;
-let server;
-
-before(async () => {
-  server = await servePage();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const game = servedGame();
 
 const MistakesTile = { x: 181, y: 883 };
 const NameAndFlagTile = { x: 359, y: 883 };
@@ -29,9 +18,9 @@ const storedValue = (page, key) => page.page.evaluate((name) =>
 
 test('a missed answer is in the notebook after a reload, and the menu reopens the name screen filled in',
      async () => {
-  const context = await browser.newContext({ viewport: { width: 540, height: 960 }, hasTouch: true });
+  const context = await game.browser.newContext({ viewport: { width: 540, height: 960 }, hasTouch: true });
   try {
-    const first = await GamePage.open(context, server.url + '?seed=4&scene=LevelGate&autoplay=0&until=level-end');
+    const first = await GamePage.open(context, game.server.url + '?seed=4&scene=LevelGate&autoplay=0&until=level-end');
     const judged = await first.waitForEvent('answer_judged', { right: false });
     const asked = first.trace.slice(0, judged.index).filter((r) => r.event === 'question_changed').at(-1);
     await first.waitForEvent('run_finished');
@@ -40,11 +29,10 @@ test('a missed answer is in the notebook after a reload, and the menu reopens th
     // A returning player's name and flag beside it (a save without its checksum loads as it is).
     await first.page.evaluate((text) => Module.FS.writeFile('/save/preferences.json', text),
                               JSON.stringify({ Mistakes: entry, PlayerName: 'Ada', PlayerFlag: 'ITALY' }));
-    await first.page.evaluate(() => new Promise((done, fail) =>
-      Module.FS.syncfs(false, (error) => (error ? fail(error) : done()))));
+    await first.writeStorage();
     await first.page.close();
 
-    const second = await GamePage.open(context, server.url + '?seed=4&scene=LevelGate');
+    const second = await GamePage.open(context, game.server.url + '?seed=4&scene=LevelGate');
     const loaded = await second.waitForEvent('scene_loaded', { name: 'LevelGate' });
     await second.waitForEvent('question_changed', {}, { from: loaded.index });
     await second.page.keyboard.press('Escape');

@@ -1,31 +1,20 @@
 // The end card's replay in the browser: the player's fall shown again on R, ended by a click,
 // the card back and the run going on to its end, the match itself the desktop's.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
-import { GamePage, desktopTrace, launchBrowser, runOptions, servePage } from './browser.mjs';
+import { GamePage, desktopTrace, runOptions, servedGame } from './browser.mjs';
 
-let browser;
-let server;
-
-before(async () => {
-  server = await servePage();
-  // Frames at the display's rate: the card stays on show long enough for the key to reach it.
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+// Frames at the display's rate: the card stays on show long enough for the key to reach it.
+const game = servedGame();
 
 test('R on the lose card replays the fall, a click ends it, and the match is the desktop\'s', async () => {
   // A bot that is always wrong loses the first turn: the card shows a few seconds in.
   const { args, query } = runOptions({ seed: 4, scene: 'LevelIce', autoplay: 0, until: 'level-end',
                                        'fixed-dt': 1 / 30 });
-  const context = await browser.newContext({ viewport: { width: 216, height: 384 } });
+  const context = await game.browser.newContext({ viewport: { width: 216, height: 384 } });
   try {
-    const page = await GamePage.open(context, server.url + query);
+    const page = await GamePage.open(context, game.server.url + query);
     const { record: lost } = await page.waitForEvent('level_lose');
     const fall = page.trace.findLast((r) => r.event === 'platform_activated');
     await page.page.keyboard.press('r');

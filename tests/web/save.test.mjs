@@ -1,41 +1,28 @@
 // The save in the browser's storage: a damaged one is reported, kept aside and replaced by the
 // defaults, as on the desktop; and two tabs of the game never play on one save at once.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
-import { GamePage, launchBrowser, servePage } from './browser.mjs';
+import { GamePage, servedGame } from './browser.mjs';
 
-let browser;
-let server;
+const game = servedGame();
 
-before(async () => {
-  server = await servePage();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
-
-// The page's save folder as the game sees it, and the browser's storage brought up to date.
+// The page's save folder as the game sees it.
 const saveFiles = (page) => page.page.evaluate(() => Module.FS.readdir('/save').filter((f) => !f.startsWith('.')));
-const writeStorage = (page) => page.page.evaluate(() => new Promise((done, fail) =>
-  Module.FS.syncfs(false, (error) => (error ? fail(error) : done()))));
 
 test('a damaged save is reported, kept aside and replaced by the defaults', async () => {
-  const context = await browser.newContext({ viewport: { width: 270, height: 480 } });
+  const context = await game.browser.newContext({ viewport: { width: 270, height: 480 } });
   try {
-    const first = await GamePage.open(context, server.url);
+    const first = await GamePage.open(context, game.server.url);
     await first.waitForEvent('scene_loaded', { name: 'Start' });
     const damaged = '{"PlayerName": "Ace", "CurrentLevel": 7, oops';
     await first.page.evaluate((text) => Module.FS.writeFile('/save/preferences.json', text), damaged);
-    await writeStorage(first);
+    await first.writeStorage();
     await first.page.close();
 
     const second = new GamePage(await context.newPage());
     second.expectErrors = true;
-    await second.page.goto(server.url);
+    await second.page.goto(game.server.url);
     // The defaults: no name, so the name screen comes.
     await second.waitForEvent('scene_loaded', { name: 'Name' });
     const reports = second.errors.filter((line) => line.includes('preferences.json is damaged'));
@@ -49,7 +36,7 @@ test('a damaged save is reported, kept aside and replaced by the defaults', asyn
     await second.page.close();
 
     // The copy was written back to the browser's storage too: the next visit still has it.
-    const third = await GamePage.open(context, server.url);
+    const third = await GamePage.open(context, game.server.url);
     await third.waitForEvent('scene_loaded', { name: 'Name' });
     assert.ok((await saveFiles(third)).includes(aside[0]));
     assert.deepEqual(third.errors, []);
@@ -60,11 +47,11 @@ test('a damaged save is reported, kept aside and replaced by the defaults', asyn
 });
 
 test('a second tab waits, saying so, until the first is closed', async () => {
-  const context = await browser.newContext({ viewport: { width: 270, height: 480 } });
+  const context = await game.browser.newContext({ viewport: { width: 270, height: 480 } });
   try {
-    const first = await GamePage.open(context, server.url);
+    const first = await GamePage.open(context, game.server.url);
     await first.waitForEvent('scene_loaded', { name: 'Start' });
-    const second = await GamePage.open(context, server.url);
+    const second = await GamePage.open(context, game.server.url);
     await second.page.waitForFunction(() => document.getElementById('status').textContent.includes('already open'),
                                       null, { timeout: 30000, polling: 100 });
     await second.page.waitForTimeout(1000);
