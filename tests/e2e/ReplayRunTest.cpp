@@ -1,5 +1,4 @@
-#include "engine/core/Image.h"
-#include "engine/platform/PngFile.h"
+#include "RunOutput.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -51,11 +50,7 @@ protected:
                                     arguments + " > " + File(name + ".txt").string() + " 2>&1";
         const int status = std::system(command.c_str());
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
-        std::vector<json> records;
-        std::ifstream in(File(name + ".jsonl"));
-        for (std::string line; std::getline(in, line);) {
-            records.push_back(json::parse(line));
-        }
+        std::vector<json> records = run_output::ReadTrace(File(name + ".jsonl"));
         std::ifstream text(File(name + ".txt"));
         std::stringstream all;
         all << text.rdbuf();
@@ -74,21 +69,10 @@ protected:
     }
 
     std::shared_ptr<engine::Image> Shot(const std::string& name) const {
-        std::string error;
-        auto image = engine::LoadImageFile(File(name), error);
-        EXPECT_NE(image, nullptr) << error;
-        return image;
+        return run_output::LoadShot(File(name));
     }
-    // The mean colour of a small square of a screenshot, 0..1 per channel.
     static glm::vec3 Sample(const engine::Image& image, int x, int y) {
-        glm::vec3 sum{0.0f};
-        for (int dy = -2; dy <= 2; ++dy) {
-            for (int dx = -2; dx <= 2; ++dx) {
-                const std::uint8_t* p = image.Pixels() + ((y + dy) * image.Width() + (x + dx)) * 4;
-                sum += glm::vec3(p[0], p[1], p[2]) / 255.0f;
-            }
-        }
-        return sum / 25.0f;
+        return run_output::MeanColour(image, x, y);
     }
 
 private:
