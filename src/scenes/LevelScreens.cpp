@@ -104,11 +104,7 @@ EndPage BuildEndPage(engine::Scene& scene, const std::string& pageName, TextKey 
     // Half the card's width: a longer word ("Noch mal") shrinks to one line rather than spill
     // out of the button on two.
     mainCaption.SetWrap(false);
-    auto& fit = mainCaption.Object().AddComponent<TextFit>();
-    fit._label = mainCaption;
-    fit._maxFontSize = 44.0f;
-    fit._minFontSize = 26.0f;
-    fit._width = ButtonSize.x - 24.0f;
+    TextFit::AddTo(mainCaption, ButtonSize.x - 24.0f, 26.0f, 44.0f);
     engine::WeakRef<engine::Button> self(press);
     // One click only: every load of the next level advances the stored counter, so a second tap
     // during the fade would skip a level.
@@ -141,11 +137,7 @@ EndPage BuildEndPage(engine::Scene& scene, const std::string& pageName, TextKey 
         Text(scene, card, "Note", "", 17.0f, kit::Ink, {420.0f, 24.0f}, {0.0f, -108.0f});
     note.SetWrap(false);
     // A long run of marks (a win of many right answers) shrinks rather than run off the card.
-    auto& noteFit = note.Object().AddComponent<TextFit>();
-    noteFit._label = note;
-    noteFit._maxFontSize = 17.0f;
-    noteFit._minFontSize = 11.0f;
-    noteFit._width = 400.0f;
+    TextFit::AddTo(note, 400.0f, 11.0f, 17.0f);
 
     // Second to the way on: a smaller pill in ink just above the card's right-hand corner, where
     // it takes no room from the card's own lines and leaves the contestant above the card in view.
@@ -192,11 +184,7 @@ SceneObject& BuildProgressHud(engine::Scene& scene, engine::TextLabel* wonText) 
         engine::TextLabel& label = Text(scene, object, "Text", "", 20.0f, kit::White, PillSize);
         label.SetWrap(false);
         // A long level number, or a language's longer words, shrink rather than spill out.
-        auto& fit = object.FindChild("Text")->AddComponent<TextFit>();
-        fit._label = label;
-        fit._maxFontSize = 20.0f;
-        fit._minFontSize = 15.0f;
-        fit._width = PillSize.x - 16.0f;
+        TextFit::AddTo(label, PillSize.x - 16.0f, 15.0f, 20.0f);
         (std::string_view(pill.name) == "LevelPill" ? hud._levelText : hud._standingText) = label;
         hud._pills.emplace_back(*object.GetComponent<engine::UiRect>());
     }

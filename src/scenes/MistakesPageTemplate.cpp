@@ -66,11 +66,7 @@ engine::TextLabel& Says(engine::TextLabel& label, TextKey key, std::string_view 
     LocalisedText::Show(label, [key, prefix = std::string(sign)](const TextCatalogue& texts) {
         return prefix + std::string(texts.Get(key));
     });
-    auto& fit = label.Object().AddComponent<TextFit>();
-    fit._label = label;
-    fit._maxFontSize = label.FontSize();
-    fit._minFontSize = minFontSize;
-    fit._width = width;
+    TextFit::AddTo(label, width, minFontSize, label.FontSize());
     return label;
 }
 

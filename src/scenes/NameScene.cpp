@@ -235,11 +235,7 @@ void BuildNameScene(engine::Scene& scene, bool showLog) {
     input.textLabel = &typed;
     input.placeholder = &hint;
     // Sixteen wide letters would run past the field's edges: the typed name shrinks to fit.
-    auto& fit = typed.Object().AddComponent<TextFit>();
-    fit._label = typed;
-    fit._maxFontSize = 34.0f;
-    fit._minFontSize = 20.0f;
-    fit._width = 400.0f;
+    TextFit::AddTo(typed, 400.0f, 20.0f, 34.0f);
     // Opened again from the pause menu, the screen shows the name and flag stored: the player
     // changes what they want and confirms the rest as it was. On a first launch both are absent.
     const engine::PreferenceStore& saved = scene.GetEngine().Preferences();

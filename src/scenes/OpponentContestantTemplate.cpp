@@ -100,11 +100,7 @@ void AddSpeechBubble(engine::Scene& scene, engine::SceneObject& root, AI& ai) {
     engine::SceneObject& answer = kit::Fill(scene, balloon, "AnswerText", 10.0f);
     ai._answerText = kit::Label(answer, "", 50.0f, kit::Ink);
     // Most answers are a few digits; a long one shrinks, then widens the balloon away from the head.
-    auto& fit = answer.AddComponent<TextFit>();
-    fit._label = ai._answerText;
-    fit._maxFontSize = 50.0f;
-    fit._minFontSize = 26.0f;
-    fit._width = BalloonSize.x - 20.0f;
+    auto& fit = TextFit::AddTo(*ai._answerText, BalloonSize.x - 20.0f, 26.0f, 50.0f);
     fit._maxGrowth = 160.0f;
     fit._grow = [bubbleRef = engine::WeakRef(bubble), canvasRef = engine::WeakRef<engine::Canvas>(canvas),
                  balloonRef = engine::WeakRef(*balloon.GetComponent<engine::UiRect>()), edge = shapes[0],

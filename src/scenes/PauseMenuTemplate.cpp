@@ -67,11 +67,7 @@ engine::Button& RowButton(engine::Scene& scene, SceneObject& card, std::string n
 
 // A one-line caption that shrinks to its width should a language's word be longer.
 engine::TextLabel& Fitted(engine::TextLabel& label, float width, float minFontSize) {
-    auto& fit = label.Object().AddComponent<TextFit>();
-    fit._label = label;
-    fit._maxFontSize = label.FontSize();
-    fit._minFontSize = minFontSize;
-    fit._width = width;
+    TextFit::AddTo(label, width, minFontSize, label.FontSize());
     return label;
 }
 

@@ -1,5 +1,6 @@
 #include "scenes/TextFit.h"
 
+#include "engine/core/SceneObject.h"
 #include "engine/ui/Utf8.h"
 
 #include <algorithm>
@@ -74,4 +75,13 @@ void TextFit::Fit() {
         label->SetText(Cut(full, low));
         _fitted = label->Text();
     }
+}
+
+TextFit& TextFit::AddTo(engine::TextLabel& label, float width, float minFontSize, float maxFontSize) {
+    auto& fit = label.Object().AddComponent<TextFit>();
+    fit._label = label;
+    fit._maxFontSize = maxFontSize;
+    fit._minFontSize = minFontSize;
+    fit._width = width;
+    return fit;
 }

@@ -25,6 +25,9 @@ public:
     // Growth comes in whole steps, so a plate's shape is made once per step, not per name.
     static constexpr float GrowthStep = 8.0f;
 
+    // A fit for label on its own object: within width, from maxFontSize down to minFontSize.
+    static TextFit& AddTo(engine::TextLabel& label, float width, float minFontSize, float maxFontSize);
+
     float Growth() const { return _growth; }
     // Fits now; done every frame anyway when the text has changed.
     void Fit();

@@ -117,11 +117,7 @@ engine::SceneObject& BuildTurnBanner(engine::Scene& scene) {
     engine::SceneObject& name = kit::Element(scene, background, "NameText", {0.5f, 0.5f}, {0.5f, 0.5f},
                                              {0.0f, 14.0f}, {TextWidth, 56.0f});
     banner._text = kit::Label(name, "", NameFontSize, kit::White);
-    auto& fit = name.AddComponent<TextFit>();
-    fit._label = banner._text;
-    fit._maxFontSize = NameFontSize;
-    fit._minFontSize = NameMinFontSize;
-    fit._width = TextWidth;
+    TextFit::AddTo(*banner._text, TextWidth, NameMinFontSize, NameFontSize);
     auto& text1 = name.AddComponent<engine::Animator>();
     text1.SetGraph(TextGraph(0.0f));
 
