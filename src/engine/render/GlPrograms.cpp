@@ -33,6 +33,9 @@ GLuint Link(const char* vertex, const char* fragment, bool gles, const char* def
     GLuint vs = Compile(GL_VERTEX_SHADER, vertex, gles, defines, error);
     GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, gles, defines, error);
     if (vs == 0 || fs == 0) {
+        // The one that did compile goes too (deleting 0 does nothing).
+        glDeleteShader(vs);
+        glDeleteShader(fs);
         return 0;
     }
     GLuint program = glCreateProgram();
