@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <vector>
 
 namespace engine {
 
@@ -39,9 +41,29 @@ void PauseChannels(int which) {
     Mixer().Pause(which);
 }
 
-// The file is closed here: SDL_mixer left it open when it did not recognise the format.
+// SDL's WAV reader allocates what a chunk's header claims (a 79-byte file saying 3.7 GB of samples
+// asks for 3.7 GB), so it reads the file from memory with every chunk cut to what the file holds.
+// No sound of the game is larger than its samples' bound and a little room for its header.
+// The stream is closed here: SDL_mixer leaves it open when it does not recognise the format.
 Mix_Chunk* LoadChunk(const std::filesystem::path& file) {
-    SDL_RWops* stream = SDL_RWFromFile(file.string().c_str(), "rb");
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(file, error);
+    if (error) {
+        SDL_SetError("%s", error.message().c_str());
+        return nullptr;
+    }
+    if (size > MaxSoundBytes + (1u << 20)) {
+        SDL_SetError("%ju bytes, more than any sound of the game", size);
+        return nullptr;
+    }
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
+    std::ifstream in(file, std::ios::binary);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
+        SDL_SetError("the file cannot be read");
+        return nullptr;
+    }
+    CutRiffChunksToFile(bytes);
+    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (stream == nullptr) {
         return nullptr;
     }

@@ -1,5 +1,6 @@
 #include "engine/audio/WavFormat.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <fstream>
@@ -157,6 +158,27 @@ AssetResult<WavFormat> ReadWavFormat(std::istream& in, std::uint64_t fileSize,
         if (!in) {
             return fault("truncated chunk");
         }
+    }
+}
+
+void CutRiffChunksToFile(std::span<unsigned char> file) {
+    if (file.size() < 12 || std::memcmp(file.data(), "RIFF", 4) != 0) {
+        return;
+    }
+    const auto put32 = [&file](std::size_t at, std::uint64_t value) {
+        for (std::size_t i = 0; i < 4; ++i) {
+            file[at + i] = static_cast<unsigned char>(value >> (8 * i));
+        }
+    };
+    const std::uint64_t size = file.size();
+    put32(4, std::min<std::uint64_t>(U32(&file[4]), size - 8));
+    for (std::uint64_t at = 12; at + 8 <= size;) {
+        std::uint64_t length = U32(&file[at + 4]);
+        if (length > size - (at + 8)) {
+            length = size - (at + 8);
+            put32(at + 4, length);
+        }
+        at += 8 + length + (length & 1u);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <istream>
+#include <span>
 #include <string_view>
 
 namespace engine {
@@ -38,5 +39,10 @@ AssetResult<WavFormat> ReadWavFormat(const std::filesystem::path& file, std::str
 // The same from a stream of sizeBytes bytes, read from its start.
 AssetResult<WavFormat> ReadWavFormat(std::istream& in, std::uint64_t sizeBytes,
                                      std::string_view resourcePath);
+
+// Cuts every chunk of a RIFF file held in memory (and the RIFF chunk itself) to what the file
+// holds: a decoder that allocates what a header claims then allocates no more than the file.
+// Anything but a RIFF file is left as it is.
+void CutRiffChunksToFile(std::span<unsigned char> file);
 
 } // namespace engine

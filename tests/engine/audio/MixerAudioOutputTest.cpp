@@ -2,6 +2,7 @@
 
 #include "TestWav.h"
 #include "engine/audio/AudioRecorder.h"
+#include "engine/audio/WavFormat.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 
@@ -279,6 +280,49 @@ TEST_F(MixerTest, ASoundOutOfBoundsNeverReachesTheMixer) {
         mixer->Play(*Clip("Sounds/Short"), 1.0f, false, 0.0, engine::AudioBus::Effects);
     mixer->Advance(0.0);
     EXPECT_TRUE(mixer->IsPlaying(voice));
+}
+
+// A data chunk that claims 3.7 GB in a file of a fifth of a second: the mixer's reader would ask
+// for all of it (the fuzzer's out-of-memory). It gets the samples the file holds, and plays them.
+TEST_F(MixerTest, AChunkClaimingMoreThanTheFilePlaysWhatTheFileHolds) {
+    std::vector<unsigned char> bytes = Tone(1, 22050, 0.2).Bytes();
+    const std::vector<unsigned char> claim{0x20, 0xe1, 0xe1, 0xe1};
+    std::copy(claim.begin(), claim.end(), bytes.end() - 22050 / 5 * 2 - 4);
+    folder.Write("Sounds/Claims.wav", bytes);
+    const engine::AudioClipPtr clip = Clip("Sounds/Claims");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_NEAR(clip->lengthSeconds, 0.2f, 0.01f);
+    const std::uint64_t voice = mixer->Play(*clip, 1.0f, false, 0.0, engine::AudioBus::Effects);
+    mixer->Advance(0.0);
+    EXPECT_TRUE(mixer->IsPlaying(voice));
+    EXPECT_EQ(log.Count("Sounds/Claims"), 0u);
+}
+
+// What the mixer is handed: each chunk no longer than the file holds, a sound file as it was.
+TEST(CutRiffChunksToFile, CutsWhatRunsPastTheEndAndNothingElse) {
+    const auto u32 = [](const std::vector<unsigned char>& b, std::size_t at) {
+        return std::uint32_t(b[at]) | std::uint32_t(b[at + 1]) << 8 | std::uint32_t(b[at + 2]) << 16 |
+               std::uint32_t(b[at + 3]) << 24;
+    };
+    TestWav wav = Tone(1, 22050, 0.1);
+    wav.extraChunk = true;
+    const std::vector<unsigned char> sound = wav.Bytes();
+    std::vector<unsigned char> same = sound;
+    engine::CutRiffChunksToFile(same);
+    EXPECT_EQ(same, sound);
+
+    std::vector<unsigned char> claims = sound;
+    const std::size_t dataSize = claims.size() - 22050 / 10 * 2 - 4;
+    claims[dataSize + 3] = 0xe1;
+    claims[4 + 3] = 0xe1;
+    engine::CutRiffChunksToFile(claims);
+    EXPECT_EQ(u32(claims, dataSize), 22050 / 10 * 2);
+    EXPECT_EQ(u32(claims, 4), claims.size() - 8);
+
+    std::vector<unsigned char> notRiff{'O', 'g', 'g', 'S', 0xff, 0xff, 0xff, 0xff, 1, 2, 3, 4};
+    const std::vector<unsigned char> ogg = notRiff;
+    engine::CutRiffChunksToFile(notRiff);
+    EXPECT_EQ(notRiff, ogg);
 }
 
 TEST_F(MixerTest, WithoutADeviceCreateFallsBackToTheRecorder) {
