@@ -110,6 +110,7 @@ TEST(Transform, AKeptWorldPlacementFollowsEveryChangeAbove) {
         [&] { middle.SetPosition({0, 5, 0}); },
         [&] { top.SetRotation(QuatFromEuler({0, 0, 45})); },
         [&] { middle.SetParent(&elsewhere, false); },
+        [&] { middle.SetParent(nullptr, false); },
     };
     for (std::size_t i = 0; i < changes.size(); ++i) {
         SCOPED_TRACE(i);

@@ -9,7 +9,8 @@
 
 namespace engine {
 
-SceneObject::SceneObject(Scene& scene, std::string name) : _scene(&scene), _name(std::move(name)) {}
+SceneObject::SceneObject(Scene& scene, std::string name)
+    : _scene(&scene), _sceneTransforms(&scene._transformChanges), _name(std::move(name)) {}
 
 SceneObject::~SceneObject() = default;
 
@@ -19,6 +20,7 @@ void SceneObject::DetachFromParent() {
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
         _parent = nullptr;
         _scene->HierarchyChanged();
+        LocalChanged();
     }
 }
 
@@ -36,7 +38,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
     if (parent != nullptr) {
         parent->_children.push_back(this);
     }
-    ++_localVersion;
+    LocalChanged();
     if (keepWorld) {
         SetPosition(position);
         SetRotation(rotation);
@@ -75,7 +77,7 @@ void SceneObject::SetLocalRotation(glm::quat rotation) {
 void SceneObject::AssignRotation(glm::quat rotation) {
     if (rotation != _localRotation) {
         _localRotation = rotation;
-        ++_localVersion;
+        LocalChanged();
     }
 }
 
@@ -94,10 +96,16 @@ glm::mat4 SceneObject::LocalMatrix() const {
 }
 
 const SceneObject::WorldCache& SceneObject::World() const {
+    // Nothing anywhere in the scene moved or was reparented since this cache was last found
+    // valid: it still is, without the walk up the ancestors (most asks come between moves).
+    if (_worldCheckedAt == *_sceneTransforms && _world.stamp != 0) {
+        return _world;
+    }
     const WorldCache* parent = _parent != nullptr ? &_parent->World() : nullptr;
     const std::uint64_t parentStamp = parent != nullptr ? parent->stamp : 0;
     if (_world.stamp != 0 && _world.localVersion == _localVersion && _world.parent == _parent &&
         _world.parentStamp == parentStamp) {
+        _worldCheckedAt = *_sceneTransforms;
         return _world;
     }
     // The same products, in the same order, as walking up the hierarchy each time would take.
@@ -109,6 +117,7 @@ const SceneObject::WorldCache& SceneObject::World() const {
     _world.parent = _parent;
     _world.parentStamp = parentStamp;
     _world.stamp = _scene->NextStamp();
+    _worldCheckedAt = *_sceneTransforms;
     return _world;
 }
 

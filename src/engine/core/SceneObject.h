@@ -44,7 +44,7 @@ public:
     void SetLocalPosition(glm::vec3 position) {
         if (position != _localPosition) {
             _localPosition = position;
-            ++_localVersion;
+            LocalChanged();
         }
     }
     glm::quat LocalRotation() const { return _localRotation; }
@@ -55,7 +55,7 @@ public:
     void SetLocalScale(glm::vec3 scale) {
         if (scale != _localScale) {
             _localScale = scale;
-            ++_localVersion;
+            LocalChanged();
         }
     }
 
@@ -191,6 +191,12 @@ private:
     void AssignRotation(glm::quat rotation);
     // Called whenever a component joins or leaves _components.
     void ComponentsChanged() { ++_componentsVersion; }
+    // Called whenever the local transform or the parent changes: the scene's count of such
+    // changes lets a cached world transform skip re-checking its ancestors while nothing moved.
+    void LocalChanged() {
+        ++_localVersion;
+        ++*_sceneTransforms;
+    }
 
     // One address per component type: the key of GetComponent's cache.
     template <class T> struct KindKey { static constexpr char key = 0; };
@@ -216,6 +222,8 @@ private:
     const WorldCache& World() const;
 
     Scene* _scene;
+    // The scene's count of transform changes (Scene::_transformChanges).
+    std::uint64_t* _sceneTransforms;
     std::string _name;
     SceneObject* _parent = nullptr;
     std::vector<SceneObject*> _children;
@@ -224,6 +232,8 @@ private:
     glm::vec3 _localScale{1.0f};
     std::uint64_t _localVersion = 0;
     mutable WorldCache _world;
+    // The scene's transform-change count when _world was last found valid.
+    mutable std::uint64_t _worldCheckedAt = ~std::uint64_t{0};
     // ActiveInHierarchy's answer as of the scene's hierarchy version _activeVersion.
     mutable std::uint64_t _activeVersion = ~std::uint64_t{0};
     mutable bool _activeInHierarchy = false;
