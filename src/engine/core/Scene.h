@@ -204,8 +204,6 @@ private:
     int _assemblyDepth = 0;
     bool _ownsLeaveKey = false;
     std::uint64_t _stamps = 0;
-    // Counts changes of any object's local transform or parent (SceneObject::LocalChanged).
-    std::uint64_t _transformChanges = 0;
 };
 
 } // namespace engine

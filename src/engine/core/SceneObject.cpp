@@ -9,8 +9,7 @@
 
 namespace engine {
 
-SceneObject::SceneObject(Scene& scene, std::string name)
-    : _scene(&scene), _sceneTransforms(&scene._transformChanges), _name(std::move(name)) {}
+SceneObject::SceneObject(Scene& scene, std::string name) : _scene(&scene), _name(std::move(name)) {}
 
 SceneObject::~SceneObject() = default;
 
@@ -96,16 +95,14 @@ glm::mat4 SceneObject::LocalMatrix() const {
 }
 
 const SceneObject::WorldCache& SceneObject::World() const {
-    // Nothing anywhere in the scene moved or was reparented since this cache was last found
-    // valid: it still is, without the walk up the ancestors (most asks come between moves).
-    if (_worldCheckedAt == *_sceneTransforms && _world.stamp != 0) {
+    if (!_worldStale) {
         return _world;
     }
     const WorldCache* parent = _parent != nullptr ? &_parent->World() : nullptr;
     const std::uint64_t parentStamp = parent != nullptr ? parent->stamp : 0;
     if (_world.stamp != 0 && _world.localVersion == _localVersion && _world.parent == _parent &&
         _world.parentStamp == parentStamp) {
-        _worldCheckedAt = *_sceneTransforms;
+        _worldStale = false;
         return _world;
     }
     // The same products, in the same order, as walking up the hierarchy each time would take.
@@ -117,8 +114,17 @@ const SceneObject::WorldCache& SceneObject::World() const {
     _world.parent = _parent;
     _world.parentStamp = parentStamp;
     _world.stamp = _scene->NextStamp();
-    _worldCheckedAt = *_sceneTransforms;
+    _worldStale = false;
     return _world;
+}
+
+void SceneObject::MarkWorldStale() {
+    _worldStale = true;
+    for (SceneObject* child : _children) {
+        if (!child->_worldStale) {
+            child->MarkWorldStale();
+        }
+    }
 }
 
 glm::mat4 SceneObject::LocalToWorld() const {

@@ -191,12 +191,16 @@ private:
     void AssignRotation(glm::quat rotation);
     // Called whenever a component joins or leaves _components.
     void ComponentsChanged() { ++_componentsVersion; }
-    // Called whenever the local transform or the parent changes: the scene's count of such
-    // changes lets a cached world transform skip re-checking its ancestors while nothing moved.
+    // Called whenever the local transform or the parent changes.
     void LocalChanged() {
         ++_localVersion;
-        ++*_sceneTransforms;
+        if (!_worldStale) {
+            MarkWorldStale();
+        }
     }
+    // Marks this object's cached world transform, and its descendants', for checking at the next
+    // ask. A stale object's descendants are all stale already, so the walk stops at one.
+    void MarkWorldStale();
 
     // One address per component type: the key of GetComponent's cache.
     template <class T> struct KindKey { static constexpr char key = 0; };
@@ -222,8 +226,6 @@ private:
     const WorldCache& World() const;
 
     Scene* _scene;
-    // The scene's count of transform changes (Scene::_transformChanges).
-    std::uint64_t* _sceneTransforms;
     std::string _name;
     SceneObject* _parent = nullptr;
     std::vector<SceneObject*> _children;
@@ -232,8 +234,10 @@ private:
     glm::vec3 _localScale{1.0f};
     std::uint64_t _localVersion = 0;
     mutable WorldCache _world;
-    // The scene's transform-change count when _world was last found valid.
-    mutable std::uint64_t _worldCheckedAt = ~std::uint64_t{0};
+    // Whether _world must be checked against the ancestors before it is used: set by a change
+    // here or above, cleared by the check. Most objects never move, and are then asked for
+    // nothing but this flag, however deep they sit.
+    mutable bool _worldStale = true;
     // ActiveInHierarchy's answer as of the scene's hierarchy version _activeVersion.
     mutable std::uint64_t _activeVersion = ~std::uint64_t{0};
     mutable bool _activeInHierarchy = false;
