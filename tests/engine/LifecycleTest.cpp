@@ -230,6 +230,7 @@ TEST(Lifecycle, SceneWideLookupsFollowAdditionsDestructionAndActivity) {
     Marker& b = bObject.AddComponent<Marker>();
     EXPECT_EQ(scene.FindComponents<Marker>(), (std::vector<Marker*>{&a, &b}));
     EXPECT_EQ(scene.FindComponent<Marker>(), &a);
+    EXPECT_EQ(scene.FindComponents<engine::Component>(true).size(), 2u); // not asked again until the end
 
     // Asked again after each change: the answer follows it.
     Marker& c = scene.CreateObject("c").AddComponent<Marker>();
@@ -244,8 +245,13 @@ TEST(Lifecycle, SceneWideLookupsFollowAdditionsDestructionAndActivity) {
     engine->Frame(0.1f);
     EXPECT_EQ(scene.FindComponent<Marker>(), nullptr);
     EXPECT_EQ(scene.FindComponents<Marker>(true), (std::vector<Marker*>{&b}));
-    // Lookups by a base type see every kind derived from it.
+    // Lookups by a base type see every kind derived from it, and one not asked for across
+    // additions and a flush still follows them.
     EXPECT_EQ(scene.FindComponents<engine::Component>(true).size(), 1u);
+    // Additions after a flush join the lists it trimmed.
+    Marker& d = scene.CreateObject("d").AddComponent<Marker>();
+    EXPECT_EQ(scene.FindComponents<Marker>(true), (std::vector<Marker*>{&b, &d}));
+    EXPECT_EQ(scene.FindComponents<engine::Component>(true).size(), 2u);
 }
 
 namespace {

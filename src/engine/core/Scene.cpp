@@ -97,7 +97,6 @@ void Scene::EndAssembly() {
 
 void Scene::ComponentAttached(Component& component) {
     _components.push_back(&component);
-    ++_componentsVersion;
     if (!component.Object().ActiveInHierarchy()) {
         return;
     }
@@ -271,11 +270,35 @@ void Scene::FlushDestruction() {
     const auto kept = std::remove_if(_components.begin(), _components.end(),
                                      [](const Component* c) { return c->IsDestroyed(); });
     if (kept != _components.end()) {
+        const std::size_t countBefore = _components.size();
         _components.erase(kept, _components.end());
-        ++_componentsVersion;
+        ForgetRemoved(countBefore);
     }
     _destroyedComponents.clear();
     _destroyedObjects.clear();
+}
+
+void Scene::ForgetRemoved(std::size_t countBefore) {
+    const std::uint64_t next = _componentRemovals + 1;
+    for (auto& [type, matches] : _matchesByType) {
+        if (matches.removals != _componentRemovals || matches.scanned != countBefore) {
+            continue;
+        }
+        // Both lists in step, order kept: the destroyed ones are still in memory until the flush ends.
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < matches.components.size(); ++i) {
+            if (!matches.components[i]->IsDestroyed()) {
+                matches.components[kept] = matches.components[i];
+                matches.targets[kept] = matches.targets[i];
+                ++kept;
+            }
+        }
+        matches.components.resize(kept);
+        matches.targets.resize(kept);
+        matches.scanned = _components.size();
+        matches.removals = next;
+    }
+    _componentRemovals = next;
 }
 
 void Scene::DestroyComponentNow(Component& component) {
@@ -335,7 +358,7 @@ void Scene::DestroyAll() {
     }
     _delayedCalls.clear();
     _components.clear();
-    ++_componentsVersion;
+    ++_componentRemovals;
     _destroyedComponents.clear();
     _destroyedObjects.clear();
 }

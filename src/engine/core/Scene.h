@@ -142,28 +142,38 @@ private:
     };
 
     // The components of one type in creation order, as the type (targets) and as components.
-    // Kept per type and rebuilt only when the component list changes, since renderers, cameras
-    // and the interface look their components up every frame.
+    // Kept per type, since renderers, cameras and the interface look their components up every
+    // frame: components added since are cast as they come, and a flush's removals are filtered
+    // out in place (ForgetRemoved), so the list is cast in full only when it fell behind a flush.
     struct Matches {
-        std::uint64_t version = ~std::uint64_t{0};
+        // _componentRemovals when the list was last brought up to date; scanned: how many of
+        // _components it has looked at since.
+        std::uint64_t removals = ~std::uint64_t{0};
+        std::size_t scanned = 0;
         std::vector<Component*> components;
         std::vector<void*> targets;
     };
     template <class T> const Matches& MatchesOf() const {
         Matches& matches = _matchesByType[std::type_index(typeid(T))];
-        if (matches.version != _componentsVersion) {
+        if (matches.removals != _componentRemovals) {
             matches.components.clear();
             matches.targets.clear();
-            for (Component* c : _components) {
-                if (T* target = dynamic_cast<T*>(c)) {
-                    matches.components.push_back(c);
-                    matches.targets.push_back(target);
-                }
-            }
-            matches.version = _componentsVersion;
+            matches.scanned = 0;
+            matches.removals = _componentRemovals;
         }
+        for (std::size_t i = matches.scanned; i < _components.size(); ++i) {
+            Component* c = _components[i];
+            if (T* target = dynamic_cast<T*>(c)) {
+                matches.components.push_back(c);
+                matches.targets.push_back(target);
+            }
+        }
+        matches.scanned = _components.size();
         return matches;
     }
+    // Called once destroyed components have left _components, which held countBefore: the lists
+    // that were up to date drop them too and stay so; the others are cast again when next asked.
+    void ForgetRemoved(std::size_t countBefore);
 
     // A number never handed out before in this scene: the stamps of objects' cached world
     // transforms.
@@ -199,7 +209,8 @@ private:
     std::vector<std::unique_ptr<Component>> _destroyedComponents;
     std::uint64_t _callSequence = 0;
     std::uint64_t _hierarchyVersion = 0;
-    std::uint64_t _componentsVersion = 0;
+    // Counts removals from _components (a flush, an unload): what each Matches is checked against.
+    std::uint64_t _componentRemovals = 0;
     mutable std::unordered_map<std::type_index, Matches> _matchesByType;
     int _assemblyDepth = 0;
     bool _ownsLeaveKey = false;
