@@ -58,6 +58,41 @@ TEST_F(UiFixture, PositionMovedByCodeSurvivesTheNextLayout) {
     EXPECT_NEAR(strip.Position().x, 540.0f - 300.0f, 1e-3f) << "kept as an offset from the anchor, scaled";
 }
 
+// The layout order is kept between frames: each change of the tree between two layouts must
+// show in the next one.
+TEST_F(UiFixture, LayoutFollowsElementsAddedMovedAndGivenRectsBetweenFrames) {
+    auto frame = [this] { engine.Frame(1.0f / 60.0f); };
+    engine::SceneObject& box = Add("Box", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100});
+    frame();
+    engine::SceneObject& inner = Add("Inner", &box, {0, 0}, {0, 0}, {10, 10}, {20, 20});
+    frame();
+    EXPECT_NEAR(inner.Position().x, 270.0f - 100.0f + 10.0f, 1e-3f);
+    EXPECT_NEAR(inner.Position().y, 480.0f - 50.0f + 10.0f, 1e-3f);
+
+    engine::SceneObject& corner = Add("Corner", nullptr, {1, 1}, {1, 1}, {0, 0}, {100, 100});
+    inner.SetParent(&corner, false);
+    frame();
+    EXPECT_NEAR(inner.Position().x, 540.0f - 100.0f + 10.0f, 1e-3f) << "laid out in its new parent";
+    EXPECT_NEAR(inner.Position().y, 960.0f - 100.0f + 10.0f, 1e-3f);
+
+    // Under an object without a rect an element lies in an empty rect at the object's origin,
+    // until the object is given one.
+    engine::SceneObject& plain = Scene().CreateObject("Plain", canvasObject);
+    engine::SceneObject& child = Add("Child", &plain, {0, 0}, {0, 0}, {5, 5}, {10, 10});
+    frame();
+    EXPECT_NEAR(child.Position().x, 5.0f, 1e-3f);
+    auto& rect = plain.AddComponent<engine::UiRect>();
+    rect.anchorMin = rect.anchorMax = rect.pivot = {1, 1};
+    frame();
+    EXPECT_NEAR(child.Position().x, 540.0f - 100.0f + 5.0f, 1e-3f);
+    EXPECT_NEAR(child.Position().y, 960.0f - 100.0f + 5.0f, 1e-3f);
+
+    // A rect destroyed leaves its children in an empty rect again.
+    plain.RemoveComponent(rect);
+    frame();
+    EXPECT_NEAR(child.Position().x, 540.0f + 5.0f, 1e-3f) << "at the origin where the rect left it";
+}
+
 // A nine-sliced image keeps its border at its own size whatever the element's size, the rest
 // stretching, and its pieces fill the element's rect exactly.
 TEST_F(UiFixture, NineSlicedImageKeepsItsCornersAndFillsTheRect) {

@@ -9,9 +9,17 @@ namespace engine {
 namespace {
 // Game time is a sum of frame steps; a timer due "at" a frame boundary must not miss it by rounding.
 constexpr double TimeTolerance = 1e-6;
+// Structure versions are drawn from one count for the whole run, so a scene made where an
+// unloaded one lived never repeats a version a cache saw.
+std::uint64_t structureVersions = 0;
 } // namespace
 
-Scene::Scene(Engine& engine, std::string name) : _engine(&engine), _name(std::move(name)) {}
+Scene::Scene(Engine& engine, std::string name)
+    : _engine(&engine), _name(std::move(name)), _structureVersion(++structureVersions) {}
+
+void Scene::StructureChanged() {
+    _structureVersion = ++structureVersions;
+}
 
 Scene::~Scene() {
     DestroyAll();
@@ -97,6 +105,7 @@ void Scene::EndAssembly() {
 
 void Scene::ComponentAttached(Component& component) {
     _components.push_back(&component);
+    StructureChanged();
     if (!component.Object().ActiveInHierarchy()) {
         return;
     }
@@ -306,6 +315,7 @@ void Scene::DestroyComponentNow(Component& component) {
         return;
     }
     component._destroyed = true;
+    StructureChanged();
     if (component._created) {
         component.OnDestroyed();
     }

@@ -116,6 +116,11 @@ public:
     // Destroys every object, delayed call and routine of the scene; it stays usable, empty.
     void Unload() { DestroyAll(); }
 
+    // Changes whenever an object's parent, activity or life changes, or a component joins or
+    // is destroyed; never the same in two scenes of a run. What a cache of the hierarchy's shape
+    // (the interface's layout order) is checked against.
+    std::uint64_t StructureVersion() const { return _structureVersion; }
+
     std::size_t PendingDelayedCalls() const { return _delayedCalls.size(); }
     std::size_t RunningRoutines() const { return _routines.size(); }
 
@@ -181,7 +186,11 @@ private:
     // Changes whenever an object's activity, parent or life changes: what ActiveInHierarchy's
     // cached answers are checked against.
     std::uint64_t HierarchyVersion() const { return _hierarchyVersion; }
-    void HierarchyChanged() { ++_hierarchyVersion; }
+    void HierarchyChanged() {
+        ++_hierarchyVersion;
+        StructureChanged();
+    }
+    void StructureChanged();
     void EndAssembly();
     void ComponentAttached(Component& component);
     void ObjectActivated(SceneObject& object);
@@ -215,6 +224,7 @@ private:
     int _assemblyDepth = 0;
     bool _ownsLeaveKey = false;
     std::uint64_t _stamps = 0;
+    std::uint64_t _structureVersion = 0;
 };
 
 } // namespace engine

@@ -22,18 +22,6 @@ namespace engine {
 
 namespace {
 
-void LayoutChildren(SceneObject& object, glm::vec2 min, glm::vec2 size) {
-    for (SceneObject* child : object.Children()) {
-        glm::vec2 childMin{0.0f}, childSize{0.0f};
-        if (UiRect* rect = child->GetComponent<UiRect>()) {
-            rect->Place(min, size);
-            childMin = rect->RectMin();
-            childSize = rect->RectSize();
-        }
-        LayoutChildren(*child, childMin, childSize);
-    }
-}
-
 bool TakesHits(const SceneObject& object, const UiRect& rect) {
     if (!rect.raycastTarget || !rect.Enabled()) {
         return false;
@@ -189,11 +177,12 @@ std::vector<Canvas*> UiSystem::SortedCanvases(Scene& scene) const {
 // A world-space canvas: its rect centred where the main camera sees its object, at the size it
 // has at that distance. The object's own transform (rotation included) is left out. Without
 // onScreen only its elements' rects are laid out, its screen placement left as it was.
-static void PlaceInWorld(const Scene& scene, Canvas& canvas, glm::ivec2 screen, bool onScreen) {
+static void PlaceInWorld(const Scene& scene, Canvas& canvas, LayoutPlan& plan, glm::ivec2 screen,
+                         bool onScreen) {
     SceneObject& root = canvas.Object();
     const glm::vec2 size = canvas.referenceResolution;
     canvas.SetLaidOutSize(size);
-    LayoutChildren(root, -0.5f * size, size);
+    plan.Run(-0.5f * size, size);
     if (!onScreen) {
         return;
     }
@@ -230,10 +219,23 @@ void UiSystem::Layout(Scene& scene, glm::ivec2 screen) {
     LayoutCanvases(scene, screen, true);
 }
 
+LayoutPlan& UiSystem::PlanFor(const Scene& scene, const Canvas& canvas) {
+    if (scene.StructureVersion() != _plansVersion) {
+        _plans.clear();
+        _plansVersion = scene.StructureVersion();
+    }
+    auto [it, added] = _plans.try_emplace(&canvas);
+    if (added) {
+        it->second.Build(canvas.Object());
+    }
+    return it->second;
+}
+
 void UiSystem::LayoutCanvases(Scene& scene, glm::ivec2 screen, bool placeWorldCanvases) {
     for (Canvas* canvas : scene.FindComponents<Canvas>(true)) {
+        LayoutPlan& plan = PlanFor(scene, *canvas);
         if (canvas->renderMode == CanvasMode::WorldSpace) {
-            PlaceInWorld(scene, *canvas, screen, placeWorldCanvases);
+            PlaceInWorld(scene, *canvas, plan, screen, placeWorldCanvases);
             continue;
         }
         canvas->SetScreenPlacement(glm::mat4(1.0f), true);
@@ -244,7 +246,7 @@ void UiSystem::LayoutCanvases(Scene& scene, glm::ivec2 screen, bool placeWorldCa
         root.SetLocalPosition({area.x, area.y, 0.0f});
         root.SetLocalScale({scale, scale, 1.0f});
         canvas->SetLaidOutSize(size);
-        LayoutChildren(root, glm::vec2(0.0f), size);
+        plan.Run(glm::vec2(0.0f), size);
     }
 }
 

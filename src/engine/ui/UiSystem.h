@@ -1,12 +1,15 @@
 #pragma once
 
 #include "engine/core/WeakRef.h"
+#include "engine/ui/LayoutPlan.h"
 #include "engine/ui/PictureCache.h"
 #include "engine/ui/TextRasteriser.h"
 
+#include <cstdint>
 #include <glm/vec2.hpp>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -72,6 +75,8 @@ private:
     // Layout; placeWorldCanvases false leaves world-space canvases where the screen had them.
     void LayoutCanvases(Scene& scene, glm::ivec2 screen, bool placeWorldCanvases);
     std::vector<Canvas*> SortedCanvases(Scene& scene) const;
+    // The canvas's layout order, built again once the scene's structure changed.
+    LayoutPlan& PlanFor(const Scene& scene, const Canvas& canvas);
     // Tab and Down move the keyboard focus to the next control on screen (top to bottom, then left
     // to right), Up to the one before; Return and Space press the focused button.
     void HandleKeys(Scene& scene, const Input& input, bool paused, double now);
@@ -85,6 +90,9 @@ private:
     WeakRef<InputField> _focused;
     WeakRef<Button> _keyButton;
     bool _keyboardInUse = false;
+    // Layout orders of the canvases, for the scene structure _plansVersion.
+    std::unordered_map<const Canvas*, LayoutPlan> _plans;
+    std::uint64_t _plansVersion = 0;
 };
 
 // The interface raycast of the scene's engine.
