@@ -2,6 +2,7 @@
 #include "ui/OrientationLayout.h"
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -91,6 +92,57 @@ TEST_F(UiFixture, LayoutFollowsElementsAddedMovedAndGivenRectsBetweenFrames) {
     plain.RemoveComponent(rect);
     frame();
     EXPECT_NEAR(child.Position().x, 540.0f + 5.0f, 1e-3f) << "at the origin where the rect left it";
+}
+
+// An element laid out before a change of one of its settings ends where one made with the
+// settings as changed is laid out: a layout may keep nothing the change made stale.
+TEST_F(UiFixture, EachSettingChangedAfterALayoutShowsInTheNext) {
+    struct Case {
+        const char* name;
+        std::function<void(engine::UiRect&)> change;
+    };
+    const Case cases[] = {
+        {"anchorMin",
+         [](engine::UiRect& r) {
+             r.anchorMin = {0.25f, 0.0f};
+         }},
+        {"anchorMax",
+         [](engine::UiRect& r) {
+             r.anchorMax = {1.0f, 0.75f};
+         }},
+        {"pivot",
+         [](engine::UiRect& r) {
+             r.pivot = {0.0f, 1.0f};
+         }},
+        {"sizeDelta",
+         [](engine::UiRect& r) {
+             r.sizeDelta = {30.0f, 70.0f};
+         }},
+        {"anchored position",
+         [](engine::UiRect& r) {
+             r.SetAnchoredPosition({-12.0f, 8.0f});
+         }},
+    };
+    engine::SceneObject& parent = Add("Parent", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::SceneObject& early = Add("Early", &parent, {0.5f, 0.5f}, {0.5f, 0.5f}, {4, 4}, {50, 50});
+        engine.Frame(1.0f / 60.0f);
+        engine::SceneObject& late = Add("Late", &parent, {0.5f, 0.5f}, {0.5f, 0.5f}, {4, 4}, {50, 50});
+        c.change(*early.GetComponent<engine::UiRect>());
+        c.change(*late.GetComponent<engine::UiRect>());
+        engine.Frame(1.0f / 60.0f);
+        const engine::UiRect& a = *early.GetComponent<engine::UiRect>();
+        const engine::UiRect& b = *late.GetComponent<engine::UiRect>();
+        EXPECT_EQ(early.Position(), late.Position());
+        EXPECT_EQ(a.RectMin(), b.RectMin());
+        EXPECT_EQ(a.RectSize(), b.RectSize());
+        // The parent's own rect changing moves both alike too.
+        parent.GetComponent<engine::UiRect>()->sizeDelta += glm::vec2(20.0f, 10.0f);
+        engine.Frame(1.0f / 60.0f);
+        EXPECT_EQ(early.Position(), late.Position());
+        EXPECT_EQ(a.RectSize(), b.RectSize());
+    }
 }
 
 // A nine-sliced image keeps its border at its own size whatever the element's size, the rest

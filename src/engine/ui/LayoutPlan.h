@@ -25,8 +25,8 @@ public:
 
 private:
     struct Entry {
-        UiRect* rect;         // null: the object has none
-        std::int32_t parent;  // index of the entry it lies in; -1: the root
+        UiRect* rect;        // null: the object has none
+        std::int32_t parent; // index of the entry it lies in; -1: the root
     };
     void Add(const SceneObject& object, std::int32_t parent);
 

@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/SceneObject.h"
 
+#include <cstring>
 #include <glm/vec2.hpp>
 
 namespace engine {
@@ -46,6 +47,14 @@ public:
 
     // Lays the element out in the parent's rect (min corner and size in the parent's units).
     void Place(glm::vec2 parentMin, glm::vec2 parentSize) {
+        // Placed again in the same rect with the same settings, an element not moved since would
+        // come out exactly as it is (most do, every frame): compared bit for bit, it is left.
+        const Inputs inputs{parentMin, parentSize, anchorMin, anchorMax, pivot, sizeDelta};
+        if (_placed && std::memcmp(&inputs, &_placedWith, sizeof(Inputs)) == 0 &&
+            glm::vec2(Object().LocalPosition()) == _written) {
+            return;
+        }
+        _placedWith = inputs;
         const glm::vec2 a0 = parentMin + anchorMin * parentSize;
         const glm::vec2 a1 = parentMin + anchorMax * parentSize;
         const glm::vec2 anchored = AnchoredPosition();
@@ -62,6 +71,11 @@ public:
     }
 
 private:
+    // What the last Place worked from.
+    struct Inputs {
+        glm::vec2 parentMin, parentSize, anchorMin, anchorMax, pivot, sizeDelta;
+    };
+    Inputs _placedWith{};
     glm::vec2 _anchored{0.0f};
     glm::vec2 _reference{0.0f};
     glm::vec2 _written{0.0f};
