@@ -406,6 +406,39 @@ TEST_F(PhysicsFixture, ObjectMovedByCodeTakesItsDynamicBodyAlong) {
     EXPECT_NEAR(body.Object().Position().y, 20.0f, 0.2f);
 }
 
+// A body at rest is written to its object once and then left, and its pose is read back only
+// when its object changed: a move by code, of the object or of a parent, must still be seen
+// however long the body has rested.
+TEST_F(PhysicsFixture, ABodyAtRestFollowsItsObjectOrItsParentMovedByCode) {
+    struct Case {
+        const char* name;
+        bool moveParent;
+    };
+    for (const Case c : {Case{"object", false}, Case{"parent", true}}) {
+        SCOPED_TRACE(c.name);
+        SceneObject& holder = Scene().CreateObject("Holder");
+        Floor();
+        RigidBody& ball = Ball("Ball", {0.0f, 0.5f, 0.0f});
+        ball.Object().SetParent(&holder, true);
+        Run(3.0f);
+        ASSERT_EQ(world.AwakeBodyCount(), 0);
+        const glm::vec3 rested = ball.Object().Position();
+        Run(0.5f);
+        EXPECT_EQ(ball.Object().Position(), rested) << "asleep, it stays exactly where it was";
+        if (c.moveParent) {
+            holder.SetPosition({4.0f, 3.0f, 0.0f});
+        } else {
+            ball.Object().SetPosition(rested + glm::vec3(4.0f, 3.0f, 0.0f));
+        }
+        engine.Frame(Frame);
+        EXPECT_NEAR(ball.Object().Position().x, rested.x + 4.0f, 1e-4f);
+        EXPECT_GT(ball.Object().Position().y, rested.y + 2.5f) << "taken up with its object";
+        Run(2.0f);
+        EXPECT_NEAR(ball.Object().Position().y, rested.y, 0.05f) << "and fallen back to the floor";
+        Scene().DestroyImmediate(holder);
+    }
+}
+
 // --- Colliders and scale ----------------------------------------------------------------------
 
 struct ShapeCase {

@@ -44,6 +44,15 @@ btTransform ObjectPose(const SceneObject& object) {
     return btTransform(ToBt(object.Rotation()), ToBt(object.Position()));
 }
 
+// Whether two poses are the same to the bit (the fourth, unused lane of each row left out).
+bool SameBits(const btTransform& a, const btTransform& b) {
+    auto same = [](const btVector3& x, const btVector3& y) {
+        return std::memcmp(x.m_floats, y.m_floats, 3 * sizeof(btScalar)) == 0;
+    };
+    return same(a.getOrigin(), b.getOrigin()) && same(a.getBasis()[0], b.getBasis()[0]) &&
+           same(a.getBasis()[1], b.getBasis()[1]) && same(a.getBasis()[2], b.getBasis()[2]);
+}
+
 btTransform Blend(const btTransform& from, const btTransform& to, float t) {
     const glm::vec3 position = glm::mix(ToGlm(from.getOrigin()), ToGlm(to.getOrigin()), t);
     const glm::quat rotation = glm::slerp(ToGlm(from.getRotation()), ToGlm(to.getRotation()), t);
@@ -118,6 +127,16 @@ struct Entry {
     bool written = false;
     glm::vec3 writtenPosition{0.0f};
     glm::quat writtenRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    // What that write blended, and the object's world stamp right after it: the same blend onto
+    // an object unchanged since would write what is there already.
+    btTransform writtenFrom = btTransform::getIdentity();
+    btTransform writtenTo = btTransform::getIdentity();
+    float writtenAlpha = 0.0f;
+    std::uint64_t writtenStamp = 0;
+    // The object's pose as a Bullet transform, for the world stamp it was made at (0: none yet):
+    // a kinematic body's target is asked for at every step.
+    btTransform objectPose = btTransform::getIdentity();
+    std::uint64_t objectPoseStamp = 0;
 
     bool Kinematic() const { return body == nullptr || body->IsKinematic(); }
     bool Dynamic() const { return !Kinematic(); }
@@ -201,6 +220,8 @@ struct BulletWorld::Impl {
     std::vector<std::unique_ptr<JointEntry>> joints;
     float accumulator = 0.0f;
     std::uint64_t steps = 0;
+    // WriteBack's order of the frame, kept to spare the allocation.
+    std::vector<std::pair<int, Entry*>> order;
 
     explicit Impl(glm::vec3 g) : gravity(ToBt(g)) {
         world.setGravity(gravity);
@@ -411,7 +432,19 @@ struct BulletWorld::Impl {
         entry.inWorld = true;
     }
 
+    static const btTransform& PoseOf(Entry& entry) {
+        const std::uint64_t stamp = entry.object->WorldStamp();
+        if (stamp != entry.objectPoseStamp) {
+            entry.objectPose = ObjectPose(*entry.object);
+            entry.objectPoseStamp = stamp;
+        }
+        return entry.objectPose;
+    }
+
     static bool MovedByCode(const Entry& entry) {
+        if (entry.object->WorldStamp() == entry.writtenStamp) {
+            return false; // nothing changed it since the write
+        }
         const glm::vec3 position = entry.object->Position();
         const glm::quat rotation = entry.object->Rotation();
         return glm::length(position - entry.writtenPosition) > 1e-4f ||
@@ -437,11 +470,11 @@ struct BulletWorld::Impl {
             Rebuild(entry, shapesChanged);
         }
         if (!entry.inWorld) {
-            PlaceAt(entry, ObjectPose(*entry.object));
+            PlaceAt(entry, PoseOf(entry));
             entry.written = false;
             AddToWorld(entry);
         } else if (entry.Dynamic() && (!entry.written || MovedByCode(entry))) {
-            PlaceAt(entry, ObjectPose(*entry.object));
+            PlaceAt(entry, PoseOf(entry));
         }
         btRigidBody& rigid = *entry.rigid;
         if (entry.body != nullptr) {
@@ -562,7 +595,7 @@ struct BulletWorld::Impl {
                 if (entry.Kinematic()) {
                     // Spread the object's move over the frame's steps, so what it pushes or
                     // carries sees a steady velocity.
-                    const btTransform target = ObjectPose(*entry.object);
+                    const btTransform& target = PoseOf(entry);
                     if (!(target == entry.kinematicFrom)) {
                         rigid.setWorldTransform(Blend(entry.kinematicFrom, target, t));
                         // Wakes it, and through it whatever it touches.
@@ -596,7 +629,7 @@ struct BulletWorld::Impl {
 
     // Dynamic bodies move their objects, parents before children so a child's world pose lands.
     void WriteBack(float alpha) {
-        std::vector<std::pair<int, Entry*>> order;
+        order.clear();
         for (auto& entry : entries) {
             if (entry->inWorld && entry->Dynamic()) {
                 order.emplace_back(Depth(*entry->object), entry.get());
@@ -605,12 +638,23 @@ struct BulletWorld::Impl {
         std::stable_sort(order.begin(), order.end(),
                          [](const auto& x, const auto& y) { return x.first < y.first; });
         for (auto& [depth, entry] : order) {
+            // A body at rest blends the same poses frame after frame: written once is enough.
+            if (entry->written && SameBits(entry->previous, entry->writtenFrom) &&
+                SameBits(entry->current, entry->writtenTo) &&
+                std::memcmp(&alpha, &entry->writtenAlpha, sizeof(float)) == 0 &&
+                entry->object->WorldStamp() == entry->writtenStamp) {
+                continue;
+            }
             const btTransform pose = Blend(entry->previous, entry->current, alpha);
             entry->object->SetPosition(ToGlm(pose.getOrigin()));
             entry->object->SetRotation(ToGlm(pose.getRotation()));
             entry->written = true;
             entry->writtenPosition = entry->object->Position();
             entry->writtenRotation = entry->object->Rotation();
+            entry->writtenFrom = entry->previous;
+            entry->writtenTo = entry->current;
+            entry->writtenAlpha = alpha;
+            entry->writtenStamp = entry->object->WorldStamp();
         }
     }
 };
