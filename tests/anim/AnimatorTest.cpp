@@ -159,3 +159,24 @@ TEST_F(AnimatorFixture, SwitchedOffItMovesNothingButKeepsParameters) {
     engine.Frame(0.25f);
     EXPECT_EQ(animator->CurrentState(), "Closed");
 }
+
+// A held rotation is set again only when something changed it: a turn by other code between two
+// frames is undone by the next, and the clip's own turn shows as it plays.
+TEST_F(AnimatorFixture, HeldRotationComesBackAfterOtherCodeTurnsThePanel) {
+    AnimatorGraph graph;
+    graph.states = {
+        {"Turn",
+         {1.0f,
+          false,
+          {Tween("Panel", AnimProperty::LocalRotation, {0, 0, 0, 0}, {0, 90, 0, 0}, 0.5f, Ease::Linear)}}}};
+    Play(std::move(graph));
+    auto yaw = [this] { return panel->LocalEulerAngles().y; };
+    engine.Frame(0.25f);
+    EXPECT_NEAR(yaw(), 45.0f, 1e-3f);
+    engine.Frame(0.5f);
+    EXPECT_NEAR(yaw(), 90.0f, 1e-3f); // held from here on
+    engine.Frame(0.1f);
+    panel->SetLocalEulerAngles({0, 10, 0});
+    engine.Frame(0.1f);
+    EXPECT_NEAR(yaw(), 90.0f, 1e-3f);
+}

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <glm/glm.hpp>
 
 namespace engine {
@@ -61,6 +62,7 @@ void Animator::SetGraph(AnimatorGraphPtr graph) {
     _state.clear();
     _stateTime = 0.0f;
     _targets.clear();
+    _rotationsSet.clear();
 }
 
 bool Animator::ConditionsHold(const AnimTransition& transition) const {
@@ -80,6 +82,7 @@ void Animator::Enter(const AnimState& state) {
     _state = state.name;
     _stateTime = 0.0f;
     _targets.assign(state.clip.tracks.size(), WeakRef<SceneObject>());
+    _rotationsSet.assign(state.clip.tracks.size(), RotationSet{});
 }
 
 SceneObject* Animator::ResolveTarget(std::size_t track, const std::string& path) {
@@ -110,9 +113,18 @@ void Animator::Apply(const AnimClip& clip, float time) {
         case AnimProperty::LocalPosition:
             target->SetLocalPosition(glm::vec3(v));
             break;
-        case AnimProperty::LocalRotation:
-            target->SetLocalEulerAngles(glm::vec3(v));
+        case AnimProperty::LocalRotation: {
+            const glm::vec3 degrees(v);
+            RotationSet& set = _rotationsSet[i];
+            const glm::quat now = target->LocalRotation();
+            if (set.valid && std::memcmp(&set.degrees, &degrees, sizeof(degrees)) == 0 &&
+                std::memcmp(&set.rotation, &now, sizeof(now)) == 0) {
+                break;
+            }
+            target->SetLocalEulerAngles(degrees);
+            set = {degrees, target->LocalRotation(), true};
             break;
+        }
         case AnimProperty::LocalScale:
             target->SetLocalScale(glm::vec3(v));
             break;

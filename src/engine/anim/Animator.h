@@ -4,6 +4,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/WeakRef.h"
 
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
 #include <map>
 #include <string>
 #include <string_view>
@@ -65,6 +67,14 @@ private:
     std::string _state;
     float _stateTime = 0.0f;
     std::vector<WeakRef<SceneObject>> _targets; // per track of the current clip, resolved on entry
+    // Per track: the angles a rotation track last set and the local rotation they left. The same
+    // angles onto that same rotation would change nothing, and a pose held is set every frame.
+    struct RotationSet {
+        glm::vec3 degrees{0.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        bool valid = false;
+    };
+    std::vector<RotationSet> _rotationsSet;
 };
 
 } // namespace engine
