@@ -195,6 +195,25 @@ TEST(Lifecycle, ComponentDestroyedAloneLeavesItsObject) {
     EXPECT_EQ(journal.back(), "p:destroyed");
 }
 
+// Components without a frame step drop out of the frame's walk, and destroyed ones after the
+// flush: the rest keep stepping in creation order, with those added later after them.
+TEST(Lifecycle, FrameStepsKeepCreationOrderAcrossStepLessAndDestroyedComponents) {
+    Journal journal; // outlives the engine: destroyed steps still write to it
+    auto engine = MakeTestEngine();
+    engine::Scene& scene = engine->ActiveScene();
+    engine::SceneObject& a = scene.CreateObject("a");
+    a.AddComponent<Probe>(journal, "a");
+    scene.CreateObject("m").AddComponent<Marker>();
+    scene.CreateObject("b").AddComponent<Probe>(journal, "b");
+    engine->RunFrames(2, 0.1f);
+    scene.Destroy(a);
+    scene.CreateObject("c").AddComponent<Probe>(journal, "c");
+    engine->Frame(0.1f);
+    journal.clear();
+    engine->Frame(0.1f);
+    EXPECT_EQ(journal, (Journal{"b:frame", "c:frame"}));
+}
+
 TEST(Lifecycle, ObjectsMadeDuringAFrameStartNextFrame) {
     Journal journal; // outlives the engine: destroyed steps still write to it
     auto engine = MakeTestEngine();

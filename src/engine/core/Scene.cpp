@@ -105,6 +105,7 @@ void Scene::EndAssembly() {
 
 void Scene::ComponentAttached(Component& component) {
     _components.push_back(&component);
+    _frameSteppers.push_back(&component);
     StructureChanged();
     if (!component.Object().ActiveInHierarchy()) {
         return;
@@ -169,13 +170,19 @@ void Scene::RunFirstFrameSteps() {
 void Scene::RunFrameSteps() {
     // Index walk: steps may add components (they start next frame); destroyed ones stay until the flush.
     const bool paused = _engine->Time().paused;
-    const std::size_t count = _components.size();
+    const std::size_t count = _frameSteppers.size();
+    bool foundNone = false;
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = _components[i];
+        Component* c = _frameSteppers[i];
         if (c->_hasFrameStep && c->_started && c->IsActiveAndEnabled() &&
             (!paused || c->Object().RunsWhilePaused())) {
             c->OnFrame();
+            foundNone = foundNone || !c->_hasFrameStep;
         }
+    }
+    // Those whose first call said they have no step leave the walk for good (most do).
+    if (foundNone) {
+        std::erase_if(_frameSteppers, [](const Component* c) { return !c->_hasFrameStep; });
     }
 }
 
@@ -279,6 +286,8 @@ void Scene::FlushDestruction() {
     const auto kept = std::remove_if(_components.begin(), _components.end(),
                                      [](const Component* c) { return c->IsDestroyed(); });
     if (kept != _components.end()) {
+        // The steppers are among the components: only a flush that removes some changes them.
+        std::erase_if(_frameSteppers, [](const Component* c) { return c->IsDestroyed(); });
         const std::size_t countBefore = _components.size();
         _components.erase(kept, _components.end());
         ForgetRemoved(countBefore);
@@ -368,6 +377,7 @@ void Scene::DestroyAll() {
     }
     _delayedCalls.clear();
     _components.clear();
+    _frameSteppers.clear();
     ++_componentRemovals;
     _destroyedComponents.clear();
     _destroyedObjects.clear();

@@ -208,6 +208,9 @@ private:
     std::string _name;
     std::vector<std::unique_ptr<SceneObject>> _objects;
     std::vector<Component*> _components;
+    // The components that may have a per-frame step, in creation order: _components less those
+    // whose first step said they have none, and less the destroyed after each flush.
+    std::vector<Component*> _frameSteppers;
     std::vector<WeakRef<Component>> _waitingForCreation;
     std::vector<WeakRef<Component>> _waitingForFirstFrame;
     std::vector<DelayedCall> _delayedCalls;
