@@ -99,13 +99,14 @@ void SceneRecorder::SampleRenderer(MeshRenderer& live, std::uint64_t sample) {
         seen = Seen{}; // a new renderer where a destroyed one lived
         added = true;
     }
-    const Pose now{object.Position(), object.Rotation(), object.LossyScale(), true};
+    // The pose is read only when the stamp says it may have changed: most meshes stand still.
+    auto now = [&object] { return Pose{object.Position(), object.Rotation(), object.LossyScale(), true}; };
     if (added) {
         seen.renderer = renderer;
         seen.stamp = stamp;
         seen.firstSample = sample;
         seen.lastSample = sample;
-        seen.pose = now;
+        seen.pose = now();
         seen.looks = {filter->SharedMesh(), renderer->materials, renderer->castShadows};
         // What the first sample finds was there all along; anything later appeared.
         if (sample != _firstSample) {
@@ -116,12 +117,12 @@ void SceneRecorder::SampleRenderer(MeshRenderer& live, std::uint64_t sample) {
             StartTrack(seen, sample); // its earlier samples take the pose it held until now
         }
         seen.stamp = stamp;
-        seen.pose = now;
+        seen.pose = now();
     }
     seen.lastSample = sample;
     if (seen.track >= 0) {
         Track& track = _tracks[static_cast<std::size_t>(seen.track)];
-        PoseAt(sample, static_cast<std::size_t>(seen.track)) = now;
+        PoseAt(sample, static_cast<std::size_t>(seen.track)) = seen.pose; // the pose as of now
         track.lastShown = sample;
         track.lastWritten = sample + 1;
     }
