@@ -68,6 +68,7 @@ struct GlRenderer::Impl {
     QuadStream skyStream;
     QuadStream particleStream;
     QuadStream interfaceStream;
+    QuadStream copyStream;
     GLuint atlasTexture = 0;
     InterfaceBatcher interface;
     std::vector<InterfaceBatch> batches;
@@ -133,6 +134,7 @@ GlRenderer::GlRenderer(Engine& engine, FrameTarget& target)
     r.skyStream.Create();
     r.particleStream.Create();
     r.interfaceStream.Create();
+    r.copyStream.Create();
     glGenTextures(1, &r.atlasTexture);
     glBindTexture(GL_TEXTURE_2D, r.atlasTexture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, InterfaceAtlas::Size, InterfaceAtlas::Size, 0, GL_RGBA,
@@ -154,6 +156,7 @@ GlRenderer::~GlRenderer() {
     r.skyStream.Destroy();
     r.particleStream.Destroy();
     r.interfaceStream.Destroy();
+    r.copyStream.Destroy();
     glDeleteTextures(1, &r.atlasTexture);
     for (GLuint program : {r.texturedMesh.id, r.plainMesh.id, r.texturedClear.id, r.plainClear.id, r.depth.id,
                            r.texturedQuads.id, r.plainQuads.id}) {
@@ -222,16 +225,33 @@ bool GlRenderer::DrawChanges(const RenderTarget& target, Scene& scene, const Dra
     return !areas.empty();
 }
 
-// The kept frame copied to the target's default framebuffer.
+// The kept frame copied to the target's default framebuffer, drawn as one white textured quad
+// through the interface's program: a framebuffer blit to the window flips rows, which the
+// driver does with a program of its own, three compilations in the launch's first frame.
 void GlRenderer::ShowFrame(const RenderTarget& target) {
     Impl& r = *_impl;
-    if (r.sceneTarget.framebuffer != 0) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, r.sceneTarget.framebuffer);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, target.width, target.height, 0, 0, target.width, target.height,
-                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (r.sceneTarget.framebuffer == 0) {
+        return;
     }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, target.width, target.height);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    const QuadVertex a{-1, -1, 0, 1, 0, 0, 1, 1, 1, 1};
+    const QuadVertex b{1, -1, 0, 1, 1, 0, 1, 1, 1, 1};
+    const QuadVertex c{1, 1, 0, 1, 1, 1, 1, 1, 1, 1};
+    const QuadVertex d{-1, 1, 0, 1, 0, 1, 1, 1, 1, 1};
+    r.vertices.assign({a, b, c, a, c, d});
+    glUseProgram(r.texturedQuads.id);
+    const glm::mat4 identity(1.0f);
+    glUniformMatrix4fv(r.texturedQuads.transform, 1, GL_FALSE, glm::value_ptr(identity));
+    r.copyStream.Fill(r.vertices);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, r.sceneTarget.colour);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(r.vertices.size()));
+    glBindVertexArray(0);
 }
 
 // The shadow cache's work for this frame: the still layer slid, patched and joined, then the
