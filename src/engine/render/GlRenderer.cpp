@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FarPlane.h"
 #include "engine/render/FrameTarget.h"
 #include "engine/render/FrameView.h"
 #include "engine/render/GlApi.h"
@@ -69,6 +70,7 @@ struct GlRenderer::Impl {
     QuadStream particleStream;
     QuadStream interfaceStream;
     QuadStream copyStream;
+    FarPlane farPlane;
     GLuint atlasTexture = 0;
     InterfaceBatcher interface;
     std::vector<InterfaceBatch> batches;
@@ -120,17 +122,7 @@ GlRenderer::GlRenderer(Engine& engine, FrameTarget& target)
         _error = "the shadow map framebuffer is incomplete";
         return;
     }
-    // A patch of the still layer is cleared inside a scissor, which the driver does by drawing
-    // a rectangle with a program of its own: compiled here, not in the frame that first needs it.
-    glBindFramebuffer(GL_FRAMEBUFFER, r.shadowLayers[0].framebuffer);
-    glViewport(0, 0, ShadowMapSize, ShadowMapSize);
-    glDepthMask(GL_TRUE);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(0, 0, 1, 1);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glDisable(GL_SCISSOR_TEST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-
+    r.farPlane.Create();
     r.skyStream.Create();
     r.particleStream.Create();
     r.interfaceStream.Create();
@@ -157,6 +149,7 @@ GlRenderer::~GlRenderer() {
     r.particleStream.Destroy();
     r.interfaceStream.Destroy();
     r.copyStream.Destroy();
+    r.farPlane.Destroy();
     glDeleteTextures(1, &r.atlasTexture);
     for (GLuint program : {r.texturedMesh.id, r.plainMesh.id, r.texturedClear.id, r.plainClear.id, r.depth.id,
                            r.texturedQuads.id, r.plainQuads.id}) {
@@ -300,13 +293,30 @@ void GlRenderer::DrawShadowMap(const FrameView& view, const ShadowWork& work) {
                            reinterpret_cast<const void*>(static_cast<std::uintptr_t>(first) * 4));
         }
     };
+    // A patch is cleared by drawing the far plane over it with the casters' own program and
+    // state (only the depth test differs): a scissored clear is a rectangle the driver draws
+    // with programs of its own, three more to compile. The whole layer is a plain clear.
+    const auto clear = [&r, &view](const TexelRect& rect) {
+        if (rect == TexelRect{0, 0, ShadowMapSize, ShadowMapSize}) {
+            glClear(GL_DEPTH_BUFFER_BIT);
+            return;
+        }
+        const glm::mat4 identity(1.0f);
+        glUniformMatrix4fv(r.depth.viewProjection, 1, GL_FALSE, glm::value_ptr(identity));
+        glUniformMatrix4fv(r.depth.model, 1, GL_FALSE, glm::value_ptr(identity));
+        glDepthFunc(GL_ALWAYS);
+        r.farPlane.Draw();
+        glDepthFunc(GL_LESS);
+        glUniformMatrix4fv(r.depth.viewProjection, 1, GL_FALSE,
+                           glm::value_ptr(view.state.lightViewProjection));
+    };
     if (!work.cleared.empty() || !work.joining.empty()) {
         begin(still);
         glEnable(GL_SCISSOR_TEST);
         for (const TexelRect& rect : work.cleared) {
             _stats.shadowTexelsDrawn += rect.Area();
             glScissor(rect.x0, rect.y0, rect.x1 - rect.x0, rect.y1 - rect.y0);
-            glClear(GL_DEPTH_BUFFER_BIT);
+            clear(rect);
             for (const ShadowWork::StillCaster& caster : work.still) {
                 if (caster.footprint.Overlaps(rect)) {
                     draw(*caster.item);
