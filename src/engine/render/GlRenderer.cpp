@@ -432,8 +432,13 @@ void GlRenderer::DrawOccluders(const FrameView& view) {
     glDepthFunc(GL_ALWAYS);
     glDisable(GL_CULL_FACE);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    glUseProgram(r.plainQuads.id);
-    glUniformMatrix4fv(r.plainQuads.transform, 1, GL_FALSE, glm::value_ptr(screen));
+    // Through the textured program, whose colour is masked off all the same: the interface's
+    // first textured draw then finds its vertex stage and triangle setup built, two compilations
+    // fewer in a level's first frame. The atlas is bound so the variant is always the same one.
+    glUseProgram(r.texturedQuads.id);
+    glUniformMatrix4fv(r.texturedQuads.transform, 1, GL_FALSE, glm::value_ptr(screen));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, r.atlasTexture);
     r.interfaceStream.Fill(r.occluders);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(r.occluders.size()));
     glBindVertexArray(0);
