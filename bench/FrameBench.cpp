@@ -18,6 +18,7 @@
 //                               times and lists the frames whose least time is over twice the
 //                               median, with what the renderer did in them; --first-10s leaves
 //                               the whole levels out
+//   frame_bench --launch-only   the launch to the first drawn frame alone (under a minute)
 
 #include "app/AssetsFolder.h"
 #include "app/Backends.h"
@@ -701,6 +702,10 @@ int main(int argc, char** argv) {
             }
         }
         return Frames(only, timePasses, spikes, wholeLevels);
+    }
+    if (mode == "--launch-only") {
+        Launch();
+        return 0;
     }
     // The frames run in children, so this process stays small: a child's peak memory as the
     // kernel reports it counts the memory of the process that started it.

@@ -1,4 +1,4 @@
-// Any file in place of a picture, read as the game reads it (SDL2_image's PNG decoder behind the
+// Any file in place of a picture, read as the game reads it (libpng's decoder behind the
 // header's bounds): a picture within the bounds, or a reason; never a decode of a bomb.
 #include "FuzzCheck.h"
 #include "engine/core/PngHeader.h"

@@ -7,7 +7,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake pkg-config clang-format
-    libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libfribidi-dev
+    libsdl2-dev libsdl2-ttf-dev libpng-dev libsdl2-mixer-dev libfribidi-dev
     libepoxy-dev libbullet-dev libglm-dev nlohmann-json3-dev libcairo2-dev
     fonts-dejavu-core fonts-droid-fallback fonts-nanum fonts-noto-core libgl1-mesa-dri libegl-mesa0 libegl1
     desktop-file-utils appstream xvfb xauth

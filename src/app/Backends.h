@@ -30,5 +30,5 @@ struct Backends {
 // Fills the engine's backend slots for this run. With a display: the SDL window, the GL renderer
 // and SDL_mixer. Headless: a window and the GL renderer only when a screenshot or a benchmark needs
 // pictures, and the audio recorder, which decodes no sound. Always: Bullet physics, text on
-// SDL_ttf and pictures read with SDL2_image.
+// SDL_ttf and pictures read with libpng.
 Backends ChooseBackends(engine::Engine& engine, const LaunchOptions& options, bool headless);

@@ -63,10 +63,12 @@ debs=("$work"/package/*.deb)
 dpkg-deb -c "${debs[0]}" | awk '{ print $6 }' | grep -v '/$' | sort > "$work/packaged.txt"
 diff -u "$work/installed.txt" "$work/packaged.txt" || fail "the package's files differ from the install's"
 depends=$(dpkg-deb -f "${debs[0]}" Depends)
-for package in libsdl2-2.0-0 libsdl2-mixer-2.0-0 libsdl2-ttf-2.0-0 libsdl2-image-2.0-0 libepoxy0 \
+for package in libsdl2-2.0-0 libsdl2-mixer-2.0-0 libsdl2-ttf-2.0-0 libpng16-16 libepoxy0 \
     libbullet fonts-dejavu-core; do
     [[ $depends == *"$package"* ]] || fail "the package does not depend on $package: $depends"
 done
+# Pictures are PNG alone, read with libpng: the loader of every format (and its codecs) is not needed.
+[[ $depends != *libsdl2-image* ]] || fail "the package still depends on SDL2_image: $depends"
 for font in fonts-droid-fallback fonts-nanum fonts-noto-core; do
     [[ $(dpkg-deb -f "${debs[0]}" Recommends) == *"$font"* ]] || fail "the package does not recommend $font"
 done

@@ -1,7 +1,7 @@
 #include "DrawListRaster.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
+#include "engine/platform/PngFile.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -71,13 +71,6 @@ Rgba PixelAt(const engine::Image& image, int x, int y) {
 }
 
 bool SavePng(const engine::Image& image, const std::string& file) {
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image.Pixels()), image.Width(),
-                                           image.Height(), 32, image.Width() * 4, SDL_PIXELFORMAT_RGBA32);
-    if (surface == nullptr) {
-        return false;
-    }
-    const bool ok = IMG_SavePNG(surface, file.c_str()) == 0;
-    SDL_FreeSurface(surface);
-    return ok;
+    std::string error;
+    return engine::SavePng(image, file, error);
 }

@@ -3,108 +3,159 @@
 #include "engine/core/AtomicFile.h"
 #include "engine/core/PngHeader.h"
 #include "engine/core/RegularFile.h"
-#include "engine/platform/SurfaceImage.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
+#include <csetjmp>
 #include <cstring>
+#include <png.h>
+#include <vector>
 
 namespace engine {
 
 namespace {
 
-// An SDL stream that collects what is written into a string: the PNG is encoded in memory and
-// then written with every step checked, which SDL_image's own file writing does not do.
-struct MemorySink {
-    std::string bytes;
+// libpng reports a fault by calling back and never returning: the callback keeps its words and
+// jumps back to the call that set the jump buffer. Nothing with a destructor may live between the
+// two, so each call below keeps its C++ objects outside the guarded part.
+struct PngFault {
+    std::string message;
+};
+
+[[noreturn]] void OnPngError(png_structp png, png_const_charp message) {
+    auto* fault = static_cast<PngFault*>(png_get_error_ptr(png));
+    fault->message = message != nullptr ? message : "the PNG library failed";
+    png_longjmp(png, 1);
+}
+
+// Warnings (an odd ancillary chunk, a colour profile it does not like) do not stop the picture.
+void OnPngWarning(png_structp, png_const_charp) {}
+
+struct MemorySource {
+    const std::string* bytes = nullptr;
     std::size_t at = 0;
 };
 
-MemorySink& SinkOf(SDL_RWops* stream) {
-    return *static_cast<MemorySink*>(stream->hidden.unknown.data1);
+void ReadFromMemory(png_structp png, png_bytep into, png_size_t length) {
+    auto* source = static_cast<MemorySource*>(png_get_io_ptr(png));
+    if (length > source->bytes->size() - source->at) {
+        png_error(png, "the file is cut short");
+    }
+    std::memcpy(into, source->bytes->data() + source->at, length);
+    source->at += length;
 }
 
-SDL_RWops* OpenSink(MemorySink& sink) {
-    SDL_RWops* stream = SDL_AllocRW();
-    if (stream == nullptr) {
-        return nullptr;
+void WriteToMemory(png_structp png, png_bytep data, png_size_t length) {
+    auto* sink = static_cast<std::string*>(png_get_io_ptr(png));
+    sink->append(reinterpret_cast<const char*>(data), length);
+}
+
+void FlushNothing(png_structp) {}
+
+// Decodes into image (already made at the header's size) as 8-bit RGBA: palettes, grey, fewer
+// and more bits per channel all brought to it. False with libpng's words in fault.
+bool DecodeRgba(const std::string& bytes, Image& image, PngFault& fault, std::vector<png_bytep>& rows) {
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &fault, OnPngError, OnPngWarning);
+    if (png == nullptr) {
+        fault.message = "the PNG library cannot start";
+        return false;
     }
-    stream->type = SDL_RWOPS_UNKNOWN;
-    stream->hidden.unknown.data1 = &sink;
-    stream->size = [](SDL_RWops* s) { return static_cast<Sint64>(SinkOf(s).bytes.size()); };
-    stream->seek = [](SDL_RWops* s, Sint64 offset, int whence) -> Sint64 {
-        MemorySink& into = SinkOf(s);
-        const Sint64 base = whence == RW_SEEK_SET   ? 0
-                            : whence == RW_SEEK_CUR ? static_cast<Sint64>(into.at)
-                                                    : static_cast<Sint64>(into.bytes.size());
-        if (base + offset < 0) {
-            return -1;
-        }
-        into.at = static_cast<std::size_t>(base + offset);
-        return base + offset;
-    };
-    stream->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
-    stream->write = [](SDL_RWops* s, const void* data, size_t size, size_t count) -> size_t {
-        MemorySink& into = SinkOf(s);
-        const std::size_t bytes = size * count;
-        if (into.bytes.size() < into.at + bytes) {
-            into.bytes.resize(into.at + bytes);
-        }
-        std::memcpy(into.bytes.data() + into.at, data, bytes);
-        into.at += bytes;
-        return count;
-    };
-    stream->close = [](SDL_RWops* s) {
-        SDL_FreeRW(s);
-        return 0;
-    };
-    return stream;
+    png_infop info = png_create_info_struct(png);
+    if (info == nullptr) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        fault.message = "the PNG library cannot start";
+        return false;
+    }
+    MemorySource source{&bytes, 0};
+    if (setjmp(png_jmpbuf(png)) != 0) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    png_set_read_fn(png, &source, ReadFromMemory);
+    // The header was bounded already; these hold libpng to the same, and to little memory for
+    // the chunks around the pixels (text, profiles), whatever they claim uncompressed.
+    png_set_user_limits(png, MaxPictureSide, MaxPictureSide);
+    png_set_chunk_malloc_max(png, 1u << 20);
+    png_read_info(png, info);
+    const png_uint_32 width = png_get_image_width(png, info);
+    const png_uint_32 height = png_get_image_height(png, info);
+    if (width != static_cast<png_uint_32>(image.Width()) ||
+        height != static_cast<png_uint_32>(image.Height())) {
+        png_error(png, "its pixels are not the size its header gives");
+    }
+    const int colourType = png_get_color_type(png, info);
+    png_set_expand(png); // palette to RGB, grey under 8 bits to 8, a transparent colour to alpha
+    png_set_strip_16(png);
+    if (colourType == PNG_COLOR_TYPE_GRAY || colourType == PNG_COLOR_TYPE_GRAY_ALPHA) {
+        png_set_gray_to_rgb(png);
+    }
+    if ((colourType & PNG_COLOR_MASK_ALPHA) == 0 && png_get_valid(png, info, PNG_INFO_tRNS) == 0) {
+        png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+    }
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != static_cast<png_size_t>(width) * 4) {
+        png_error(png, "its pixels do not come out as 8-bit RGBA");
+    }
+    for (png_uint_32 y = 0; y < height; ++y) {
+        rows[y] = image.Pixels() + static_cast<std::size_t>(y) * width * 4;
+    }
+    png_read_image(png, rows.data());
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    return true;
+}
+
+bool EncodeRgba(const Image& image, std::string& into, PngFault& fault, std::vector<png_bytep>& rows) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &fault, OnPngError, OnPngWarning);
+    if (png == nullptr) {
+        fault.message = "the PNG library cannot start";
+        return false;
+    }
+    png_infop info = png_create_info_struct(png);
+    if (info == nullptr) {
+        png_destroy_write_struct(&png, nullptr);
+        fault.message = "the PNG library cannot start";
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png)) != 0) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_set_write_fn(png, &into, WriteToMemory, FlushNothing);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(image.Width()), static_cast<png_uint_32>(image.Height()),
+                 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    // libpng only reads the rows it is given to write.
+    auto* pixels = const_cast<std::uint8_t*>(image.Pixels());
+    for (std::size_t y = 0; y < rows.size(); ++y) {
+        rows[y] = pixels + y * static_cast<std::size_t>(image.Width()) * 4;
+    }
+    png_write_image(png, rows.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
 }
 
 } // namespace
 
 bool SavePng(const Image& image, const std::filesystem::path& file, std::string& error) {
-    // SDL only reads the pixels; the cast does not let it write them.
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image.Pixels()), image.Width(),
-                                           image.Height(), 32, image.Width() * 4, SDL_PIXELFORMAT_RGBA32);
-    if (surface == nullptr) {
-        error = SDL_GetError();
+    if (image.Width() <= 0 || image.Height() <= 0) {
+        error = "an empty image has no PNG";
         return false;
     }
-    MemorySink sink;
-    SDL_RWops* stream = OpenSink(sink);
-    const bool encoded = stream != nullptr && IMG_SavePNG_RW(surface, stream, 1) == 0;
-    if (!encoded) {
-        error = IMG_GetError();
+    // Encoded in memory, then written with every step checked.
+    std::string bytes;
+    PngFault fault;
+    std::vector<png_bytep> rows(static_cast<std::size_t>(image.Height()));
+    if (!EncodeRgba(image, bytes, fault, rows)) {
+        error = fault.message;
+        return false;
     }
-    SDL_FreeSurface(surface);
-    return encoded && WriteWholeFile(file, sink.bytes, error);
-}
-
-std::shared_ptr<Image> ImageFromSurface(SDL_Surface* surface, std::string& error) {
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
-    if (rgba == nullptr) {
-        error = SDL_GetError();
-        return nullptr;
-    }
-    auto image = std::make_shared<Image>(rgba->w, rgba->h);
-    const auto rowBytes = static_cast<std::size_t>(rgba->w) * 4;
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < rgba->h; ++y) {
-        std::memcpy(image->Pixels() + static_cast<std::size_t>(y) * rowBytes,
-                    static_cast<const std::uint8_t*>(rgba->pixels) +
-                        static_cast<std::size_t>(y * rgba->pitch),
-                    rowBytes);
-    }
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
-    image->Touch();
-    return image;
+    return WriteWholeFile(file, bytes, error);
 }
 
 std::shared_ptr<Image> LoadImageFile(const std::filesystem::path& file, std::string& error) {
-    // Bounded before anything is decoded: SDL_image would take any format it knows, at any size.
+    // Bounded before anything is decoded.
     const FileRead read = ReadRegularFile(file, MaxPictureFileBytes);
     if (!read.Ok()) {
         error = read.status == FileRead::Status::Missing ? "no such file" : read.error;
@@ -114,22 +165,14 @@ std::shared_ptr<Image> LoadImageFile(const std::filesystem::path& file, std::str
     if (!ReadPngSize(read.bytes, size, error)) {
         return nullptr;
     }
-    SDL_RWops* stream = SDL_RWFromConstMem(read.bytes.data(), static_cast<int>(read.bytes.size()));
-    SDL_Surface* loaded = stream != nullptr ? IMG_LoadPNG_RW(stream) : nullptr;
-    if (stream != nullptr) {
-        SDL_RWclose(stream);
-    }
-    if (loaded == nullptr) {
-        error = IMG_GetError();
+    auto image = std::make_shared<Image>(size.width, size.height);
+    PngFault fault;
+    std::vector<png_bytep> rows(static_cast<std::size_t>(size.height));
+    if (!DecodeRgba(read.bytes, *image, fault, rows)) {
+        error = fault.message;
         return nullptr;
     }
-    if (loaded->w != size.width || loaded->h != size.height) {
-        SDL_FreeSurface(loaded);
-        error = "its pixels are not the size its header gives";
-        return nullptr;
-    }
-    auto image = ImageFromSurface(loaded, error);
-    SDL_FreeSurface(loaded);
+    image->Touch();
     return image;
 }
 

@@ -2,10 +2,10 @@
 
 #include "engine/input/Input.h"
 #include "engine/platform/Host.h"
+#include "engine/platform/PngFile.h"
 #include "engine/platform/WindowFit.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <algorithm>
 #include <cstdlib>
 
@@ -185,9 +185,16 @@ void Window::ToggleFullscreen() {
 }
 
 bool Window::SetIcon(const std::string& pngPath, std::string& error) {
-    SDL_Surface* icon = IMG_Load(pngPath.c_str());
+    std::string fault;
+    const std::shared_ptr<Image> image = LoadImageFile(pngPath, fault);
+    // SDL copies the pixels it is lent for the icon.
+    SDL_Surface* icon =
+        image == nullptr
+            ? nullptr
+            : SDL_CreateRGBSurfaceWithFormatFrom(image->Pixels(), image->Width(), image->Height(), 32,
+                                                 image->Width() * 4, SDL_PIXELFORMAT_RGBA32);
     if (icon == nullptr) {
-        error = "cannot read the window icon " + pngPath + ": " + IMG_GetError();
+        error = "cannot read the window icon " + pngPath + ": " + (image == nullptr ? fault : SDL_GetError());
         return false;
     }
     SDL_SetWindowIcon(_impl->window, icon);

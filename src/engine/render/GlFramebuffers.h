@@ -17,7 +17,8 @@ struct ShadowLayer {
 };
 
 // The frame as last drawn, kept between frames so the next one draws only what changed, and
-// copied to the target each frame (a window's back buffer is undefined after a swap).
+// copied to the target each frame (a window's back buffer is undefined after a swap). Its colour
+// is a texture, sampled texel for texel by the copy.
 struct SceneTarget {
     GLuint framebuffer = 0;
     GLuint colour = 0;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FarPlane.h"
 #include "engine/render/FrameTarget.h"
 #include "engine/render/FrameView.h"
 #include "engine/render/GlApi.h"
@@ -68,6 +69,8 @@ struct GlRenderer::Impl {
     QuadStream skyStream;
     QuadStream particleStream;
     QuadStream interfaceStream;
+    QuadStream copyStream;
+    FarPlane farPlane;
     GLuint atlasTexture = 0;
     InterfaceBatcher interface;
     std::vector<InterfaceBatch> batches;
@@ -119,20 +122,11 @@ GlRenderer::GlRenderer(Engine& engine, FrameTarget& target)
         _error = "the shadow map framebuffer is incomplete";
         return;
     }
-    // A patch of the still layer is cleared inside a scissor, which the driver does by drawing
-    // a rectangle with a program of its own: compiled here, not in the frame that first needs it.
-    glBindFramebuffer(GL_FRAMEBUFFER, r.shadowLayers[0].framebuffer);
-    glViewport(0, 0, ShadowMapSize, ShadowMapSize);
-    glDepthMask(GL_TRUE);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(0, 0, 1, 1);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glDisable(GL_SCISSOR_TEST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-
+    r.farPlane.Create();
     r.skyStream.Create();
     r.particleStream.Create();
     r.interfaceStream.Create();
+    r.copyStream.Create();
     glGenTextures(1, &r.atlasTexture);
     glBindTexture(GL_TEXTURE_2D, r.atlasTexture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, InterfaceAtlas::Size, InterfaceAtlas::Size, 0, GL_RGBA,
@@ -154,6 +148,8 @@ GlRenderer::~GlRenderer() {
     r.skyStream.Destroy();
     r.particleStream.Destroy();
     r.interfaceStream.Destroy();
+    r.copyStream.Destroy();
+    r.farPlane.Destroy();
     glDeleteTextures(1, &r.atlasTexture);
     for (GLuint program : {r.texturedMesh.id, r.plainMesh.id, r.texturedClear.id, r.plainClear.id, r.depth.id,
                            r.texturedQuads.id, r.plainQuads.id}) {
@@ -222,16 +218,33 @@ bool GlRenderer::DrawChanges(const RenderTarget& target, Scene& scene, const Dra
     return !areas.empty();
 }
 
-// The kept frame copied to the target's default framebuffer.
+// The kept frame copied to the target's default framebuffer, drawn as one white textured quad
+// through the interface's program: a framebuffer blit to the window flips rows, which the
+// driver does with a program of its own, three compilations in the launch's first frame.
 void GlRenderer::ShowFrame(const RenderTarget& target) {
     Impl& r = *_impl;
-    if (r.sceneTarget.framebuffer != 0) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, r.sceneTarget.framebuffer);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, target.width, target.height, 0, 0, target.width, target.height,
-                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (r.sceneTarget.framebuffer == 0) {
+        return;
     }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, target.width, target.height);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    const QuadVertex a{-1, -1, 0, 1, 0, 0, 1, 1, 1, 1};
+    const QuadVertex b{1, -1, 0, 1, 1, 0, 1, 1, 1, 1};
+    const QuadVertex c{1, 1, 0, 1, 1, 1, 1, 1, 1, 1};
+    const QuadVertex d{-1, 1, 0, 1, 0, 1, 1, 1, 1, 1};
+    r.vertices.assign({a, b, c, a, c, d});
+    glUseProgram(r.texturedQuads.id);
+    const glm::mat4 identity(1.0f);
+    glUniformMatrix4fv(r.texturedQuads.transform, 1, GL_FALSE, glm::value_ptr(identity));
+    r.copyStream.Fill(r.vertices);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, r.sceneTarget.colour);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(r.vertices.size()));
+    glBindVertexArray(0);
 }
 
 // The shadow cache's work for this frame: the still layer slid, patched and joined, then the
@@ -280,13 +293,30 @@ void GlRenderer::DrawShadowMap(const FrameView& view, const ShadowWork& work) {
                            reinterpret_cast<const void*>(static_cast<std::uintptr_t>(first) * 4));
         }
     };
+    // A patch is cleared by drawing the far plane over it with the casters' own program and
+    // state (only the depth test differs): a scissored clear is a rectangle the driver draws
+    // with programs of its own, three more to compile. The whole layer is a plain clear.
+    const auto clear = [&r, &view](const TexelRect& rect) {
+        if (rect == TexelRect{0, 0, ShadowMapSize, ShadowMapSize}) {
+            glClear(GL_DEPTH_BUFFER_BIT);
+            return;
+        }
+        const glm::mat4 identity(1.0f);
+        glUniformMatrix4fv(r.depth.viewProjection, 1, GL_FALSE, glm::value_ptr(identity));
+        glUniformMatrix4fv(r.depth.model, 1, GL_FALSE, glm::value_ptr(identity));
+        glDepthFunc(GL_ALWAYS);
+        r.farPlane.Draw();
+        glDepthFunc(GL_LESS);
+        glUniformMatrix4fv(r.depth.viewProjection, 1, GL_FALSE,
+                           glm::value_ptr(view.state.lightViewProjection));
+    };
     if (!work.cleared.empty() || !work.joining.empty()) {
         begin(still);
         glEnable(GL_SCISSOR_TEST);
         for (const TexelRect& rect : work.cleared) {
             _stats.shadowTexelsDrawn += rect.Area();
             glScissor(rect.x0, rect.y0, rect.x1 - rect.x0, rect.y1 - rect.y0);
-            glClear(GL_DEPTH_BUFFER_BIT);
+            clear(rect);
             for (const ShadowWork::StillCaster& caster : work.still) {
                 if (caster.footprint.Overlaps(rect)) {
                     draw(*caster.item);
@@ -402,8 +432,13 @@ void GlRenderer::DrawOccluders(const FrameView& view) {
     glDepthFunc(GL_ALWAYS);
     glDisable(GL_CULL_FACE);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    glUseProgram(r.plainQuads.id);
-    glUniformMatrix4fv(r.plainQuads.transform, 1, GL_FALSE, glm::value_ptr(screen));
+    // Through the textured program, whose colour is masked off all the same: the interface's
+    // first textured draw then finds its vertex stage and triangle setup built, two compilations
+    // fewer in a level's first frame. The atlas is bound so the variant is always the same one.
+    glUseProgram(r.texturedQuads.id);
+    glUniformMatrix4fv(r.texturedQuads.transform, 1, GL_FALSE, glm::value_ptr(screen));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, r.atlasTexture);
     r.interfaceStream.Fill(r.occluders);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(r.occluders.size()));
     glBindVertexArray(0);

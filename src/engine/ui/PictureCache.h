@@ -16,7 +16,7 @@ class Log;
 class Resources;
 
 // Reads an image file as RGBA; null with the reason in error. The platform provides it
-// (LoadImageFile on SDL2_image), so the interface decodes pictures without knowing the library.
+// (LoadImageFile on libpng), so the interface decodes pictures without knowing the library.
 using ImageFileReader =
     std::function<std::shared_ptr<Image>(const std::filesystem::path& file, std::string& error)>;
 

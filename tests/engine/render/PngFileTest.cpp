@@ -5,11 +5,15 @@
 #include "engine/core/Image.h"
 #include "engine/core/PngHeader.h"
 
+#include <array>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <random>
 #include <sys/stat.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -28,13 +32,16 @@ void Chunk(std::string& png, const char* type, const std::string& data) {
     Put32(png, engine::Crc32(typed));
 }
 
-// A real, decodable one-bit grey PNG of zeros, its pixels in stored (uncompressed) deflate blocks.
-std::string PngOfZeros(std::uint32_t width, std::uint32_t height) {
+// A real, decodable PNG of these scanlines (each with its filter byte), in stored (uncompressed)
+// deflate blocks, with any chunks given (PLTE, tRNS) before its pixels.
+std::string Png(std::uint32_t width, std::uint32_t height, int bits, int colourType, const std::string& raw,
+                const std::vector<std::pair<const char*, std::string>>& chunks = {}) {
     std::string ihdr;
     Put32(ihdr, width);
     Put32(ihdr, height);
-    ihdr += std::string("\x01\x00\x00\x00\x00", 5); // 1 bit, grey, deflate, no filter, no interlace
-    const std::string raw(static_cast<std::size_t>(height) * (1 + (width + 7) / 8), '\0');
+    ihdr.push_back(static_cast<char>(bits));
+    ihdr.push_back(static_cast<char>(colourType));
+    ihdr += std::string("\x00\x00\x00", 3); // deflate, no filter, no interlace
     std::string zlib("\x78\x01", 2);
     for (std::size_t at = 0; at < raw.size(); at += 65535) {
         const std::size_t length = std::min<std::size_t>(65535, raw.size() - at);
@@ -54,9 +61,26 @@ std::string PngOfZeros(std::uint32_t width, std::uint32_t height) {
     Put32(zlib, (b << 16) | a);
     std::string png("\x89PNG\r\n\x1a\n", 8);
     Chunk(png, "IHDR", ihdr);
+    for (const auto& [type, data] : chunks) {
+        Chunk(png, type, data);
+    }
     Chunk(png, "IDAT", zlib);
     Chunk(png, "IEND", "");
     return png;
+}
+
+// A one-bit grey PNG of zeros.
+std::string PngOfZeros(std::uint32_t width, std::uint32_t height) {
+    return Png(width, height, 1, 0,
+               std::string(static_cast<std::size_t>(height) * (1 + (width + 7) / 8), '\0'));
+}
+
+std::string Bytes(std::initializer_list<int> values) {
+    std::string out;
+    for (int v : values) {
+        out.push_back(static_cast<char>(v));
+    }
+    return out;
 }
 
 class PictureFile : public testing::Test {
@@ -81,6 +105,86 @@ TEST_F(PictureFile, APngWithinBoundsIsDecoded) {
     ASSERT_NE(image, nullptr) << error;
     EXPECT_EQ(image->Width(), 300);
     EXPECT_EQ(image->Height(), 200);
+}
+
+// Every kind of PNG comes out as 8-bit RGBA, texel for texel: two pixels of each, one row.
+TEST_F(PictureFile, EachColourTypeDecodesToTheSameRgba) {
+    using Rgba = std::array<int, 8>;
+    const struct {
+        const char* name;
+        std::string bytes;
+        Rgba pixels;
+    } cases[] = {
+        {"rgba.png",
+         Png(2, 1, 8, 6, Bytes({0, 10, 20, 30, 40, 250, 240, 230, 0})),
+         {10, 20, 30, 40, 250, 240, 230, 0}},
+        {"rgb.png", Png(2, 1, 8, 2, Bytes({0, 1, 2, 3, 255, 128, 0})), {1, 2, 3, 255, 255, 128, 0, 255}},
+        {"grey.png", Png(2, 1, 8, 0, Bytes({0, 7, 200})), {7, 7, 7, 255, 200, 200, 200, 255}},
+        {"grey-alpha.png", Png(2, 1, 8, 4, Bytes({0, 7, 100, 200, 0})), {7, 7, 7, 100, 200, 200, 200, 0}},
+        // Two bits a pixel: 3 and 1 of 3, scaled to 255 and 85.
+        {"grey-2bit.png", Png(2, 1, 2, 0, Bytes({0, 0xD0})), {255, 255, 255, 255, 85, 85, 85, 255}},
+        // 16 bits a channel keep their high byte.
+        {"rgb16.png",
+         Png(2, 1, 16, 2, Bytes({0, 1, 255, 2, 0, 3, 1, 200, 9, 100, 9, 50, 9})),
+         {1, 2, 3, 255, 200, 100, 50, 255}},
+        {"palette.png",
+         Png(2, 1, 8, 3, Bytes({0, 1, 0}), {{"PLTE", Bytes({9, 8, 7, 60, 70, 80})}, {"tRNS", Bytes({128})}}),
+         {60, 70, 80, 255, 9, 8, 7, 128}},
+        {"rgb-key.png",
+         Png(2, 1, 8, 2, Bytes({0, 5, 6, 7, 8, 9, 10}), {{"tRNS", Bytes({0, 5, 0, 6, 0, 7})}}),
+         {5, 6, 7, 0, 8, 9, 10, 255}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        const auto image = engine::LoadImageFile(Write(c.name, c.bytes), error);
+        ASSERT_NE(image, nullptr) << error;
+        ASSERT_EQ(image->Width(), 2);
+        ASSERT_EQ(image->Height(), 1);
+        Rgba got{};
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            got[i] = image->Pixels()[i];
+        }
+        EXPECT_EQ(got, c.pixels);
+    }
+}
+
+// What the game writes (screenshots) it reads back unchanged, alpha included; a file that cannot
+// be written is a failure with its reason.
+TEST_F(PictureFile, ASavedPictureReadsBackTheSame) {
+    engine::Image image(37, 11);
+    for (int i = 0; i < 37 * 11 * 4; ++i) {
+        image.Pixels()[i] = static_cast<std::uint8_t>((i * 97 + i / 7) & 0xFF);
+    }
+    std::string error;
+    ASSERT_TRUE(engine::SavePng(image, _folder / "saved.png", error)) << error;
+    const auto read = engine::LoadImageFile(_folder / "saved.png", error);
+    ASSERT_NE(read, nullptr) << error;
+    ASSERT_EQ(read->Width(), 37);
+    ASSERT_EQ(read->Height(), 11);
+    EXPECT_EQ(std::memcmp(read->Pixels(), image.Pixels(), 37 * 11 * 4), 0);
+    EXPECT_FALSE(engine::SavePng(image, _folder / "no-such-folder" / "saved.png", error));
+    EXPECT_FALSE(error.empty());
+}
+
+// Damage past the header: a broken checksum or deflate stream, pixels the header does not
+// account for. Each is a reason, never a crash or a half-filled picture.
+TEST_F(PictureFile, DamagedPixelsAreRefusedWithAReason) {
+    const std::string good = Png(4, 4, 8, 6, std::string(4 * (1 + 16), '\0'));
+    std::string badCrc = good;
+    badCrc[good.size() - 20] ^= 0x55; // inside the pixels' chunk
+    std::string badFilter = Png(4, 4, 8, 6, Bytes({9}) + std::string(4 * (1 + 16) - 1, '\0'));
+    const std::string shortRows = Png(4, 4, 8, 6, std::string(2 * (1 + 16), '\0'));
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {{"crc.png", badCrc}, {"filter.png", badFilter}, {"rows.png", shortRows}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        EXPECT_EQ(engine::LoadImageFile(Write(c.name, c.bytes), error), nullptr);
+        EXPECT_FALSE(error.empty());
+    }
 }
 
 // Each of these cost gigabytes or long stalls when decoded; they are refused from their first bytes.

@@ -659,6 +659,47 @@ TEST_F(RendererTest, InterfaceQuadsAndTheFaderCoverAreDrawnOverTheScene) {
     EXPECT_LT(Brightness(At(shot, 0.0f, 0.0f)), 12);
 }
 
+// The kept frame reaches the window texel for texel: one-pixel quads at the corners and inside
+// keep their place and their exact value, with the sky around them (no shift, flip or blur).
+TEST_F(RendererTest, TheWindowShowsTheKeptFrameTexelForTexel) {
+    auto& own = scene->CreateObject("Quads").AddComponent<OwnQuads>();
+    struct Dot {
+        int x, y, value;
+    };
+    const Dot dots[] = {{0, 0, 1},       {199, 0, 77}, {0, 299, 128},
+                        {199, 299, 254}, {57, 131, 3}, {58, 132, 201}};
+    for (const Dot& dot : dots) {
+        engine::Quad2D quad;
+        quad.x = static_cast<float>(dot.x);
+        quad.y = static_cast<float>(dot.y);
+        quad.width = quad.height = 1.0f;
+        const float v = static_cast<float>(dot.value) / 255.0f;
+        quad.colour = {v, 1.0f - v, v, 1.0f};
+        own.quads.push_back(quad);
+    }
+    const engine::Image shot = Frame();
+    ASSERT_EQ(shot.Width(), 200);
+    ASSERT_EQ(shot.Height(), 300);
+    const auto pixel = [&shot](int x, int y) {
+        const std::uint8_t* p =
+            shot.Pixels() + (static_cast<std::size_t>(y) * 200 + static_cast<std::size_t>(x)) * 4;
+        return Pixel{p[0], p[1], p[2]};
+    };
+    for (const Dot& dot : dots) {
+        const Pixel p = pixel(dot.x, dot.y);
+        EXPECT_EQ(p.r, dot.value) << dot.x << "," << dot.y;
+        EXPECT_EQ(p.g, 255 - dot.value) << dot.x << "," << dot.y;
+        EXPECT_EQ(p.b, dot.value) << dot.x << "," << dot.y;
+    }
+    // Beside a corner dot and beside the inner pair, the sky as the camera clears it.
+    for (const auto& [x, y] : {std::pair{1, 0}, {0, 1}, {198, 299}, {57, 132}, {58, 131}}) {
+        const Pixel p = pixel(x, y);
+        EXPECT_EQ(p.r, 51) << x << "," << y;
+        EXPECT_EQ(p.g, 102) << x << "," << y;
+        EXPECT_EQ(p.b, 204) << x << "," << y;
+    }
+}
+
 TEST_F(RendererTest, HeadlessFramesAreSkippedUnlessRequestedAndBuildNoInterface) {
     scene->CreateObject("Canvas").AddComponent<engine::Canvas>();
     engine::SceneObject& panel = scene->CreateObject("Panel", scene->FindOrNull("Canvas"));
