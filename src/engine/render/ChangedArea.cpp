@@ -85,32 +85,70 @@ std::vector<PixelRect> ChangedArea::End() {
     return _rects;
 }
 
+namespace {
+
+long long JoinWaste(const PixelRect& a, const PixelRect& b) {
+    PixelRect joined = a;
+    joined.Add(b);
+    return joined.Area() - a.Area() - b.Area();
+}
+
+} // namespace
+
 void JoinNear(std::vector<PixelRect>& rects, long long slackPixels, std::size_t maxCount) {
     std::erase_if(rects, [](const PixelRect& rect) { return rect.Empty(); });
-    while (rects.size() > 1) {
-        std::size_t bestI = 0;
-        std::size_t bestJ = 0;
-        long long bestWaste = 0;
-        bool found = false;
-        for (std::size_t i = 0; i < rects.size(); ++i) {
-            for (std::size_t j = i + 1; j < rects.size(); ++j) {
-                PixelRect joined = rects[i];
-                joined.Add(rects[j]);
-                const long long waste = joined.Area() - rects[i].Area() - rects[j].Area();
-                if (!found || waste < bestWaste) {
-                    bestI = i;
-                    bestJ = j;
-                    bestWaste = waste;
-                    found = true;
-                }
+    // Each rectangle's cheapest partner after it (the first of equals), kept up to date as pairs
+    // join, so a join costs a pass over the rows rather than over every pair: a frame where a
+    // contestant's parts all move brings a hundred rectangles. The pair taken is the first of the
+    // cheapest in (i, j) order, as a search of every pair would take.
+    std::vector<std::size_t> partner(rects.size());
+    std::vector<long long> waste(rects.size());
+    const auto scanRow = [&](std::size_t i) {
+        partner[i] = i;
+        for (std::size_t j = i + 1; j < rects.size(); ++j) {
+            const long long w = JoinWaste(rects[i], rects[j]);
+            if (partner[i] == i || w < waste[i]) {
+                partner[i] = j;
+                waste[i] = w;
             }
         }
+    };
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+        scanRow(i);
+    }
+    while (rects.size() > 1) {
+        std::size_t bestI = 0;
+        for (std::size_t i = 1; i + 1 < rects.size(); ++i) {
+            if (waste[i] < waste[bestI]) {
+                bestI = i;
+            }
+        }
+        const std::size_t bestJ = partner[bestI];
         const bool overlap = rects[bestI].Overlaps(rects[bestJ]);
-        if (!overlap && bestWaste > slackPixels && rects.size() <= maxCount) {
+        if (!overlap && waste[bestI] > slackPixels && rects.size() <= maxCount) {
             break;
         }
         rects[bestI].Add(rects[bestJ]);
         rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(bestJ));
+        partner.erase(partner.begin() + static_cast<std::ptrdiff_t>(bestJ));
+        waste.erase(waste.begin() + static_cast<std::ptrdiff_t>(bestJ));
+        for (std::size_t i = 0; i + 1 < rects.size(); ++i) {
+            if (i == bestI || partner[i] == bestI || partner[i] == bestJ) {
+                scanRow(i);
+                continue;
+            }
+            if (partner[i] > bestJ) {
+                --partner[i];
+            }
+            if (i < bestI) {
+                // Its pair with the grown rectangle is the one that changed.
+                const long long w = JoinWaste(rects[i], rects[bestI]);
+                if (w < waste[i] || (w == waste[i] && bestI < partner[i])) {
+                    partner[i] = bestI;
+                    waste[i] = w;
+                }
+            }
+        }
     }
     // Joining the best pair can leave others overlapping the joint rectangle: join them too.
     for (bool joined = true; joined;) {
