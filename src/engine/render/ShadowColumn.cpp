@@ -128,10 +128,29 @@ bool CoveredAt(float h, const std::array<glm::vec3, 8>& grown, glm::vec3 light,
             break;
         }
         next.clear();
-        for (Polygon piece : open) {
+        for (Polygon& piece : open) {
             for (std::size_t i = 0; i < outline.size() && !piece.empty(); ++i) {
                 const glm::vec2 a = outline[i];
                 const glm::vec2 b = outline[(i + 1) % outline.size()];
+                // Most pieces lie wholly on one side of most edges (most floors are far from
+                // the column): what clipping would give then, without making it.
+                bool allLeft = true;
+                bool allRight = true;
+                for (const glm::vec2& p : piece) {
+                    const float side = TwiceAreaFromAbove(a, b, p);
+                    allLeft = allLeft && side > 0.0f;
+                    allRight = allRight && side < 0.0f;
+                }
+                if (allLeft) {
+                    continue;
+                }
+                if (allRight) {
+                    if (Area(piece) > SliverSquareMetres) {
+                        next.push_back(std::move(piece));
+                    }
+                    piece.clear();
+                    break;
+                }
                 Polygon outside = Clip(piece, a, b, false);
                 if (Area(outside) > SliverSquareMetres) {
                     next.push_back(std::move(outside));
