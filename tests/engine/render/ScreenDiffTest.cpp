@@ -95,16 +95,18 @@ std::vector<PixelRect> JoinedBySearchingEveryPair(std::vector<PixelRect> rects, 
 
 TEST(JoinNear, TakesTheSamePairsAsSearchingEveryPair) {
     std::mt19937 random(7);
-    // Coarse positions make equal costs common, so the order ties are broken in is tested too;
-    // some sets are a contestant's worth of parts, overlapping and nested.
-    for (int trial = 0; trial < 400; ++trial) {
-        const int count = std::uniform_int_distribution<int>(0, trial % 4 == 0 ? 150 : 24)(random);
+    // Coarse positions make equal costs common, so the order ties are broken in is tested too
+    // (equal cells crowded together most of all); some sets are as many as shards bring,
+    // overlapping and nested.
+    for (int trial = 0; trial < 1000; ++trial) {
+        const bool crowdedCells = trial % 5 == 1;
+        const int count = std::uniform_int_distribution<int>(0, trial % 4 == 0 ? 150 : 40)(random);
         const int grid = trial % 2 == 0 ? 20 : 1;
-        const int span = trial % 3 == 0 ? 6 : 27;
+        const int span = crowdedCells ? 3 + trial % 4 : (trial % 3 == 0 ? 6 : 27);
         std::vector<PixelRect> rects;
         for (int k = 0; k < count; ++k) {
             std::uniform_int_distribution<int> at(0, span);
-            std::uniform_int_distribution<int> size(trial % 5 == 1 ? 1 : 0, trial % 5 == 1 ? 1 : 5);
+            std::uniform_int_distribution<int> size(crowdedCells ? 1 : 0, crowdedCells ? 1 : 5);
             const int x = at(random) * grid;
             const int y = at(random) * grid;
             rects.push_back({x, y, x + size(random) * grid, y + size(random) * grid});
