@@ -90,12 +90,13 @@ void ScreenDiff::AddShadowColumns(const FrameView& view, const ShadowChanges& sh
         }
     }
     const bool shadowsLit = state.lightDirection.y < -0.05f && lowestY < std::numeric_limits<float>::max();
+    ShadowFloorCuts cuts(_floors, state.lightDirection);
     const auto columnRect = [&](const std::array<glm::vec3, 8>& corners) {
         if (!shadowsLit) {
             return PixelRect{0, 0, target.width, target.height};
         }
         const float bottom =
-            ShadowColumnBottom(corners, state.lightDirection, edge, _floors, _receivers, lowestY);
+            ShadowColumnBottom(corners, state.lightDirection, edge, cuts, _receivers, lowestY);
         const std::array<glm::vec3, 16> column =
             ShadowColumnCorners(corners, state.lightDirection, edge, bottom);
         return ScreenRect(state.viewProjection, column.data(), 16, target);

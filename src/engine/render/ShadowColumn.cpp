@@ -108,7 +108,7 @@ std::vector<glm::vec2> ConvexHull(std::vector<glm::vec2> points) {
 // its outline: the column's cross-section at h (the box around it), less the floors' outlines
 // carried down their rays to h, leaves nothing but slivers where two floors meet.
 bool CoveredAt(float h, const std::array<glm::vec3, 8>& grown, glm::vec3 light,
-               std::span<const ShadowFloor> floors) {
+               std::span<const Polygon> cuts) {
     glm::vec2 low(1e30f);
     glm::vec2 high(-1e30f);
     for (const glm::vec3& corner : grown) {
@@ -122,48 +122,43 @@ bool CoveredAt(float h, const std::array<glm::vec3, 8>& grown, glm::vec3 light,
         std::reverse(open[0].begin(), open[0].end());
     }
     constexpr float SliverSquareMetres = 1e-4f;
-    std::vector<glm::vec2> corners;
-    std::vector<Polygon> cut;
-    for (const ShadowFloor& floor : floors) {
-        if (floor.top < h || open.empty()) {
-            continue;
+    std::vector<Polygon> next;
+    for (const Polygon& outline : cuts) {
+        if (open.empty()) {
+            break;
         }
-        // What the floor keeps the caster from changing at h: the rays through its top's outline
-        // and, for a slab, those through the slab itself down to h (in its shadow, or inside it);
-        // and, seen from above, everything under its outline.
-        cut.clear();
-        corners.clear();
-        const float through = std::max(h, floor.bottom);
-        const glm::vec3 fromTop = light * ((floor.top - h) / -light.y);
-        const glm::vec3 fromThrough = light * ((through - h) / -light.y);
-        Polygon straight;
-        for (const glm::vec2& corner : *floor.outline) {
-            const glm::vec3 world = glm::vec3(floor.floorToWorld * glm::vec4(corner.x, 0.0f, corner.y, 1.0f));
-            corners.push_back({world.x + fromTop.x, world.z + fromTop.z});
-            corners.push_back({world.x + fromThrough.x, world.z + fromThrough.z});
-            straight.push_back({world.x, world.z});
-        }
-        if (floor.casts) {
-            cut.push_back(ConvexHull(corners));
-        }
-        if (floor.hides) {
-            cut.push_back(ConvexHull(straight));
-        }
-        for (const Polygon& outline : cut) {
-            std::vector<Polygon> next;
-            for (Polygon piece : open) {
-                for (std::size_t i = 0; i < outline.size() && !piece.empty(); ++i) {
-                    const glm::vec2 a = outline[i];
-                    const glm::vec2 b = outline[(i + 1) % outline.size()];
-                    Polygon outside = Clip(piece, a, b, false);
-                    if (Area(outside) > SliverSquareMetres) {
-                        next.push_back(std::move(outside));
-                    }
-                    piece = Clip(piece, a, b, true);
+        next.clear();
+        for (Polygon& piece : open) {
+            for (std::size_t i = 0; i < outline.size() && !piece.empty(); ++i) {
+                const glm::vec2 a = outline[i];
+                const glm::vec2 b = outline[(i + 1) % outline.size()];
+                // Most pieces lie wholly on one side of most edges (most floors are far from
+                // the column): what clipping would give then, without making it.
+                bool allLeft = true;
+                bool allRight = true;
+                for (const glm::vec2& p : piece) {
+                    const float side = TwiceAreaFromAbove(a, b, p);
+                    allLeft = allLeft && side > 0.0f;
+                    allRight = allRight && side < 0.0f;
                 }
+                if (allLeft) {
+                    continue;
+                }
+                if (allRight) {
+                    if (Area(piece) > SliverSquareMetres) {
+                        next.push_back(std::move(piece));
+                    }
+                    piece.clear();
+                    break;
+                }
+                Polygon outside = Clip(piece, a, b, false);
+                if (Area(outside) > SliverSquareMetres) {
+                    next.push_back(std::move(outside));
+                }
+                piece = Clip(piece, a, b, true);
             }
-            open = std::move(next);
         }
+        std::swap(open, next);
     }
     return open.empty();
 }
@@ -240,24 +235,82 @@ bool InsideOutline(const std::vector<glm::vec2>& outline, glm::vec2 point, float
     return true;
 }
 
+ShadowFloorCuts::ShadowFloorCuts(std::span<const ShadowFloor> floors, glm::vec3 light)
+    : _floors(floors), _light(light) {
+    for (const ShadowFloor& floor : floors) {
+        _tops.push_back(floor.top);
+    }
+    std::sort(_tops.begin(), _tops.end(), std::greater<>());
+    _tops.erase(std::unique(_tops.begin(), _tops.end()), _tops.end());
+    _levels.reserve(_tops.size());
+}
+
+std::span<const std::vector<glm::vec2>> ShadowFloorCuts::At(float h) {
+    for (const Level& level : _levels) {
+        if (level.height == h) {
+            return level.cuts;
+        }
+    }
+    Level& level = _levels.emplace_back();
+    level.height = h;
+    std::vector<glm::vec2> corners;
+    std::vector<glm::vec2> straight;
+    for (const ShadowFloor& floor : _floors) {
+        if (floor.top < h) {
+            continue;
+        }
+        // What the floor keeps the caster from changing at h: the rays through its top's outline
+        // and, for a slab, those through the slab itself down to h (in its shadow, or inside it);
+        // and, seen from above, everything under its outline.
+        corners.clear();
+        straight.clear();
+        const float through = std::max(h, floor.bottom);
+        const glm::vec3 fromTop = _light * ((floor.top - h) / -_light.y);
+        const glm::vec3 fromThrough = _light * ((through - h) / -_light.y);
+        for (const glm::vec2& corner : *floor.outline) {
+            const glm::vec3 world = glm::vec3(floor.floorToWorld * glm::vec4(corner.x, 0.0f, corner.y, 1.0f));
+            corners.push_back({world.x + fromTop.x, world.z + fromTop.z});
+            corners.push_back({world.x + fromThrough.x, world.z + fromThrough.z});
+            straight.push_back({world.x, world.z});
+        }
+        // A flat hull (an outline seen edge on) covers nothing.
+        const auto take = [&level](std::vector<glm::vec2> hull) {
+            if (!hull.empty()) {
+                level.cuts.push_back(std::move(hull));
+            }
+        };
+        if (floor.casts) {
+            take(ConvexHull(corners));
+        }
+        if (floor.hides) {
+            take(ConvexHull(straight));
+        }
+    }
+    return level.cuts;
+}
+
 float ShadowColumnBottom(const std::array<glm::vec3, 8>& corners, glm::vec3 light, float edge,
                          std::span<const ShadowFloor> floors, std::span<const ShadowReceiver> receivers,
                          float lowest) {
+    ShadowFloorCuts cuts(floors, light);
+    return ShadowColumnBottom(corners, light, edge, cuts, receivers, lowest);
+}
+
+float ShadowColumnBottom(const std::array<glm::vec3, 8>& corners, glm::vec3 light, float edge,
+                         ShadowFloorCuts& cuts, std::span<const ShadowReceiver> receivers, float lowest) {
     const std::array<glm::vec3, 8> grown = Grown(corners, edge);
     float casterLow = grown[0].y;
     float casterTop = grown[7].y;
-    // The highest floor top the rays can stop at: the tops below the caster's, highest first.
-    std::vector<float> heights;
-    for (const ShadowFloor& floor : floors) {
-        if (floor.top <= casterTop && floor.top > lowest) {
-            heights.push_back(floor.top);
-        }
-    }
-    std::sort(heights.begin(), heights.end(), std::greater<>());
-    heights.erase(std::unique(heights.begin(), heights.end()), heights.end());
     float bottom = lowest;
-    for (const float h : heights) {
-        if (CoveredAt(h, grown, light, floors)) {
+    // The highest floor top the rays can stop at: the tops below the caster's, highest first.
+    for (const float h : cuts.Tops()) {
+        if (h > casterTop) {
+            continue;
+        }
+        if (h <= lowest) {
+            break;
+        }
+        if (CoveredAt(h, grown, light, cuts.At(h))) {
             // The floor's own top and what lies just under it (the lookups' offset) still change.
             bottom = h - 0.2f;
             break;

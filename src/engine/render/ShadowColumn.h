@@ -50,12 +50,38 @@ struct ShadowReceiver {
 // from each of its edges.
 bool InsideOutline(const std::vector<glm::vec2>& outline, glm::vec2 point, float margin);
 
+// What the floors keep a caster's rays from changing at each floor top: the floors' outlines
+// carried down the sun's rays (and, for floors that hide, their outlines as they are). The same
+// for every caster of a frame, so each height is worked out once, when first asked for. Holds on
+// to floors, which must outlive it.
+class ShadowFloorCuts {
+public:
+    ShadowFloorCuts(std::span<const ShadowFloor> floors, glm::vec3 light);
+    // The floors' distinct tops, highest first.
+    std::span<const float> Tops() const { return _tops; }
+    // The convex outlines, counter-clockwise from above, in the floors' order.
+    std::span<const std::vector<glm::vec2>> At(float h);
+
+private:
+    struct Level {
+        float height = 0.0f;
+        std::vector<std::vector<glm::vec2>> cuts;
+    };
+    std::span<const ShadowFloor> _floors;
+    glm::vec3 _light;
+    std::vector<float> _tops;
+    std::vector<Level> _levels;
+};
+
 // The height the caster's rays must be followed down to. corners: the caster's box in the world;
 // light: the sun's direction (pointing down); edge: how far the shadow's soft edge and the
 // lookups reach past the caster, in metres; lowest: the bottom of everything in view.
 float ShadowColumnBottom(const std::array<glm::vec3, 8>& corners, glm::vec3 light, float edge,
                          std::span<const ShadowFloor> floors, std::span<const ShadowReceiver> receivers,
                          float lowest);
+// The same with the frame's floors already carried down (cuts made with the same light).
+float ShadowColumnBottom(const std::array<glm::vec3, 8>& corners, glm::vec3 light, float edge,
+                         ShadowFloorCuts& cuts, std::span<const ShadowReceiver> receivers, float lowest);
 
 // The column's corners: the caster's box grown by edge, and where their rays reach bottom.
 std::array<glm::vec3, 16> ShadowColumnCorners(const std::array<glm::vec3, 8>& corners, glm::vec3 light,

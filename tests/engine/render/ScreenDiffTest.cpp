@@ -2,7 +2,9 @@
 
 #include "engine/core/Engine.h"
 
+#include <array>
 #include <gtest/gtest.h>
+#include <random>
 
 namespace {
 
@@ -44,6 +46,77 @@ TEST(JoinNear, FarRectanglesStayApartNearAndOverlappingOnesJoin) {
     EXPECT_EQ(many.size(), 3u) << "no more than asked for";
     for (int i = 0; i < 10; ++i) {
         EXPECT_TRUE(Covers(many, {i * 100, i * 50, i * 100 + 10, i * 50 + 10})) << i;
+    }
+}
+
+// Every pair searched on every join, the first of the cheapest taken: what JoinNear's kept
+// partners must reproduce exactly, since the rectangles decide which pixels are drawn again.
+std::vector<PixelRect> JoinedBySearchingEveryPair(std::vector<PixelRect> rects, long long slack,
+                                                  std::size_t maxCount) {
+    std::erase_if(rects, [](const PixelRect& rect) { return rect.Empty(); });
+    while (rects.size() > 1) {
+        std::size_t bestI = 0;
+        std::size_t bestJ = 1;
+        long long bestWaste = 0;
+        bool found = false;
+        for (std::size_t i = 0; i < rects.size(); ++i) {
+            for (std::size_t j = i + 1; j < rects.size(); ++j) {
+                PixelRect joined = rects[i];
+                joined.Add(rects[j]);
+                const long long waste = joined.Area() - rects[i].Area() - rects[j].Area();
+                if (!found || waste < bestWaste) {
+                    bestI = i;
+                    bestJ = j;
+                    bestWaste = waste;
+                    found = true;
+                }
+            }
+        }
+        if (!rects[bestI].Overlaps(rects[bestJ]) && bestWaste > slack && rects.size() <= maxCount) {
+            break;
+        }
+        rects[bestI].Add(rects[bestJ]);
+        rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(bestJ));
+    }
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (std::size_t i = 0; i < rects.size() && !joined; ++i) {
+            for (std::size_t j = i + 1; j < rects.size() && !joined; ++j) {
+                if (rects[i].Overlaps(rects[j])) {
+                    rects[i].Add(rects[j]);
+                    rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
+                    joined = true;
+                }
+            }
+        }
+    }
+    return rects;
+}
+
+TEST(JoinNear, TakesTheSamePairsAsSearchingEveryPair) {
+    std::mt19937 random(7);
+    // Coarse positions make equal costs common, so the order ties are broken in is tested too
+    // (equal cells crowded together most of all); some sets are as many as shards bring,
+    // overlapping and nested.
+    for (int trial = 0; trial < 1000; ++trial) {
+        const bool crowdedCells = trial % 5 == 1;
+        const int count = std::uniform_int_distribution<int>(0, trial % 4 == 0 ? 150 : 40)(random);
+        const int grid = trial % 2 == 0 ? 20 : 1;
+        const int span = crowdedCells ? 3 + trial % 4 : (trial % 3 == 0 ? 6 : 27);
+        std::vector<PixelRect> rects;
+        for (int k = 0; k < count; ++k) {
+            std::uniform_int_distribution<int> at(0, span);
+            std::uniform_int_distribution<int> size(crowdedCells ? 1 : 0, crowdedCells ? 1 : 5);
+            const int x = at(random) * grid;
+            const int y = at(random) * grid;
+            rects.push_back({x, y, x + size(random) * grid, y + size(random) * grid});
+        }
+        const long long slack = std::array<long long, 3>{0, 400, 16384}[static_cast<std::size_t>(trial % 3)];
+        const std::size_t maxCount = 1 + static_cast<std::size_t>(trial % 5);
+        std::vector<PixelRect> joined = rects;
+        engine::JoinNear(joined, slack, maxCount);
+        ASSERT_EQ(joined, JoinedBySearchingEveryPair(rects, slack, maxCount))
+            << "trial " << trial << ", " << count << " rectangles";
     }
 }
 

@@ -141,6 +141,39 @@ TEST(ShadowColumn, AFloorThatCastsNoShadowStopsTheRaysOnlyWhereTheEyeLooksDownOn
     EXPECT_NEAR(engine::ShadowColumnBottom(Caster(), Slanted, Edge, unseen, deep, -30.0f), -30.0f, 1e-4f);
 }
 
+TEST(ShadowColumn, FloorsCarriedDownOnceServeEveryCasterOfTheFrame) {
+    // One frame's floors for two casters: one over the gap between two shelves, one well inside
+    // the higher shelf, asked in either order.
+    const Slab high = BoxSlab({10, 1, 10}, 0.0f, -5.0f);
+    const Slab apart = BoxSlab({10, 1, 10}, -0.3f, 6.0f);
+    const std::vector<engine::ShadowFloor> floors = {FloorOf(high), FloorOf(apart)};
+    const std::vector<engine::ShadowReceiver> deep = {{{-50, -30, -50}, {50, 0, 50}}};
+    const std::array<glm::vec3, 8> overGap = Caster();
+    const std::array<glm::vec3, 8> overShelf = Caster({-6.0f, 0.0f, 0.0f});
+    for (const bool gapFirst : {true, false}) {
+        engine::ShadowFloorCuts cuts(floors, Slanted);
+        for (int k = 0; k < 2; ++k) {
+            if ((k == 0) == gapFirst) {
+                EXPECT_NEAR(engine::ShadowColumnBottom(overGap, Slanted, Edge, cuts, deep, -30.0f), -30.0f,
+                            1e-4f);
+            } else {
+                EXPECT_NEAR(engine::ShadowColumnBottom(overShelf, Slanted, Edge, cuts, deep, -30.0f), -0.2f,
+                            1e-4f);
+            }
+        }
+    }
+}
+
+TEST(ShadowColumn, AFloorSquashedFlatCoversNothing) {
+    // Scaled to nothing across x, its outline is a line: the rays pass it by.
+    const Slab ground = BoxSlab({10, 1, 10}, 0.0f);
+    engine::ShadowFloor flat = FloorOf(ground, true, true);
+    flat.floorToWorld = flat.floorToWorld * glm::scale(glm::mat4(1.0f), {0.0f, 1.0f, 1.0f});
+    const std::vector<engine::ShadowFloor> floors = {flat};
+    const std::vector<engine::ShadowReceiver> deep = {{{-50, -30, -50}, {50, 0, 50}}};
+    EXPECT_NEAR(engine::ShadowColumnBottom(Caster(), Overhead, Edge, floors, deep, -30.0f), -30.0f, 1e-4f);
+}
+
 TEST(ShadowColumn, WithoutFloorsReachesTheLowestThingItPassesThrough) {
     const std::vector<engine::ShadowFloor> none;
     // One box under the caster, one far off and deeper.
