@@ -78,9 +78,14 @@ test-web: web
 
 # Address and undefined-behaviour sanitizers; any report fails the run. Tests that open a GL
 # context (label gl) run without leak detection: Mesa's driver is unloaded before the leak check
-# and its one-time allocations can no longer be told apart from ours.
+# and its one-time allocations can no longer be told apart from ours. Built with clang, whose
+# sanitizers see more than GCC's, and with the fuzz targets in the same tree, so CI's short fuzz
+# runs build nothing more (a tree configured with another compiler is configured anew).
 sanitize-build: deps
-	@cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DBRAINFALL_SANITIZE=ON > /dev/null
+	@scripts/install-deps.sh fuzz
+	@grep -qs '^CMAKE_CXX_COMPILER:.*clang++' $(SANITIZE_BUILD)/CMakeCache.txt || rm -rf $(SANITIZE_BUILD)
+	@cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DBRAINFALL_SANITIZE=ON -DBRAINFALL_FUZZ=ON \
+		-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ > /dev/null
 	@cmake --build $(SANITIZE_BUILD) -j $(JOBS) -- --no-print-directory
 
 test-sanitize: sanitize-build
@@ -93,7 +98,7 @@ test-sanitize: sanitize-build
 # runs FUZZ_SECONDS (CI runs them for a few seconds on their seed corpus).
 FUZZ_SECONDS ?= 60
 fuzz:
-	@FUZZ_SECONDS=$(FUZZ_SECONDS) JOBS=$(JOBS) scripts/fuzz.sh
+	@FUZZ_SECONDS=$(FUZZ_SECONDS) JOBS=$(JOBS) $(if $(FUZZ_BUILD),FUZZ_BUILD=$(FUZZ_BUILD)) scripts/fuzz.sh
 
 # SOAK_LEVELS levels under the sanitizers across the three scenes and bot accuracies, then a
 # Release run of SOAK_FRAMES frames whose peak memory must not grow from its first tenth to its last.

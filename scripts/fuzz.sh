@@ -9,8 +9,11 @@ build=${FUZZ_BUILD:-build-fuzz}
 jobs=${JOBS:-$(nproc)}
 
 scripts/install-deps.sh fuzz
-cmake -S . -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DBRAINFALL_FUZZ=ON \
-    -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+# A tree already configured for fuzzing (the sanitizer build is) keeps its configuration.
+if ! grep -qs '^BRAINFALL_FUZZ:BOOL=ON' "$build/CMakeCache.txt"; then
+    cmake -S . -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DBRAINFALL_FUZZ=ON \
+        -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+fi
 cmake --build "$build" --target fuzz_targets -j "$jobs" -- --no-print-directory
 
 status=0

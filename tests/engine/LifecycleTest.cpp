@@ -291,11 +291,12 @@ private:
 
 // Lookups are remembered per kind: each answer must still follow every change to the object.
 TEST(Lifecycle, ObjectLookupsFollowAdditionsRemovalsAndAComponentBeingDestroyed) {
+    // Declared before the engine: the second witness still writes it when the engine goes.
+    const Witness* seen = nullptr;
     auto engine = MakeTestEngine();
     engine::SceneObject& object = engine->ActiveScene().CreateObject("o");
     Marker& marker = object.AddComponent<Marker>();
     EXPECT_EQ(object.GetComponent<Witness>(), nullptr);
-    const Witness* seen = nullptr;
     Witness& first = object.AddComponent<Witness>(&seen);
     Witness& second = object.AddComponent<Witness>(&seen);
     EXPECT_EQ(object.GetComponent<Witness>(), &first) << "added after a lookup that found none";

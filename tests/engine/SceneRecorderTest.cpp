@@ -16,7 +16,17 @@ namespace {
 std::atomic<long> allocations{0};
 }
 
-#if !defined(__SANITIZE_ADDRESS__)
+// Under the address sanitizer its own allocator must pair every new with its delete. GCC says so
+// by a macro, clang by a feature test.
+#if defined(__SANITIZE_ADDRESS__)
+#define UNDER_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define UNDER_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+#if !defined(UNDER_ADDRESS_SANITIZER)
 #if defined(__GNUC__) && !defined(__clang__)
 // The replacements below pair malloc with free; GCC, seeing them inlined into code that called
 // new, takes the pair for a mismatch.
