@@ -3,12 +3,15 @@
 #include "arena/EdgeCrossing.h"
 #include "arena/IcePlatform.h"
 #include "arena/PartMesh.h"
+#include "arena/PlaneSides.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <initializer_list>
 #include <iterator>
 #include <ranges>
@@ -298,8 +301,8 @@ public:
     // Plans triangle c, of which one or two corners lie on the positive side (kept), into both sides.
     // Which corner is alone and on which side is a coin toss for the branch predictor, so it is
     // looked up and selected rather than branched on.
-    [[gnu::noinline]] std::pair<CornerCursor, CornerCursor>
-    Cut(const std::int32_t (&c)[3], const std::uint8_t (&kept)[3], CornerCursor front, CornerCursor back) {
+    std::pair<CornerCursor, CornerCursor> Cut(const std::int32_t (&c)[3], const std::uint8_t (&kept)[3],
+                                              CornerCursor front, CornerCursor back) {
         if (3 * _cuts + 3 > _room) [[unlikely]] {
             _cutCorners.resize(std::max(2 * _cutCorners.size(), std::size_t{192}));
             _room = _cutCorners.size();
@@ -344,10 +347,12 @@ public:
         return aloneInFront ? std::pair{alone, pair} : std::pair{pair, alone};
     }
 
-    // The vertices the plan numbered, into the made lists (resized to hold them).
-    void Fill(const engine::Plane& plane, const MeshSlice::PartMesh& part,
-              std::vector<glm::vec3>& madeVertices, std::vector<glm::vec3>& madeNormals,
-              std::vector<glm::vec2>& madeUVs) const {
+    // The vertices the plan numbered, into the made lists (resized to hold them); returns the box
+    // of the cut points, which both sides hold, and whether one of them has a NaN coordinate.
+    std::pair<PlaneSides::Box, bool> Fill(const engine::Plane& plane, const MeshSlice::PartMesh& part,
+                                          std::vector<glm::vec3>& madeVertices,
+                                          std::vector<glm::vec3>& madeNormals,
+                                          std::vector<glm::vec2>& madeUVs) const {
         // The lists keep the length they once reached, so a cut writes into them without
         // filling them first.
         const std::size_t made = MadePerCut * _cuts;
@@ -365,6 +370,8 @@ public:
         // A cap faces out of its piece: against the normal on the positive side, along it behind.
         const glm::vec3 frontCap = -plane.normal;
         const glm::vec3 backCap = plane.normal;
+        PlaneSides::Box box;
+        bool anyNaN = false;
         // Two cuts at a time, four edges side by side; an odd last cut is worked out twice.
         for (std::size_t cut = 0; cut < _cuts; cut += 2) {
             const std::int32_t* const records[2] = {_cutCorners.data() + 3 * cut,
@@ -386,6 +393,11 @@ public:
                 const auto d = static_cast<std::size_t>(records[k][2]);
                 const CutPoint onAB = Blend(crossings[2 * k], normals[a], normals[b], uvs[a], uvs[b]);
                 const CutPoint onAC = Blend(crossings[2 * k + 1], normals[a], normals[d], uvs[a], uvs[d]);
+                box.Grow(onAB.position);
+                box.Grow(onAC.position);
+                for (const glm::vec3& p : {onAB.position, onAC.position}) {
+                    anyNaN |= std::isnan(p.x) || std::isnan(p.y) || std::isnan(p.z);
+                }
                 for (std::size_t m = 0; m < MadePerCut; m += 2) {
                     toPosition[m] = onAB.position;
                     toPosition[m + 1] = onAC.position;
@@ -403,6 +415,7 @@ public:
                 toUV += MadePerCut;
             }
         }
+        return {box, anyNaN};
     }
 
     // The cap's anchor, once a cut was planned: its first cut point, after Fill.
@@ -480,10 +493,11 @@ struct Counter {
 
 std::pair<MeshSlice::PartMesh, MeshSlice::PartMesh> MeshSlice::GenerateMeshes(const PartMesh& part,
                                                                               const engine::Plane& plane) {
-    _kept.resize(part.Vertices.size());
-    for (std::size_t v = 0; v < part.Vertices.size(); ++v) {
-        _kept[v] = plane.GetSide(part.Vertices[v]) ? 1 : 0;
-    }
+    const PlaneSides sides = PlaneSides::Sort(plane, part.Vertices, _kept);
+    // A side's box is its vertices' and the cut points' when every vertex is in a triangle and
+    // no coordinate is a NaN; otherwise it is grown over the side's arrays.
+    _used.assign(part.Vertices.size(), 0);
+    std::uint8_t* const used = _used.data();
 
     // First the plan: for each side, which vertex every corner copies, triangle by triangle in
     // the order the side receives them. The arrays are gathered from it afterwards.
@@ -505,6 +519,9 @@ std::pair<MeshSlice::PartMesh, MeshSlice::PartMesh> MeshSlice::GenerateMeshes(co
             const std::uint8_t k[3] = {kept[static_cast<std::size_t>(c[0])],
                                        kept[static_cast<std::size_t>(c[1])],
                                        kept[static_cast<std::size_t>(c[2])]};
+            used[static_cast<std::size_t>(c[0])] = 1;
+            used[static_cast<std::size_t>(c[1])] = 1;
+            used[static_cast<std::size_t>(c[2])] = 1;
             const int inFront = k[0] + k[1] + k[2];
             if (inFront == 3) {
                 front = Put(front, {c[0], c[1], c[2]});
@@ -523,7 +540,9 @@ std::pair<MeshSlice::PartMesh, MeshSlice::PartMesh> MeshSlice::GenerateMeshes(co
         _subMeshEnds[0].push_back(static_cast<std::size_t>(front.at - _corners[0].data()));
         _subMeshEnds[1].push_back(static_cast<std::size_t>(back.at - _corners[1].data()));
     }
-    planner.Fill(plane, part, _madeVertices, _madeNormals, _madeUVs);
+    const auto [cutBox, cutNaN] = planner.Fill(plane, part, _madeVertices, _madeNormals, _madeUVs);
+    const bool boxesKnown =
+        !sides.anyNaN && !cutNaN && (_used.empty() || std::memchr(used, 0, _used.size()) == nullptr);
     edgeSet = planner.Anchored();
     if (edgeSet) {
         edgeVertex = _madeVertices.front();
@@ -539,17 +558,23 @@ std::pair<MeshSlice::PartMesh, MeshSlice::PartMesh> MeshSlice::GenerateMeshes(co
         to.Normals = Gather(corners, part.Normals, _madeNormals);
         to.UV = Gather(corners, part.UV, _madeUVs);
         // A list per sub-mesh up to the last that received a triangle; none after it.
-        std::size_t used = ends.size();
-        while (used > 0 && ends[used - 1] == (used > 1 ? ends[used - 2] : 0)) {
-            --used;
+        std::size_t lists = ends.size();
+        while (lists > 0 && ends[lists - 1] == (lists > 1 ? ends[lists - 2] : 0)) {
+            --lists;
         }
-        to.Triangles.resize(used);
-        for (std::size_t k = 0; k < used; ++k) {
+        to.Triangles.resize(lists);
+        for (std::size_t k = 0; k < lists; ++k) {
             const std::size_t first = k == 0 ? 0 : ends[k - 1];
             to.Triangles[k].assign(Counter{static_cast<std::int32_t>(first)},
                                    Counter{static_cast<std::int32_t>(ends[k])});
         }
-        to.GrowBoundsFromOrigin();
+        if (boxesKnown) {
+            PlaneSides::Box box = side == 0 ? sides.front : sides.back;
+            box.Grow(cutBox);
+            to.SetBox(box.low, box.high);
+        } else {
+            to.GrowBoundsFromOrigin();
+        }
     }
     return result;
 }
