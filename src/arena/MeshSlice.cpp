@@ -279,10 +279,9 @@ CornerCursor Put(CornerCursor to, std::initializer_list<std::int32_t> corners) {
     return to;
 }
 
-// The triangles a plane cuts, and the cap they give both sides. Kept out of the loop over whole
-// triangles, so that loop keeps its few values in registers. The plan only numbers the vertices a
-// cut makes; Fill works them out afterwards, all cuts in one loop, where the square roots and
-// divisions of one cut overlap the next one's instead of stalling the plan.
+// The triangles a plane cuts, and the cap they give both sides. The plan only numbers the
+// vertices a cut makes; Fill works them out afterwards, all cuts in one loop, where the square
+// roots and divisions of one cut overlap the next one's instead of stalling the plan.
 class CutPlanner {
 public:
     // Each cut makes six vertices: its two cut points, then both as cap corners of the front

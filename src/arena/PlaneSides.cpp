@@ -77,24 +77,25 @@ PlaneSides PlaneSides::Sort(const engine::Plane& plane, const std::vector<glm::v
     __m128 nan = _mm_setzero_ps();
     for (; v + 4 <= count; v += 4) {
         const float* const at = floats + 3 * v;
-        const __m128 m0 = _mm_loadu_ps(at);     // x0 y0 z0 x1
-        const __m128 m1 = _mm_loadu_ps(at + 4); // y1 z1 x2 y2
-        const __m128 m2 = _mm_loadu_ps(at + 8); // z2 x3 y3 z3
-        const __m128 t = _mm_shuffle_ps(m1, m2, _MM_SHUFFLE(2, 1, 3, 2));  // x2 y2 x3 y3
-        const __m128 u = _mm_shuffle_ps(m0, m1, _MM_SHUFFLE(1, 0, 2, 1));  // y0 z0 y1 z1
+        const __m128 m0 = _mm_loadu_ps(at);                               // x0 y0 z0 x1
+        const __m128 m1 = _mm_loadu_ps(at + 4);                           // y1 z1 x2 y2
+        const __m128 m2 = _mm_loadu_ps(at + 8);                           // z2 x3 y3 z3
+        const __m128 t = _mm_shuffle_ps(m1, m2, _MM_SHUFFLE(2, 1, 3, 2)); // x2 y2 x3 y3
+        const __m128 u = _mm_shuffle_ps(m0, m1, _MM_SHUFFLE(1, 0, 2, 1)); // y0 z0 y1 z1
         const __m128 xyz[3] = {_mm_shuffle_ps(m0, t, _MM_SHUFFLE(2, 0, 3, 0)),
                                _mm_shuffle_ps(u, t, _MM_SHUFFLE(3, 1, 2, 0)),
                                _mm_shuffle_ps(u, m2, _MM_SHUFFLE(3, 0, 3, 1))};
         const __m128 distance = _mm_add_ps(
-            _mm_add_ps(_mm_add_ps(_mm_mul_ps(nx, xyz[0]), _mm_mul_ps(ny, xyz[1])), _mm_mul_ps(nz, xyz[2])), d);
+            _mm_add_ps(_mm_add_ps(_mm_mul_ps(nx, xyz[0]), _mm_mul_ps(ny, xyz[1])), _mm_mul_ps(nz, xyz[2])),
+            d);
         const __m128 positive = _mm_cmpgt_ps(distance, _mm_setzero_ps());
         nan = _mm_or_ps(nan, _mm_or_ps(_mm_cmpunord_ps(xyz[0], xyz[1]), _mm_cmpunord_ps(xyz[2], xyz[2])));
         front.Grow(xyz, _mm_xor_ps(positive, _mm_castsi128_ps(_mm_set1_epi32(-1))));
         back.Grow(xyz, positive);
         const int bits = _mm_movemask_ps(positive);
-        const std::uint8_t four[4] = {static_cast<std::uint8_t>(bits & 1), static_cast<std::uint8_t>(bits >> 1 & 1),
-                                      static_cast<std::uint8_t>(bits >> 2 & 1),
-                                      static_cast<std::uint8_t>(bits >> 3 & 1)};
+        const std::uint8_t four[4] = {
+            static_cast<std::uint8_t>(bits & 1), static_cast<std::uint8_t>(bits >> 1 & 1),
+            static_cast<std::uint8_t>(bits >> 2 & 1), static_cast<std::uint8_t>(bits >> 3 & 1)};
         std::memcpy(inFront.data() + v, four, sizeof four);
     }
     front.Into(sides.front);

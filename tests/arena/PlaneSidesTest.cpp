@@ -29,11 +29,11 @@ TEST(PlaneSides, SortsAsGetSideAndBoxesEachSideAsThePartWould) {
     const float inf = std::numeric_limits<float>::infinity();
     std::mt19937 random(3);
     std::uniform_real_distribution<float> unit(-2.0f, 2.0f);
-    const std::vector<glm::vec3> odd = {{nan, 1.0f, -1.0f}, {-0.0f, -0.0f, 0.0f},  {0.0f, -0.0f, -0.0f},
-                                        {inf, -inf, 0.5f},  {-1.0f, nan, nan},     {3.0f, 2.0f, -inf},
+    const std::vector<glm::vec3> odd = {{nan, 1.0f, -1.0f},  {-0.0f, -0.0f, 0.0f},  {0.0f, -0.0f, -0.0f},
+                                        {inf, -inf, 0.5f},   {-1.0f, nan, nan},     {3.0f, 2.0f, -inf},
                                         {0.25f, 0.0f, 0.0f}, {-0.25f, 1e-40f, 0.0f}};
-    const std::vector<Plane> planes = {Plane{{1.0f, 0.0f, 0.0f}, 0.0f}, Plane::Through({0.1f, 0.2f, 0.3f}, {1, -2, 0.5f}),
-                                       Plane{}};
+    const std::vector<Plane> planes = {Plane{{1.0f, 0.0f, 0.0f}, 0.0f},
+                                       Plane::Through({0.1f, 0.2f, 0.3f}, {1, -2, 0.5f}), Plane{}};
     for (std::size_t count = 0; count <= 40; ++count) {
         std::vector<glm::vec3> positions;
         for (std::size_t v = 0; v < count; ++v) {
@@ -48,19 +48,23 @@ TEST(PlaneSides, SortsAsGetSideAndBoxesEachSideAsThePartWould) {
             std::vector<glm::vec3> back;
             bool anyNaN = false;
             for (std::size_t v = 0; v < count; ++v) {
-                anyNaN |= std::isnan(positions[v].x) || std::isnan(positions[v].y) || std::isnan(positions[v].z);
-                EXPECT_EQ(inFront[v], plane.GetSide(positions[v]) ? 1 : 0) << "vertex " << v << " of " << count;
+                anyNaN |=
+                    std::isnan(positions[v].x) || std::isnan(positions[v].y) || std::isnan(positions[v].z);
+                EXPECT_EQ(inFront[v], plane.GetSide(positions[v]) ? 1 : 0)
+                    << "vertex " << v << " of " << count;
                 (plane.GetSide(positions[v]) ? front : back).push_back(positions[v]);
             }
             EXPECT_EQ(sides.anyNaN, anyNaN) << count << " vertices";
-            for (const auto& [box, points] : {std::pair{&sides.front, &front}, std::pair{&sides.back, &back}}) {
+            for (const auto& [box, points] :
+                 {std::pair{&sides.front, &front}, std::pair{&sides.back, &back}}) {
                 // The same box grown one point at a time, to the bit: the lanes' boxes joined
                 // must not depend on which lane met which point.
                 PlaneSides::Box one;
                 for (const glm::vec3& point : *points) {
                     one.Grow(point);
                 }
-                EXPECT_TRUE(SameBits(box->low, one.low) && SameBits(box->high, one.high)) << count << " vertices";
+                EXPECT_TRUE(SameBits(box->low, one.low) && SameBits(box->high, one.high))
+                    << count << " vertices";
                 // And it is the box the part grows over its arrays, unless a NaN hides a corner.
                 if (anyNaN) {
                     continue;
