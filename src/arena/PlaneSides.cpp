@@ -2,21 +2,9 @@
 
 #include <cmath>
 #include <cstring>
-#include <glm/common.hpp>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-
-void PlaneSides::Box::Grow(glm::vec3 point) {
-    // glm::min(box, point) takes point only when it is less, as PartMesh's growing does.
-    low = glm::min(low, point);
-    high = glm::max(high, point);
-}
-
-void PlaneSides::Box::Grow(const Box& other) {
-    low = glm::min(low, other.low);
-    high = glm::max(high, other.high);
-}
 
 #if defined(__SSE2__)
 

@@ -3,6 +3,7 @@
 #include "engine/core/Plane.h"
 
 #include <cstdint>
+#include <glm/common.hpp>
 #include <glm/vec3.hpp>
 #include <vector>
 
@@ -15,8 +16,16 @@ struct PlaneSides {
         glm::vec3 low{0.0f};
         glm::vec3 high{0.0f};
 
-        void Grow(glm::vec3 point);
-        void Grow(const Box& other);
+        // Inline: the cut grows a box by each of its cut points.
+        void Grow(glm::vec3 point) {
+            // glm::min(box, point) takes point only when it is less, as PartMesh's growing does.
+            low = glm::min(low, point);
+            high = glm::max(high, point);
+        }
+        void Grow(const Box& other) {
+            low = glm::min(low, other.low);
+            high = glm::max(high, other.high);
+        }
     };
 
     // The vertices on the plane's positive side, and the rest.
