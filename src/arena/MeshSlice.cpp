@@ -1,15 +1,19 @@
 #include "arena/MeshSlice.h"
 
+#include "arena/EdgeCrossing.h"
 #include "arena/IcePlatform.h"
 #include "arena/PartMesh.h"
+#include "arena/PlaneSides.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <initializer_list>
-#include <numeric>
+#include <iterator>
 #include <ranges>
 #include <span>
 #include <string>
@@ -23,24 +27,16 @@ struct CutPoint {
     glm::vec2 uv;
 };
 
-// Where the edge from corner a to corner b meets the plane, with a's attributes blended towards
-// b's by the clamped fraction of the way. Interpolated normals are not normalised again.
-// The point is worked out from the edge's lesser end, whichever triangle asks, and kept on the
-// edge: two triangles sharing an edge, each seeing its own lone corner, then put the cut at the
-// very same point. Worked out from the asking corner and unclamped, an edge nearly along the
-// plane gave two points apart (or off the edge) and a crack in the piece.
+// The cut point on an edge from corner a to corner b, with a's attributes blended towards b's by
+// the fraction of the way. Interpolated normals are not normalised again.
+CutPoint Blend(const EdgeCrossing& crossing, glm::vec3 normalA, glm::vec3 normalB, glm::vec2 uvA,
+               glm::vec2 uvB) {
+    return {crossing.position, normalA + (normalB - normalA) * crossing.t, uvA + (uvB - uvA) * crossing.t};
+}
+
 CutPoint CutEdge(const engine::Plane& plane, glm::vec3 a, glm::vec3 b, glm::vec3 normalA, glm::vec3 normalB,
                  glm::vec2 uvA, glm::vec2 uvB) {
-    const bool fromB = std::tie(b.x, b.y, b.z) < std::tie(a.x, a.y, a.z);
-    const glm::vec3 from = fromB ? b : a;
-    const glm::vec3 edge = (fromB ? a : b) - from;
-    const glm::vec3 u = engine::Plane::Normalized(edge);
-    const float along = glm::dot(plane.normal, u);
-    const float e = along != 0.0f ? (-glm::dot(plane.normal, from) - plane.distance) / along : 0.0f;
-    const float length = glm::length(edge);
-    const float fraction = length > 0.0f ? std::clamp(e / length, 0.0f, 1.0f) : 0.0f;
-    const float t = fromB ? 1.0f - fraction : fraction;
-    return {from + edge * fraction, normalA + (normalB - normalA) * t, uvA + (uvB - uvA) * t};
+    return Blend(EdgeCrossing::Of(plane, a, b), normalA, normalB, uvA, uvB);
 }
 
 } // namespace
@@ -283,45 +279,48 @@ CornerCursor Put(CornerCursor to, std::initializer_list<std::int32_t> corners) {
     return to;
 }
 
-// The triangles a plane cuts, and the cap they give both sides. Kept out of the loop over whole
-// triangles, so that loop keeps its few values in registers.
+// The triangles a plane cuts, and the cap they give both sides. The plan only numbers the
+// vertices a cut makes; Fill works them out afterwards, all cuts in one loop, where the square
+// roots and divisions of one cut overlap the next one's instead of stalling the plan.
 class CutPlanner {
 public:
-    CutPlanner(const engine::Plane& plane, const MeshSlice::PartMesh& part, std::size_t triangles,
-               std::vector<glm::vec3>& madeVertices, std::vector<glm::vec3>& madeNormals,
-               std::vector<glm::vec2>& madeUVs)
-        : _plane(plane), _part(part), _vertices(madeVertices), _normals(madeNormals), _uvs(madeUVs),
-          _frontCap(-plane.normal), _backCap(plane.normal) {
-        // Two cut points and four cap corners per cut, and the two anchors.
-        const std::size_t planned = 6 * std::min(triangles, CutsPlannedFor) + 2;
-        for (auto* list : {&_vertices, &_normals}) {
-            list->clear();
-            list->reserve(planned);
+    // Each cut makes six vertices: its two cut points, then both as cap corners of the front
+    // (facing against the plane's normal) and of the back. The first cut's front and back corners
+    // of its first cut point are the cap's anchors; its other two cap corners go unused.
+    static constexpr std::size_t MadePerCut = 6;
+
+    CutPlanner(std::size_t triangles, std::vector<std::int32_t>& cutCorners) : _cutCorners(cutCorners) {
+        const std::size_t planned = 3 * std::min(triangles, CutsPlannedFor);
+        if (_cutCorners.size() < planned) {
+            _cutCorners.resize(planned);
         }
-        _uvs.clear();
-        _uvs.reserve(planned);
+        _room = _cutCorners.size();
     }
 
     // Plans triangle c, of which one or two corners lie on the positive side (kept), into both sides.
-    [[gnu::noinline]] std::pair<CornerCursor, CornerCursor>
-    Cut(const std::int32_t (&c)[3], const std::uint8_t (&kept)[3], CornerCursor front, CornerCursor back) {
-        const std::vector<glm::vec3>& positions = _part.Vertices;
-        const std::vector<glm::vec3>& normals = _part.Normals;
-        const std::vector<glm::vec2>& uvs = _part.UV;
-        // The lone corner, then the other two in the triangle's own order, so it keeps its facing.
-        const int s = kept[1] == kept[2] ? 0 : (kept[0] == kept[2] ? 1 : 2);
+    // Which corner is alone and on which side is a coin toss for the branch predictor, so it is
+    // looked up and selected rather than branched on.
+    std::pair<CornerCursor, CornerCursor> Cut(const std::int32_t (&c)[3], const std::uint8_t (&kept)[3],
+                                              CornerCursor front, CornerCursor back) {
+        if (3 * _cuts + 3 > _room) [[unlikely]] {
+            _cutCorners.resize(std::max(2 * _cutCorners.size(), std::size_t{192}));
+            _room = _cutCorners.size();
+        }
+        // The lone corner, then the other two in the triangle's own order, so it keeps its facing:
+        // by the corners kept (bit k for corner k), the corner that differs from the other two.
+        static constexpr std::uint8_t LoneCorner[8] = {0, 0, 1, 2, 2, 1, 0, 0};
+        static constexpr std::size_t Next[3] = {1, 2, 0};
+        const std::size_t s = LoneCorner[kept[0] | kept[1] << 1 | kept[2] << 2];
         const std::int32_t ca = c[s];
-        const std::int32_t cb = c[(s + 1) % 3];
-        const std::int32_t cc = c[(s + 2) % 3];
-        const auto a = static_cast<std::size_t>(ca);
-        const auto b = static_cast<std::size_t>(cb);
-        const auto d = static_cast<std::size_t>(cc);
-        const CutPoint onAB =
-            CutEdge(_plane, positions[a], positions[b], normals[a], normals[b], uvs[a], uvs[b]);
-        const CutPoint onAC =
-            CutEdge(_plane, positions[a], positions[d], normals[a], normals[d], uvs[a], uvs[d]);
-        const std::int32_t pA = Make(onAB.position, onAB.normal, onAB.uv);
-        const std::int32_t pB = Make(onAC.position, onAC.normal, onAC.uv);
+        const std::int32_t cb = c[Next[s]];
+        const std::int32_t cc = c[Next[Next[s]]];
+        std::int32_t* const record = _cutCorners.data() + 3 * _cuts;
+        record[0] = ca;
+        record[1] = cb;
+        record[2] = cc;
+        const auto first = static_cast<std::int32_t>(MadePerCut * _cuts++);
+        const std::int32_t pA = ~first;
+        const std::int32_t pB = ~(first + 1);
 
         // The side that keeps a alone gets the triangle (a, pA, pB); the other the quadrilateral
         // of b and c, as (pA, b, c) and (pA, c, pB).
@@ -332,52 +331,104 @@ public:
         // anchors it. Each cap triangle runs its segment against its own side's surface, so it
         // faces out of its piece, flat ones too (segments in line with the anchor, whose cross
         // product is rounding noise).
-        if (!_anchored) {
+        if (!_anchored) [[unlikely]] {
             _anchored = true;
-            _anchor = onAB.position;
-            _anchorUV = onAB.uv;
-            _frontAnchor = Make(_anchor, _frontCap, _anchorUV);
-            _backAnchor = Make(_anchor, _backCap, _anchorUV);
+            _frontAnchor = ~(first + 2);
+            _backAnchor = ~(first + 4);
         } else {
-            const glm::vec3& aloneCap = aloneInFront ? _frontCap : _backCap;
-            const glm::vec3& pairCap = aloneInFront ? _backCap : _frontCap;
-            alone =
-                Put(alone, {aloneInFront ? _frontAnchor : _backAnchor, Make(onAC.position, aloneCap, onAC.uv),
-                            Make(onAB.position, aloneCap, onAB.uv)});
-            pair = Put(pair, {aloneInFront ? _backAnchor : _frontAnchor,
-                              Make(onAB.position, pairCap, onAB.uv), Make(onAC.position, pairCap, onAC.uv)});
+            const std::int32_t aloneCap = aloneInFront ? first + 2 : first + 4;
+            const std::int32_t pairCap = aloneInFront ? first + 4 : first + 2;
+            alone = Put(alone, {aloneInFront ? _frontAnchor : _backAnchor, ~(aloneCap + 1), ~aloneCap});
+            pair = Put(pair, {aloneInFront ? _backAnchor : _frontAnchor, ~pairCap, ~(pairCap + 1)});
         }
         alone = Put(alone, {ca, pA, pB});
         pair = Put(pair, {pA, cb, cc, pA, cc, pB});
         return aloneInFront ? std::pair{alone, pair} : std::pair{pair, alone};
     }
 
-    bool Anchored() const { return _anchored; }
-    glm::vec3 Anchor() const { return _anchor; }
-    glm::vec2 AnchorUV() const { return _anchorUV; }
-
-private:
-    std::int32_t Make(glm::vec3 position, glm::vec3 normal, glm::vec2 uv) {
-        _vertices.push_back(position);
-        _normals.push_back(normal);
-        _uvs.push_back(uv);
-        return ~static_cast<std::int32_t>(_vertices.size() - 1);
+    // The vertices the plan numbered, into the made lists (resized to hold them); returns the box
+    // of the cut points, which both sides hold, and whether one of them has a NaN coordinate.
+    std::pair<PlaneSides::Box, bool> Fill(const engine::Plane& plane, const MeshSlice::PartMesh& part,
+                                          std::vector<glm::vec3>& madeVertices,
+                                          std::vector<glm::vec3>& madeNormals,
+                                          std::vector<glm::vec2>& madeUVs) const {
+        // The lists keep the length they once reached, so a cut writes into them without
+        // filling them first.
+        const std::size_t made = MadePerCut * _cuts;
+        if (madeVertices.size() < made) {
+            madeVertices.resize(made);
+            madeNormals.resize(made);
+            madeUVs.resize(made);
+        }
+        const glm::vec3* const positions = part.Vertices.data();
+        const glm::vec3* const normals = part.Normals.data();
+        const glm::vec2* const uvs = part.UV.data();
+        glm::vec3* toPosition = madeVertices.data();
+        glm::vec3* toNormal = madeNormals.data();
+        glm::vec2* toUV = madeUVs.data();
+        // A cap faces out of its piece: against the normal on the positive side, along it behind.
+        const glm::vec3 frontCap = -plane.normal;
+        const glm::vec3 backCap = plane.normal;
+        PlaneSides::Box box;
+        bool anyNaN = false;
+        // Two cuts at a time, four edges side by side; an odd last cut is worked out twice.
+        for (std::size_t cut = 0; cut < _cuts; cut += 2) {
+            const std::int32_t* const records[2] = {_cutCorners.data() + 3 * cut,
+                                                    _cutCorners.data() + 3 * std::min(cut + 1, _cuts - 1)};
+            glm::vec3 from[4];
+            glm::vec3 to[4];
+            for (std::size_t k = 0; k < 2; ++k) {
+                const glm::vec3 a = positions[static_cast<std::size_t>(records[k][0])];
+                from[2 * k] = a;
+                from[2 * k + 1] = a;
+                to[2 * k] = positions[static_cast<std::size_t>(records[k][1])];
+                to[2 * k + 1] = positions[static_cast<std::size_t>(records[k][2])];
+            }
+            EdgeCrossing crossings[4];
+            EdgeCrossing::OfFour(plane, from, to, crossings);
+            for (std::size_t k = 0; k < 2 && cut + k < _cuts; ++k) {
+                const auto a = static_cast<std::size_t>(records[k][0]);
+                const auto b = static_cast<std::size_t>(records[k][1]);
+                const auto d = static_cast<std::size_t>(records[k][2]);
+                const CutPoint onAB = Blend(crossings[2 * k], normals[a], normals[b], uvs[a], uvs[b]);
+                const CutPoint onAC = Blend(crossings[2 * k + 1], normals[a], normals[d], uvs[a], uvs[d]);
+                box.Grow(onAB.position);
+                box.Grow(onAC.position);
+                for (const glm::vec3& p : {onAB.position, onAC.position}) {
+                    anyNaN |= std::isnan(p.x) || std::isnan(p.y) || std::isnan(p.z);
+                }
+                for (std::size_t m = 0; m < MadePerCut; m += 2) {
+                    toPosition[m] = onAB.position;
+                    toPosition[m + 1] = onAC.position;
+                    toUV[m] = onAB.uv;
+                    toUV[m + 1] = onAC.uv;
+                }
+                toNormal[0] = onAB.normal;
+                toNormal[1] = onAC.normal;
+                toNormal[2] = frontCap;
+                toNormal[3] = frontCap;
+                toNormal[4] = backCap;
+                toNormal[5] = backCap;
+                toPosition += MadePerCut;
+                toNormal += MadePerCut;
+                toUV += MadePerCut;
+            }
+        }
+        return {box, anyNaN};
     }
 
-    const engine::Plane& _plane;
-    const MeshSlice::PartMesh& _part;
-    std::vector<glm::vec3>& _vertices;
-    std::vector<glm::vec3>& _normals;
-    std::vector<glm::vec2>& _uvs;
-    // A cap faces out of its piece: against the normal on the positive side, along it behind.
-    const glm::vec3 _frontCap;
-    const glm::vec3 _backCap;
+    // The cap's anchor, once a cut was planned: its first cut point, after Fill.
+    bool Anchored() const { return _anchored; }
+
+private:
+    // The corners of each cut triangle, its lone corner first.
+    std::vector<std::int32_t>& _cutCorners;
+    std::size_t _cuts = 0;
+    std::size_t _room = 0;
     // One anchor for the whole cut face, whatever the sub-meshes: fans from an anchor per
     // sub-mesh would each miss the triangle between their anchor and their own chain's ends.
     // Both sides meet the same cut triangles, so they share it.
     bool _anchored = false;
-    glm::vec3 _anchor{0.0f};
-    glm::vec2 _anchorUV{0.0f};
     std::int32_t _frontAnchor = 0;
     std::int32_t _backAnchor = 0;
 };
@@ -409,14 +460,43 @@ std::vector<T> Gather(std::span<const std::int32_t> corners, const std::vector<T
 #endif
 }
 
+// Counts up from value: a side's index list, as the vector's range constructor and assign take it,
+// is then allocated at its final size and written once, with no filling first.
+struct Counter {
+    using iterator_category = std::random_access_iterator_tag;
+    using value_type = std::int32_t;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const std::int32_t*;
+    using reference = std::int32_t;
+
+    std::int32_t value;
+
+    std::int32_t operator*() const { return value; }
+    Counter& operator++() {
+        ++value;
+        return *this;
+    }
+    Counter& operator--() {
+        --value;
+        return *this;
+    }
+    Counter& operator+=(difference_type n) {
+        value = static_cast<std::int32_t>(value + n);
+        return *this;
+    }
+    difference_type operator-(Counter other) const { return difference_type{value} - other.value; }
+    bool operator==(const Counter&) const = default;
+};
+
 } // namespace
 
 std::pair<MeshSlice::PartMesh, MeshSlice::PartMesh> MeshSlice::GenerateMeshes(const PartMesh& part,
                                                                               const engine::Plane& plane) {
-    _kept.resize(part.Vertices.size());
-    for (std::size_t v = 0; v < part.Vertices.size(); ++v) {
-        _kept[v] = plane.GetSide(part.Vertices[v]) ? 1 : 0;
-    }
+    const PlaneSides sides = PlaneSides::Sort(plane, part.Vertices, _kept);
+    // A side's box is its vertices' and the cut points' when every vertex is in a triangle and
+    // no coordinate is a NaN; otherwise it is grown over the side's arrays.
+    _used.assign(part.Vertices.size(), 0);
+    std::uint8_t* const used = _used.data();
 
     // First the plan: for each side, which vertex every corner copies, triangle by triangle in
     // the order the side receives them. The arrays are gathered from it afterwards.
@@ -428,7 +508,7 @@ std::pair<MeshSlice::PartMesh, MeshSlice::PartMesh> MeshSlice::GenerateMeshes(co
     CornerCursor back = StartCursor(_corners[1], triangles);
     _subMeshEnds[0].clear();
     _subMeshEnds[1].clear();
-    CutPlanner planner(plane, part, triangles, _madeVertices, _madeNormals, _madeUVs);
+    CutPlanner planner(triangles, _cutCorners);
     const std::uint8_t* kept = _kept.data();
     for (const std::vector<std::int32_t>& list : part.Triangles) {
         const std::int32_t* corner = list.data();
@@ -438,6 +518,9 @@ std::pair<MeshSlice::PartMesh, MeshSlice::PartMesh> MeshSlice::GenerateMeshes(co
             const std::uint8_t k[3] = {kept[static_cast<std::size_t>(c[0])],
                                        kept[static_cast<std::size_t>(c[1])],
                                        kept[static_cast<std::size_t>(c[2])]};
+            used[static_cast<std::size_t>(c[0])] = 1;
+            used[static_cast<std::size_t>(c[1])] = 1;
+            used[static_cast<std::size_t>(c[2])] = 1;
             const int inFront = k[0] + k[1] + k[2];
             if (inFront == 3) {
                 front = Put(front, {c[0], c[1], c[2]});
@@ -456,10 +539,13 @@ std::pair<MeshSlice::PartMesh, MeshSlice::PartMesh> MeshSlice::GenerateMeshes(co
         _subMeshEnds[0].push_back(static_cast<std::size_t>(front.at - _corners[0].data()));
         _subMeshEnds[1].push_back(static_cast<std::size_t>(back.at - _corners[1].data()));
     }
+    const auto [cutBox, cutNaN] = planner.Fill(plane, part, _madeVertices, _madeNormals, _madeUVs);
+    const bool boxesKnown =
+        !sides.anyNaN && !cutNaN && (_used.empty() || std::memchr(used, 0, _used.size()) == nullptr);
     edgeSet = planner.Anchored();
     if (edgeSet) {
-        edgeVertex = planner.Anchor();
-        edgeUV = planner.AnchorUV();
+        edgeVertex = _madeVertices.front();
+        edgeUV = _madeUVs.front();
     }
 
     std::pair<PartMesh, PartMesh> result;
@@ -471,17 +557,23 @@ std::pair<MeshSlice::PartMesh, MeshSlice::PartMesh> MeshSlice::GenerateMeshes(co
         to.Normals = Gather(corners, part.Normals, _madeNormals);
         to.UV = Gather(corners, part.UV, _madeUVs);
         // A list per sub-mesh up to the last that received a triangle; none after it.
-        std::size_t used = ends.size();
-        while (used > 0 && ends[used - 1] == (used > 1 ? ends[used - 2] : 0)) {
-            --used;
+        std::size_t lists = ends.size();
+        while (lists > 0 && ends[lists - 1] == (lists > 1 ? ends[lists - 2] : 0)) {
+            --lists;
         }
-        to.Triangles.resize(used);
-        for (std::size_t k = 0; k < used; ++k) {
+        to.Triangles.resize(lists);
+        for (std::size_t k = 0; k < lists; ++k) {
             const std::size_t first = k == 0 ? 0 : ends[k - 1];
-            to.Triangles[k].resize(ends[k] - first);
-            std::iota(to.Triangles[k].begin(), to.Triangles[k].end(), static_cast<std::int32_t>(first));
+            to.Triangles[k].assign(Counter{static_cast<std::int32_t>(first)},
+                                   Counter{static_cast<std::int32_t>(ends[k])});
         }
-        to.GrowBoundsFromOrigin();
+        if (boxesKnown) {
+            PlaneSides::Box box = side == 0 ? sides.front : sides.back;
+            box.Grow(cutBox);
+            to.SetBox(box.low, box.high);
+        } else {
+            to.GrowBoundsFromOrigin();
+        }
     }
     return result;
 }

@@ -72,10 +72,13 @@ private:
     // which vertices of the part are kept (by GenerateMesh: on its side; by GenerateMeshes: on
     // the positive side); for each side of GenerateMeshes, the vertex every corner copies
     // (k >= 0: vertex k of the part, k < 0: made vertex ~k) and where each sub-mesh's corners
-    // end; the made vertices (cut points and cap corners).
+    // end; which vertices a triangle names; the corners of each cut triangle; the made vertices
+    // (cut points and cap corners).
     std::vector<std::uint8_t> _kept;
     std::vector<std::int32_t> _corners[2];
     std::vector<std::size_t> _subMeshEnds[2];
+    std::vector<std::uint8_t> _used;
+    std::vector<std::int32_t> _cutCorners;
     std::vector<glm::vec3> _madeVertices;
     std::vector<glm::vec3> _madeNormals;
     std::vector<glm::vec2> _madeUVs;

@@ -49,6 +49,11 @@ public:
     // Sets Bounds to the zero box at the origin grown over each triangle of the arrays in turn:
     // the box AddTriangle would have grown over them.
     void GrowBoundsFromOrigin();
+    // Sets the box by its corners as AddTriangle keeps them, for a box grown elsewhere.
+    void SetBox(glm::vec3 low, glm::vec3 high) {
+        _low = low;
+        _high = high;
+    }
 
     // Builds the piece's scene object at the slicer's object's place, with its materials, a convex
     // collider, a kinematic body and a slicer; returns that slicer. Draws the name from the

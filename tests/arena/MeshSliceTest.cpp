@@ -400,6 +400,17 @@ Part CombAcrossX(int teeth) {
     return part;
 }
 
+// Every coordinate's bits, so that NaN corners compare too.
+template <class Vec> std::vector<std::uint32_t> CoordinateBits(const std::vector<Vec>& points) {
+    std::vector<std::uint32_t> bits;
+    for (const Vec& point : points) {
+        for (int axis = 0; axis < Vec::length(); ++axis) {
+            bits.push_back(std::bit_cast<std::uint32_t>(point[axis]));
+        }
+    }
+    return bits;
+}
+
 // The two-sided cut the game uses must give what the one-sided cut, triangle by triangle, gives:
 // down to the last bit, the order of the triangles, the sub-mesh lists and the box.
 TEST(MeshSliceCut, BothSidesInOnePassGiveExactlyWhatGenerateMeshGives) {
@@ -407,9 +418,24 @@ TEST(MeshSliceCut, BothSidesInOnePassGiveExactlyWhatGenerateMeshGives) {
     const Part gaps = PartOf(WithGaps(Shifted(engine::MakeSphere(1.0f, 14, 9), {0.0f, 0.0f, 0.0f})));
     const Part box = PartOf(Shifted(engine::MakeBox({2.0f, 1.0f, 3.0f}), {3.0f, 0.5f, -1.0f}));
     const Part comb = CombAcrossX(6000);
+    // Vertices no triangle names, far out on either side: neither side's box holds them.
+    Part strays = sphere;
+    strays.Vertices.insert(strays.Vertices.end(), {{9.0f, 9.0f, 9.0f}, {-9.0f, -9.0f, -9.0f}});
+    strays.Normals.insert(strays.Normals.end(), 2, glm::vec3(0.0f, 1.0f, 0.0f));
+    strays.UV.insert(strays.UV.end(), 2, glm::vec2(0.0f));
+    // A NaN in a triangle's second corner hides its third corner's coordinate from the box: here
+    // the highest y, of a triangle left whole behind a plane that cuts the other.
+    Part nanCorner;
+    nanCorner.Vertices = {{-1.0f, 0.0f, 0.0f}, {-1.0f, std::nanf(""), 1.0f}, {-2.0f, 5.0f, 0.0f},
+                          {1.0f, 0.0f, 0.0f},  {-1.0f, 0.0f, 1.0f},          {-1.0f, 1.0f, 0.0f}};
+    nanCorner.Normals.assign(6, glm::vec3(0.0f, 0.0f, 1.0f));
+    nanCorner.UV.assign(6, glm::vec2(0.5f));
+    nanCorner.Triangles = {{0, 1, 2, 3, 4, 5}};
     // Planes through a vertex hold it exactly: its distance is its own dot product taken away.
     std::vector<std::pair<const Part*, Plane>> cases = {
+        {&nanCorner, Plane{{1.0f, 0.0f, 0.0f}, 0.0f}},
         {&sphere, Plane::Through(sphere.Vertices[40], {1.0f, 0.0f, 0.2f})},
+        {&strays, Plane::Through(sphere.Vertices[40], {1.0f, 0.0f, 0.2f})},
         {&gaps, Plane::Through(glm::vec3(0.0f), {0.3f, 0.0f, 0.9f})},
         {&gaps, Plane{}},                                                        // no positive side
         {&box, Plane::Through(glm::vec3(4.0f, 1.0f, 0.5f), {1.0f, 0.0f, 1.0f})}, // along an edge
@@ -439,9 +465,10 @@ TEST(MeshSliceCut, BothSidesInOnePassGiveExactlyWhatGenerateMeshGives) {
         MeshSlice plain;
         for (const auto& [made, left] : {std::pair{&both.first, true}, std::pair{&both.second, false}}) {
             const Part one = MeshSliceAccess::GenerateMesh(plain, *part, plane, left);
-            EXPECT_EQ(made->Vertices, one.Vertices) << "case " << i << (left ? " front" : " back");
-            EXPECT_EQ(made->Normals, one.Normals) << "case " << i;
-            EXPECT_EQ(made->UV, one.UV) << "case " << i;
+            EXPECT_EQ(CoordinateBits(made->Vertices), CoordinateBits(one.Vertices))
+                << "case " << i << (left ? " front" : " back");
+            EXPECT_EQ(CoordinateBits(made->Normals), CoordinateBits(one.Normals)) << "case " << i;
+            EXPECT_EQ(CoordinateBits(made->UV), CoordinateBits(one.UV)) << "case " << i;
             EXPECT_EQ(made->Triangles, one.Triangles) << "case " << i;
             EXPECT_EQ(made->Bounds(), one.Bounds()) << "case " << i;
         }
