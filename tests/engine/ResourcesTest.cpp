@@ -63,3 +63,30 @@ TEST(LruCache, LetsGoOfWhatWasUsedLongestAgo) {
     cache.Put("big", 6, 20);
     EXPECT_EQ(cache.Bytes(), 20u);
 }
+
+// With periods (frames), what the current or the last period used stays past the budget, so a
+// screen showing more than the budget never decodes its pictures again; older values go first.
+TEST(LruCache, KeepsWhatTheLastTwoPeriodsUsedPastItsBudget) {
+    engine::LruCache<int> cache(10, 30);
+    cache.StartPeriod();
+    cache.Put("old", 1, 10);
+    cache.StartPeriod();
+    cache.Put("a", 2, 10);
+    cache.Put("b", 3, 10);
+    cache.StartPeriod();
+    cache.Put("c", 4, 10); // over: "old" is two periods back and goes; "a" and "b" are the last's
+    EXPECT_EQ(cache.Find("old"), nullptr);
+    EXPECT_NE(cache.Find("b"), nullptr);
+    cache.Put("d", 5, 10); // over again, and everything is recent: all stay
+    EXPECT_EQ(cache.Size(), 4u);
+    EXPECT_EQ(cache.Bytes(), 40u);
+    cache.StartPeriod();
+    cache.StartPeriod();
+    ASSERT_NE(cache.Find("c"), nullptr); // used again: "c" stays, the others are old now
+    cache.Put("e", 6, 10);
+    EXPECT_EQ(cache.Size(), 3u) << "down to the budget, the oldest first";
+    EXPECT_EQ(cache.Find("a"), nullptr);
+    EXPECT_EQ(cache.Find("b"), nullptr);
+    EXPECT_NE(cache.Find("d"), nullptr);
+    EXPECT_NE(cache.Find("c"), nullptr);
+}

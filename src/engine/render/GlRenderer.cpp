@@ -195,6 +195,17 @@ bool GlRenderer::DrawChanges(const RenderTarget& target, Scene& scene, const Dra
     const std::vector<PixelRect> areas =
         r.diff.Find(view, shadows.changes, scene, interface, _redrawWhole || r.sceneTarget.framebuffer == 0);
     r.interface.Prepare(view, interface, r.facts);
+    // What is on screen keeps its textures, drawn again this frame or not.
+    for (const Quad2D& quad : interface.quads) {
+        if (quad.image) {
+            r.gpu.Keep(quad.image);
+        }
+    }
+    for (const ImagePtr& texture : view.textures) {
+        if (texture) {
+            r.gpu.Keep(texture);
+        }
+    }
     InterfaceBatcher::BuildOccluders(interface, r.facts, r.occluders);
     for (const PixelRect& area : areas) {
         view.area = area;

@@ -125,11 +125,16 @@ MeshOnGpu GpuCache::Upload(const MeshPtr& mesh) {
 // them is slow on a software rasteriser and costs a third more memory.
 GLuint GpuCache::Texture(const ImagePtr& image, bool minified) {
     GpuTexture& gpu = _textures[image.get()];
-    const bool current = gpu.texture != 0 && !gpu.image.expired() && gpu.version == image->Version();
+    const bool sameImage = !gpu.image.expired() && gpu.version == image->Version();
+    const bool current = gpu.texture != 0 && sameImage;
+    // A texture let go while its image lived comes back as it was, mipmaps and all: how a picture
+    // is filtered never depends on whether it left the screen for a while.
+    const bool mipmapped = sameImage && gpu.mipmaps;
     if (gpu.texture == 0) {
         glGenTextures(1, &gpu.texture);
     }
     glBindTexture(GL_TEXTURE_2D, gpu.texture);
+    gpu.used = _frame;
     if (!current) {
         gpu.image = image;
         gpu.version = image->Version();
@@ -145,7 +150,7 @@ GLuint GpuCache::Texture(const ImagePtr& image, bool minified) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     }
-    if (minified && !gpu.mipmaps) {
+    if ((minified || mipmapped) && !gpu.mipmaps) {
         _stats.texelsUploaded += static_cast<long>(image->Width()) * image->Height() / 3;
         UploadMipmaps(*image);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
@@ -185,7 +190,15 @@ ImagePtr GpuCache::TextureOf(const Material& material) {
     return nullptr;
 }
 
+void GpuCache::Keep(const ImagePtr& image) {
+    const auto it = _textures.find(image.get());
+    if (it != _textures.end()) {
+        it->second.used = _frame;
+    }
+}
+
 void GpuCache::Collect() {
+    ++_frame;
     for (auto it = _meshes.begin(); it != _meshes.end();) {
         if (it->second.mesh.expired()) {
             glDeleteVertexArrays(1, &it->second.vao);
@@ -197,12 +210,18 @@ void GpuCache::Collect() {
         }
     }
     for (auto it = _textures.begin(); it != _textures.end();) {
-        if (it->second.image.expired()) {
-            glDeleteTextures(1, &it->second.texture);
+        GpuTexture& gpu = it->second;
+        if (gpu.image.expired()) {
+            glDeleteTextures(1, &gpu.texture);
             it = _textures.erase(it);
-        } else {
-            ++it;
+            continue;
         }
+        if (gpu.texture != 0 && _frame - gpu.used > KeptUnusedFrames) {
+            // The entry stays while its image lives, to make the texture again as it was.
+            glDeleteTextures(1, &gpu.texture);
+            gpu.texture = 0;
+        }
+        ++it;
     }
 }
 

@@ -33,8 +33,10 @@ struct GpuMesh {
 };
 
 // The GPU's copies of meshes and images, each made when first drawn or when its version changed,
-// and dropped once nobody holds the original; and the pictures materials name, loaded once.
-// Needs the renderer's GL context, current whenever it is called.
+// and dropped once nobody holds the original; an image's also once it has gone undrawn and unkept
+// for KeptUnusedFrames (the driver keeps a copy of every texture, and a level's past questions'
+// pictures stay in the picture cache long after they left the screen). And the pictures
+// materials name, loaded once. Needs the renderer's GL context, current whenever it is called.
 class GpuCache final : public DrawSources {
 public:
     // Counts its uploads into stats (both must outlive it).
@@ -48,9 +50,16 @@ public:
     // The image's texture, bound to the active unit. Mipmaps only for an image drawn smaller than
     // itself (minified), made once it first is.
     GLuint Texture(const ImagePtr& image, bool minified);
+    // Marks the image's texture, if it has one, as wanted this frame: it is on screen, though
+    // perhaps outside what this frame draws again.
+    void Keep(const ImagePtr& image);
+    // Frames (calls of Collect) a texture neither drawn nor kept survives: a picture that leaves the
+    // screen for a moment (a panel closing and opening again) is not sent to the GPU again.
+    static constexpr std::uint64_t KeptUnusedFrames = 120;
     // A soft round dot: the particle image when a burst names none.
     const ImagePtr& Dot() const { return _dot; }
-    // Drops the copies of meshes and images nobody holds any more.
+    // Starts a frame: drops the copies of meshes and images nobody holds any more, and the
+    // textures unused for KeptUnusedFrames.
     void Collect();
 
 private:
@@ -59,6 +68,7 @@ private:
         std::uint64_t version = 0;
         GLuint texture = 0;
         bool mipmaps = false;
+        std::uint64_t used = 0; // the last frame it was drawn or kept
     };
     ImagePtr PictureImage(const Picture& picture);
 
@@ -66,6 +76,7 @@ private:
     RenderStats& _stats;
     std::unordered_map<const Mesh*, GpuMesh> _meshes;
     std::unordered_map<const Image*, GpuTexture> _textures;
+    std::uint64_t _frame = 0;
     std::unordered_map<std::string, std::shared_ptr<Image>> _pictures;
     ImagePtr _white;
     ImagePtr _dot;

@@ -20,9 +20,10 @@ class Resources;
 using ImageFileReader =
     std::function<std::shared_ptr<Image>(const std::filesystem::path& file, std::string& error)>;
 
-// Pictures of the resources folder (PNG), loaded when first drawn and kept while they are among
-// those used lately (MaxKeptBytes of pixels): a long run would otherwise keep every question's
-// pictures. A picture let go is loaded again when next drawn. A picture that cannot be loaded (or
+// Pictures of the resources folder (PNG), loaded when first drawn and kept while they are on
+// screen (looked up in this frame or the last) or among those used lately (MaxKeptBytes of
+// pixels): a level would otherwise keep every question's pictures, and the renderer a copy of
+// each. A picture let go is loaded again when next drawn. A picture that cannot be loaded (or
 // with no reader set) is logged once and stays null.
 class PictureCache {
 public:
@@ -32,8 +33,11 @@ public:
     // False until a reader is set: nothing can be decoded, nor found undecodable.
     bool HasReader() const { return static_cast<bool>(_reader); }
     ImagePtr Load(const Picture& picture);
-    // Pixels of the pictures kept: a level's few dozen several times over.
-    static constexpr std::size_t MaxKeptBytes = 8u << 20;
+    // Called once a frame, drawn or not: what the last two frames looked up is kept beyond the budget.
+    void StartFrame() { _images.StartPeriod(); }
+    // Pixels of the pictures kept besides those on screen: a picture question's five (256 x 256,
+    // 1.25 MiB), decoded as it is drawn and shown by the panel a moment later, with room to spare.
+    static constexpr std::size_t MaxKeptBytes = 2u << 20;
     static constexpr std::size_t MaxKeptPictures = 256;
     std::size_t KeptBytes() const { return _images.Bytes(); }
 

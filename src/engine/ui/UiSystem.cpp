@@ -365,6 +365,7 @@ void UiSystem::HandleInput(Scene& scene, Input& frameInput) {
 }
 
 void UiSystem::Update(Scene& scene, DrawList2D* list) {
+    _pictures.StartFrame();
     // Every frame is laid out, drawn or not: components read their rects (a plate sized to its
     // name, a banner fitted to its text) in the next frame's steps. Where the camera shows the
     // world canvases only drawing and raycasts read, and both lay out first: a frame not drawn

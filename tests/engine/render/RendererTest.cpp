@@ -2,6 +2,7 @@
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlRenderer.h"
+#include "engine/render/GpuCache.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
@@ -588,6 +589,88 @@ TEST_F(RendererTest, APictureRedrawnAtItsSizeShowsItsNewPixels) {
     shot = Frame();
     EXPECT_EQ(shot.Pixels()[(10 * shot.Width() + 5) * 4], 90) << "the new pixels";
     EXPECT_EQ(shot.Pixels()[(10 * shot.Width() + 105) * 4], 50) << "the neighbour unchanged";
+}
+
+// A picture too tall for the atlas, so it has a texture of its own: its red as given, its green
+// the texel's column times eight (not one colour, so never drawn plain) or, checkered, 0 and 255.
+engine::ImagePtr TallPicture(std::uint8_t red, bool checkered = false) {
+    constexpr int Width = 30;
+    constexpr int Height = 200;
+    auto image = std::make_shared<engine::Image>(Width, Height);
+    for (int i = 0; i < Width * Height; ++i) {
+        std::uint8_t* p = image->Pixels() + i * 4;
+        const int x = i % Width;
+        const int y = i / Width;
+        p[0] = red;
+        p[1] = static_cast<std::uint8_t>(checkered ? ((x + y) % 2) * 255 : x * 8);
+        p[2] = 40;
+        p[3] = 255;
+    }
+    return image;
+}
+
+// The driver keeps a copy of every texture: a picture that left the screen lets go of its own
+// after a while and is sent again, the same, when it comes back; one that stays on screen keeps
+// its own even while nothing over it is drawn again.
+TEST_F(RendererTest, APictureLongOffScreenIsSentAgainAndOneOnScreenIsKept) {
+    auto& own = scene->CreateObject("Quads").AddComponent<OwnQuads>();
+    engine::Quad2D left;
+    left.width = 30.0f;
+    left.height = 200.0f;
+    left.image = TallPicture(210);
+    engine::Quad2D right = left;
+    right.x = 100.0f;
+    right.image = TallPicture(90);
+    engine::Quad2D mover; // a small change far from both, so frames are drawn in part
+    mover.y = 260.0f;
+    mover.width = mover.height = 10.0f;
+    own.quads = {left, right, mover};
+    engine::Image shot = Frame();
+    EXPECT_EQ(renderer->Stats().texturesUploaded, 2);
+    own.quads = {left, mover};
+    for (std::uint64_t i = 0; i <= engine::GpuCache::KeptUnusedFrames; ++i) {
+        own.quads.back().x = static_cast<float>(40 + i % 100);
+        shot = Frame();
+        ASSERT_LT(renderer->Stats().redrawnPixels, 200 * 300 / 4) << "frame " << i;
+    }
+    left.colour = {0.5f, 1.0f, 1.0f, 1.0f}; // the staying picture drawn again, tinted
+    own.quads = {left, right, mover};
+    shot = Frame();
+    EXPECT_EQ(renderer->Stats().texturesUploaded, 1) << "only the one that left";
+    EXPECT_NEAR(shot.Pixels()[(100 * shot.Width() + 5) * 4], 105, 1) << "the staying one, tinted";
+    EXPECT_NEAR(shot.Pixels()[(100 * shot.Width() + 105) * 4], 90, 1) << "the one back";
+    EXPECT_NEAR(shot.Pixels()[(100 * shot.Width() + 105) * 4 + 1], 40, 2);
+}
+
+// A picture once drawn small has mipmaps, which then filter it drawn a little under its size
+// too; sent again after a while off screen, it is filtered as before, not as a fresh one.
+TEST_F(RendererTest, APictureSentAgainIsFilteredAsBefore) {
+    auto& own = scene->CreateObject("Quads").AddComponent<OwnQuads>();
+    engine::Quad2D quad;
+    quad.image = TallPicture(120, true);
+    quad.width = 15.0f; // half its size: mipmapped
+    quad.height = 100.0f;
+    own.quads = {quad};
+    Frame();
+    quad.width = 25.0f; // five sixths: not small enough to want mipmaps of its own
+    quad.height = 166.0f;
+    own.quads = {quad};
+    const engine::Image before = Frame();
+    own.quads.clear();
+    for (std::uint64_t i = 0; i <= engine::GpuCache::KeptUnusedFrames; ++i) {
+        Frame();
+    }
+    own.quads = {quad};
+    const engine::Image after = Frame();
+    EXPECT_EQ(renderer->Stats().texturesUploaded, 1);
+    int differing = 0;
+    for (int y = 0; y < 166; ++y) {
+        for (int x = 0; x < 25; ++x) {
+            const std::size_t at = (static_cast<std::size_t>(y) * before.Width() + x) * 4 + 1;
+            differing += before.Pixels()[at] != after.Pixels()[at] ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(differing, 0);
 }
 
 // A picture drawn well under its size is filtered through its mipmaps: a fine checkerboard
