@@ -664,9 +664,10 @@ TEST_F(RendererTest, APictureSentAgainIsFilteredAsBefore) {
     const engine::Image after = Frame();
     EXPECT_EQ(renderer->Stats().texturesUploaded, 1);
     int differing = 0;
-    for (int y = 0; y < 166; ++y) {
-        for (int x = 0; x < 25; ++x) {
-            const std::size_t at = (static_cast<std::size_t>(y) * before.Width() + x) * 4 + 1;
+    const auto width = static_cast<std::size_t>(before.Width());
+    for (std::size_t y = 0; y < 166; ++y) {
+        for (std::size_t x = 0; x < 25; ++x) {
+            const std::size_t at = (y * width + x) * 4 + 1;
             differing += before.Pixels()[at] != after.Pixels()[at] ? 1 : 0;
         }
     }
