@@ -80,12 +80,13 @@ test-web: web
 # context (label gl) run without leak detection: Mesa's driver is unloaded before the leak check
 # and its one-time allocations can no longer be told apart from ours. Built with clang, whose
 # sanitizers see more than GCC's, and with the fuzz targets in the same tree, so CI's short fuzz
-# runs build nothing more (a tree configured with another compiler is configured anew).
+# runs build nothing more (a tree configured with another compiler is configured anew). lld
+# links its fifty programs, full of debug information, four times as fast as the default linker.
 sanitize-build: deps
 	@scripts/install-deps.sh fuzz
 	@grep -qs '^CMAKE_CXX_COMPILER:.*clang++' $(SANITIZE_BUILD)/CMakeCache.txt || rm -rf $(SANITIZE_BUILD)
 	@cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DBRAINFALL_SANITIZE=ON -DBRAINFALL_FUZZ=ON \
-		-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ > /dev/null
+		-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld > /dev/null
 	@cmake --build $(SANITIZE_BUILD) -j $(JOBS) -- --no-print-directory
 
 test-sanitize: sanitize-build

@@ -14,7 +14,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
 )
 case "${1:-}" in
-fuzz) packages+=(clang libclang-rt-dev llvm) ;;
+fuzz) packages+=(clang libclang-rt-dev llvm lld) ;;
 # The web build: emscripten, and the tools that make its assets smaller to download.
 web) packages=(emscripten python3 vorbis-tools pngquant fonts-dejavu-core fonts-droid-fallback fonts-nanum fonts-noto-core) ;;
 # Its tests: the browser they drive, and Node.js with npm for Playwright (Debian's, unless a
